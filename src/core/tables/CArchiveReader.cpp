@@ -1,0 +1,252 @@
+#include "tables/CArchiveReader.h"
+
+#include <QtEndian>
+#include <cstring>
+
+namespace {
+
+struct ClassInfo {
+    const char* name;
+    int base; // index into kClasses, -1 for none
+};
+
+// The classes a project file may name, each with its base class.
+constexpr ClassInfo kClasses[] = {
+    {"CGenericData", -1},     {"CGenericHeadings", -1},      {"CGenericDataRow", -1},
+    {"CSortableObArray", -1}, {"CGenericTableData", 3},      {"CSimplePivotedTableData", 4},
+    {"CPivotedTableData", 5}, {"CSearchResultTableData", 6},
+};
+
+int ClassIndex(const QByteArray& name) {
+    for (int i = 0; i < int(sizeof(kClasses) / sizeof(kClasses[0])); ++i)
+        if (name == kClasses[i].name)
+            return i;
+    return -1;
+}
+
+bool IsKindOf(int cls, int expected) {
+    for (; cls >= 0; cls = kClasses[cls].base)
+        if (cls == expected)
+            return true;
+    return false;
+}
+
+constexpr qint64 kReadBlock = 1 << 16;
+constexpr quint32 kMaxMapCount = 0x3FFFFFFE;
+
+} // namespace
+
+CArchiveReader::CArchiveReader(QIODevice* device) : m_pDevice(device) {
+    m_nSize = device->size() - device->pos();
+    m_loaded.append(-1); // number 0: null
+}
+
+bool CArchiveReader::Need(qint64 n) {
+    if (m_bFailed)
+        return false;
+    if (n < 0 || n > BytesLeft()) {
+        m_bFailed = true;
+        return false;
+    }
+    return true;
+}
+
+bool CArchiveReader::ReadRaw(char* dst, qint64 n) {
+    if (!Need(n))
+        return false;
+    while (n > 0) {
+        if (m_nBufPos >= m_buf.size()) {
+            m_buf = m_pDevice->read(kReadBlock);
+            m_nBufPos = 0;
+            if (m_buf.isEmpty()) {
+                m_bFailed = true;
+                return false;
+            }
+        }
+        const qint64 take = qMin(n, qint64(m_buf.size()) - m_nBufPos);
+        if (dst) {
+            std::memcpy(dst, m_buf.constData() + m_nBufPos, size_t(take));
+            dst += take;
+        }
+        m_nBufPos += take;
+        m_nPos += take;
+        n -= take;
+    }
+    return true;
+}
+
+bool CArchiveReader::Skip(qint64 n) {
+    return ReadRaw(nullptr, n);
+}
+
+bool CArchiveReader::ReadRaw16(char16_t* dst, qint64 n) {
+    if (n < 0 || n > BytesLeft() / 2) {
+        m_bFailed = true;
+        return false;
+    }
+    if (!ReadRaw(reinterpret_cast<char*>(dst), n * 2))
+        return false;
+    if (QSysInfo::ByteOrder != QSysInfo::LittleEndian)
+        for (qint64 i = 0; i < n; ++i)
+            dst[i] = qFromLittleEndian(dst[i]);
+    return true;
+}
+
+bool CArchiveReader::ReadU8(quint8& v) {
+    return ReadRaw(reinterpret_cast<char*>(&v), 1);
+}
+
+bool CArchiveReader::ReadU16(quint16& v) {
+    char b[2];
+    if (!ReadRaw(b, 2))
+        return false;
+    v = qFromLittleEndian<quint16>(b);
+    return true;
+}
+
+bool CArchiveReader::ReadU32(quint32& v) {
+    char b[4];
+    if (!ReadRaw(b, 4))
+        return false;
+    v = qFromLittleEndian<quint32>(b);
+    return true;
+}
+
+bool CArchiveReader::ReadU64(quint64& v) {
+    char b[8];
+    if (!ReadRaw(b, 8))
+        return false;
+    v = qFromLittleEndian<quint64>(b);
+    return true;
+}
+
+bool CArchiveReader::ReadDouble(double& v) {
+    quint64 bits;
+    if (!ReadU64(bits))
+        return false;
+    std::memcpy(&v, &bits, 8);
+    return true;
+}
+
+bool CArchiveReader::ReadFloat(float& v) {
+    quint32 bits;
+    if (!ReadU32(bits))
+        return false;
+    std::memcpy(&v, &bits, 4);
+    return true;
+}
+
+bool CArchiveReader::ReadCount(quint32& n) {
+    quint16 w;
+    if (!ReadU16(w))
+        return false;
+    if (w != 0xFFFF) {
+        n = w;
+        return true;
+    }
+    return ReadU32(n);
+}
+
+bool CArchiveReader::ReadString(QString& s) {
+    quint8 b;
+    if (!ReadU8(b))
+        return false;
+    bool wide = false;
+    quint64 len = b;
+    if (b == 0xFF) {
+        quint16 w;
+        if (!ReadU16(w))
+            return false;
+        if (w == 0xFFFE) {
+            wide = true;
+            if (!ReadU8(b))
+                return false;
+            len = b;
+            if (b == 0xFF) {
+                if (!ReadU16(w))
+                    return false;
+                len = w;
+            } else {
+                w = 0; // length already known
+            }
+        } else {
+            len = w;
+        }
+        if (w == 0xFFFF) {
+            quint32 d;
+            if (!ReadU32(d))
+                return false;
+            len = d;
+            if (d == 0xFFFFFFFF && !ReadU64(len))
+                return false;
+        }
+    }
+    const quint64 bytes = wide ? len * 2 : len;
+    if (len > quint64(BytesLeft()) || bytes > quint64(BytesLeft())) {
+        m_bFailed = true;
+        return false;
+    }
+    if (wide) {
+        s.resize(qsizetype(len));
+        if (!ReadRaw16(reinterpret_cast<char16_t*>(s.data()), qint64(len)))
+            return false;
+    } else {
+        QByteArray raw(qsizetype(len), Qt::Uninitialized);
+        if (!ReadRaw(raw.data(), qint64(len)))
+            return false;
+        s = QString::fromLatin1(raw);
+    }
+    return true;
+}
+
+bool CArchiveReader::ReadObjectHeader(const char* expectedClass, ObjectKind& kind) {
+    quint16 tag;
+    if (!ReadU16(tag))
+        return false;
+    quint32 obTag;
+    if (tag == 0x7FFF) {
+        if (!ReadU32(obTag))
+            return false;
+    } else {
+        obTag = (quint32(tag & 0x8000) << 16) | (tag & 0x7FFF);
+    }
+
+    int cls = -1;
+    if (tag == 0xFFFF) {
+        quint16 schema, nameLen;
+        if (!ReadU16(schema) || !ReadU16(nameLen))
+            return false;
+        QByteArray name(nameLen, Qt::Uninitialized);
+        if (!ReadRaw(name.data(), nameLen))
+            return false;
+        cls = ClassIndex(name);
+        if (cls < 0 || quint32(m_loaded.size()) >= kMaxMapCount) {
+            m_bFailed = true;
+            return false;
+        }
+        m_loaded.append(cls);
+    } else if (obTag & 0x80000000u) {
+        const quint32 index = obTag & 0x7FFFFFFFu;
+        if (index == 0 || index >= quint32(m_loaded.size()) || m_loaded[qsizetype(index)] < 0) {
+            m_bFailed = true;
+            return false;
+        }
+        cls = m_loaded[qsizetype(index)];
+    } else if (obTag == 0) {
+        kind = ObjectKind::Null;
+        return true;
+    } else {
+        // A reference to an object read before: the tables own their rows
+        // and cells and never write one twice.
+        m_bFailed = true;
+        return false;
+    }
+
+    if (!IsKindOf(cls, ClassIndex(QByteArray(expectedClass)))) {
+        m_bFailed = true;
+        return false;
+    }
+    m_loaded.append(-1); // the object takes the next number
+    kind = ObjectKind::Object;
+    return true;
+}

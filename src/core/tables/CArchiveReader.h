@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QList>
+#include <QString>
+
+// Reads the project file's archive. Every read checks the bytes left first,
+// so a damaged file fails cleanly and no length or count can make it
+// allocate more than the file holds. The first failure is sticky: every
+// later read fails too.
+class CArchiveReader {
+public:
+    // `device` must be open; its size bounds every read.
+    explicit CArchiveReader(QIODevice* device);
+
+    bool ReadU8(quint8& v);
+    bool ReadU16(quint16& v);
+    bool ReadU32(quint32& v);
+    bool ReadU64(quint64& v);
+    bool ReadDouble(double& v);
+    bool ReadFloat(float& v);
+    // Skips n bytes.
+    bool Skip(qint64 n);
+
+    bool ReadCount(quint32& n);
+    // Both the UTF-16 and the 8-bit form; 8-bit text is read as Latin-1.
+    bool ReadString(QString& s);
+    // n little-endian UTF-16 code units.
+    bool ReadRaw16(char16_t* dst, qint64 n);
+
+    enum class ObjectKind { Null, Object };
+    // Reads an object record that must be of `expectedClass` (or a class
+    // derived from it). Fails on an unknown class name, a class of the wrong
+    // kind, a number not seen, or a reference to an object read before
+    // (tables never share objects).
+    bool ReadObjectHeader(const char* expectedClass, ObjectKind& kind);
+
+    qint64 BytesLeft() const { return m_nSize - m_nPos; }
+    bool Failed() const { return m_bFailed; }
+    // Marks the archive as failed from here on.
+    void Fail() { m_bFailed = true; }
+
+private:
+    bool Need(qint64 n);
+    bool ReadRaw(char* dst, qint64 n);
+
+    QIODevice* m_pDevice;
+    qint64 m_nSize = 0;
+    qint64 m_nPos = 0; // bytes consumed
+    QByteArray m_buf;
+    qint64 m_nBufPos = 0;
+    bool m_bFailed = false;
+
+    // Archive numbers: index 0 is the null object; a class entry holds the
+    // class's table index, an object entry -1.
+    QList<int> m_loaded;
+};
