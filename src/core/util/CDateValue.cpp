@@ -6,9 +6,19 @@ namespace {
 // Julian day of 30 December 1899, the day count's zero.
 constexpr qint64 kEpochJulianDay = 2415019;
 constexpr qint64 kMsPerDay = 86400000;
+
+bool InRange(QDate d) {
+    return d.isValid() && d.year() >= 100 && d.year() <= 9999;
+}
+
+CDateValue InvalidValue() {
+    CDateValue v;
+    v.SetStatus(CDateValue::Invalid);
+    return v;
+}
 } // namespace
 
-bool OleDate::ToDateTime(double ole, QDateTime& out) {
+bool OleDate::ToDateAndTime(double ole, QDate& date, QTime& time) {
     if (!std::isfinite(ole) || ole < -657434.0 || ole >= 2958466.0)
         return false;
     // Before the epoch the fraction still counts forward from the day's
@@ -17,46 +27,58 @@ bool OleDate::ToDateTime(double ole, QDateTime& out) {
     double frac = std::fabs(ole - whole);
     qint64 ms = qint64(std::llround(frac * kMsPerDay));
     if (ms >= kMsPerDay) {
+        // Rounded up to the next midnight: that is the following calendar
+        // day on either side of the epoch.
         ms -= kMsPerDay;
-        whole += (ole < 0 ? -1 : 1);
+        whole += 1;
     }
-    QDate d = QDate::fromJulianDay(kEpochJulianDay + qint64(whole));
-    if (!d.isValid())
+    const QDate d = QDate::fromJulianDay(kEpochJulianDay + qint64(whole));
+    if (!InRange(d))
         return false;
-    out = QDateTime(d, QTime::fromMSecsSinceStartOfDay(int(ms)));
+    date = d;
+    time = QTime::fromMSecsSinceStartOfDay(int(ms));
+    return true;
+}
+
+double OleDate::FromDateAndTime(QDate date, QTime time) {
+    const qint64 days = date.toJulianDay() - kEpochJulianDay;
+    const double frac = double(time.msecsSinceStartOfDay()) / double(kMsPerDay);
+    return days >= 0 ? double(days) + frac : double(days) - frac;
+}
+
+bool OleDate::ToDateTime(double ole, QDateTime& out) {
+    QDate d;
+    QTime t;
+    if (!ToDateAndTime(ole, d, t))
+        return false;
+    out = QDateTime(d, t);
     return true;
 }
 
 double OleDate::FromDateTime(const QDateTime& dt) {
-    const qint64 days = dt.date().toJulianDay() - kEpochJulianDay;
-    const double frac = double(dt.time().msecsSinceStartOfDay()) / double(kMsPerDay);
-    return days >= 0 ? double(days) + frac : double(days) - frac;
+    return FromDateAndTime(dt.date(), dt.time());
 }
 
 CDateValue CDateValue::FromDateTime(const QDateTime& local) {
-    if (!local.isValid()) {
-        CDateValue v;
-        v.m_status = Invalid;
-        return v;
-    }
+    if (!local.isValid())
+        return InvalidValue();
     return CDateValue(OleDate::FromDateTime(local));
 }
 
 CDateValue CDateValue::FromYmd(int year, int month, int day) {
+    // Straight from the fields: a local QDateTime of a midnight that a
+    // daylight-saving change skips would be invalid, the date is not.
     QDate d(year, month, day);
-    if (!d.isValid() || year < 100 || year > 9999) {
-        CDateValue v;
-        v.m_status = Invalid;
-        return v;
-    }
-    return FromDateTime(QDateTime(d, QTime(0, 0)));
+    if (!InRange(d))
+        return InvalidValue();
+    return CDateValue(OleDate::FromDateAndTime(d, QTime(0, 0)));
 }
 
 CDateValue CDateValue::Now() {
-    QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = QDateTime::currentDateTime();
     // The day count keeps whole seconds, as the system clock of the format did.
-    now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
-    return FromDateTime(now);
+    const QTime t = now.time();
+    return CDateValue(OleDate::FromDateAndTime(now.date(), QTime(t.hour(), t.minute(), t.second())));
 }
 
 QDateTime CDateValue::ToDateTime() const {
@@ -69,13 +91,23 @@ QDateTime CDateValue::ToDateTime() const {
 CDateValue CDateValue::AddDays(double days) const {
     if (m_status != Valid)
         return *this;
-    // Work in calendar terms so that a negative day count keeps its
-    // forward-running fraction.
-    QDateTime dt = ToDateTime();
-    if (!dt.isValid()) {
-        CDateValue v = *this;
-        v.m_status = Invalid;
-        return v;
+    // Wall-clock arithmetic on a linear millisecond count: a day later is the
+    // same time of day even across a daylight-saving change, and a negative
+    // day count keeps its forward-running fraction.
+    QDate d;
+    QTime t;
+    if (!OleDate::ToDateAndTime(m_dt, d, t) || !std::isfinite(days) || std::fabs(days) > 4.0e6)
+        return InvalidValue();
+    const qint64 linear =
+        d.toJulianDay() * kMsPerDay + t.msecsSinceStartOfDay() + qint64(std::llround(days * kMsPerDay));
+    qint64 jd = linear / kMsPerDay;
+    qint64 ms = linear % kMsPerDay;
+    if (ms < 0) {
+        ms += kMsPerDay;
+        --jd;
     }
-    return FromDateTime(dt.addMSecs(qint64(std::llround(days * kMsPerDay))));
+    const QDate nd = QDate::fromJulianDay(jd);
+    if (!InRange(nd))
+        return InvalidValue();
+    return CDateValue(OleDate::FromDateAndTime(nd, QTime::fromMSecsSinceStartOfDay(int(ms))));
 }

@@ -41,4 +41,8 @@ namespace OleDate {
 // Returns false when the value lies outside the years 100..9999.
 bool ToDateTime(double ole, QDateTime& out);
 double FromDateTime(const QDateTime& dt);
+// The same conversions on plain fields. Unlike a local QDateTime these exist
+// for every wall-clock time, including the hour a daylight-saving change skips.
+bool ToDateAndTime(double ole, QDate& date, QTime& time);
+double FromDateAndTime(QDate date, QTime time);
 } // namespace OleDate
