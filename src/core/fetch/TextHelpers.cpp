@@ -1,0 +1,600 @@
+#include "fetch/TextHelpers.h"
+
+#include <QSet>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <iconv.h>
+#include <vector>
+
+const std::array<HtmlEntityRow, 48> HtmlEntityTable = {{
+    {u"\t", u" "},           {u"\r", u" "},           {u"\n", u" "},           {u"&nbsp;", u" "},
+    {u"&reg;", u"\u00AE"},   {u"&gt;", u">"},         {u"&lt;", u"<"},         {u"&amp;", u"&"},
+    {u"&#39;", u"'"},        {u"&#146;", u"'"},       {u"&apos;", u"'"},       {u"&quot;", u"\""},
+    {u"\u00C2", u""},        {u"&#149;", u" "},       {u"&#169;", u"\u00A9"},  {u"&raquo;", u" "},
+    {u"&#187;", u"\u00BB"},  {u"&#171;", u"\u00AB"},  {u"&copy;", u"\u00A9"},  {u"&#0160;", u" "},
+    {u"&#8226;", u" "},      {u"&Uuml;", u"\u00DC"},  {u"&uuml;", u"\u00FC"},  {u"&euro;", u"\u20AC"},
+    {u"&szlig;", u"\u00DF"}, {u"&ouml;", u"\u00F6"},  {u"&Ouml;", u"\u00D6"},  {u"&auml;", u"\u00E4"},
+    {u"&Auml;", u"\u00C4"},  {u"&#8220;", u"\u201C"}, {u"&#8221;", u"\u201D"}, {u"&#8212;", u"\u2014"},
+    {u"&#183;", u"\u00B7"},  {u"&#9679;", u" "},      {u"&#233;", u"\u00E9"},  {u"&#234;", u"\u00EA"},
+    {u"&#232;", u"\u00E8"},  {u"&#0183;", u"\u00B7"}, {u"&#224;", u"\u00E0"},  {u"&#214;", u"\u00D6"},
+    {u"&#226;", u"\u00E2"},  {u"&#231;", u"\u00E7"},  {u"&#244;", u"\u00F4"},  {u"&#32;", u" "},
+    {u"&#032;", u" "},       {u"&#252;", u"\u00FC"},  {u"&#xFC;", u"\u00FC"},  {u"&#xF6;", u"\u00F6"},
+}};
+
+const std::array<char16_t, 32> PunctuationCharacters = {
+    u'.', u'-', u'+', u'=', u'*',      u'^',      u':',      u';',      u'|',      u'\\',     u'/',
+    u'[', u']', u'{', u'}', u'&',      u'?',      u'!',      u'>',      u'<',      u'\u00BB', u'\u00AB',
+    u',', u'"', u')', u'(', u'\u00AF', u'\u00B4', u'\u00B7', u'\u201C', u'\u201D', u'\u2014',
+};
+
+const std::array<CharsetRow, 30> CharsetTable = {{
+    {u"charset=UTF-8", 65001},       {u"encoding=\"UTF-8\"", 65001},  {u"charset=us-ascii", 20127},
+    {u"charset=usascii", 20127},     {u"charset=gb2312", 20936},      {u"charset=ISO-8859-13", 28603},
+    {u"charset=ISO-8859-15", 28605}, {u"charset=ISO-8859-1", 28591},  {u"charset=ISO-8859-2", 28592},
+    {u"charset=ISO-8859-3", 28593},  {u"charset=ISO-8859-4", 28594},  {u"charset=ISO-8859-5", 28595},
+    {u"charset=ISO-8859-6", 28596},  {u"charset=ISO-8859-7", 28597},  {u"charset=ISO-8859-8", 28598},
+    {u"charset=ISO-8859-9", 28599},  {u"charset=EUC-CN", 51936},      {u"charset=hz-gb-2312", 52936},
+    {u"charset=x-cp50227", 50227},   {u"charset=iso-2022-kr", 50225}, {u"charset=x-iscii-de", 57002},
+    {u"charset=x-iscii-be", 57003},  {u"charset=x-iscii-ta", 57004},  {u"charset=x-iscii-te", 57005},
+    {u"charset=x-iscii-as", 57006},  {u"charset=x-iscii-or", 57007},  {u"charset=x-iscii-ka", 57008},
+    {u"charset=x-iscii-ma", 57009},  {u"charset=x-iscii-gu", 57010},  {u"charset=x-iscii-pa", 57011},
+}};
+
+namespace {
+
+constexpr int kUtf8 = 65001;
+constexpr int kLatin1 = 28591;
+
+char16_t Fold(char16_t c) {
+    if (c >= u'A' && c <= u'Z')
+        return char16_t(c + 32);
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
+        return char16_t(c + 32);
+    return c;
+}
+
+QString Folded(QStringView s) {
+    QString out(s.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < s.size(); ++i)
+        out[i] = QChar(Fold(s[i].unicode()));
+    return out;
+}
+
+bool StartsWithNoCase(QStringView text, QStringView prefix) {
+    if (text.size() < prefix.size())
+        return false;
+    for (qsizetype i = 0; i < prefix.size(); ++i)
+        if (Fold(text[i].unicode()) != Fold(prefix[i].unicode()))
+            return false;
+    return true;
+}
+
+bool IsCWhiteSpace(char16_t c) {
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
+
+// Knuth-Morris-Pratt search: linear in haystack plus needle whatever the
+// input, which page-sized texts with long runs of one character need.
+class Finder {
+public:
+    Finder(QStringView needle, bool ignoreCase) : m_noCase(ignoreCase) {
+        m_needle.reserve(size_t(needle.size()));
+        for (QChar c : needle)
+            m_needle.push_back(Conv(c.unicode()));
+        m_fail.assign(m_needle.size(), 0);
+        size_t k = 0;
+        for (size_t i = 1; i < m_needle.size(); ++i) {
+            while (k > 0 && m_needle[i] != m_needle[k])
+                k = m_fail[k - 1];
+            if (m_needle[i] == m_needle[k])
+                ++k;
+            m_fail[i] = k;
+        }
+    }
+
+    qsizetype Size() const { return qsizetype(m_needle.size()); }
+
+    // First match starting at or after from and ending by end, or -1. An
+    // empty needle matches at from.
+    qsizetype IndexIn(const QChar* hay, qsizetype from, qsizetype end) const {
+        const size_t m = m_needle.size();
+        if (m == 0)
+            return from <= end ? from : -1;
+        const char16_t first = m_needle[0];
+        size_t k = 0;
+        for (qsizetype i = from; i < end; ++i) {
+            const char16_t c = Conv(hay[i].unicode());
+            if (k == 0) {
+                if (c != first)
+                    continue;
+            } else {
+                while (k > 0 && c != m_needle[k])
+                    k = m_fail[k - 1];
+                if (c != m_needle[k])
+                    continue;
+            }
+            if (++k == m)
+                return i - qsizetype(m) + 1;
+        }
+        return -1;
+    }
+
+private:
+    char16_t Conv(char16_t c) const { return m_noCase ? Fold(c) : c; }
+
+    std::vector<char16_t> m_needle;
+    std::vector<size_t> m_fail;
+    bool m_noCase;
+};
+
+qsizetype IndexOfNoCase(QStringView hay, QStringView needle, qsizetype from = 0) {
+    return Finder(needle, true).IndexIn(hay.data(), from, hay.size());
+}
+
+// Every non-overlapping occurrence, left to right, in one pass; the
+// replacement is not searched again.
+void ReplaceAll(QString& text, QStringView before, QStringView after) {
+    const Finder f(before, false);
+    const QChar* data = text.constData();
+    const qsizetype n = text.size();
+    qsizetype pos = f.IndexIn(data, 0, n);
+    if (pos < 0 || before.isEmpty())
+        return;
+    QString out;
+    out.reserve(after.size() > before.size() ? n + n / 8 : n);
+    qsizetype last = 0;
+    while (pos >= 0) {
+        out.append(data + last, pos - last);
+        out.append(after);
+        last = pos + before.size();
+        pos = f.IndexIn(data, last, n);
+    }
+    out.append(data + last, n - last);
+    text = std::move(out);
+}
+
+// glibc names of the code pages the charset table yields. HZ-GB-2312 and the
+// ISCII pages have no glibc converter and are read as UTF-8.
+const char* IconvName(int codePage) {
+    switch (codePage) {
+    case 20127:
+        return "ASCII";
+    case 20936:
+        return "GB2312";
+    case 51936:
+        return "EUC-CN";
+    case 28591:
+        return "ISO-8859-1";
+    case 28592:
+        return "ISO-8859-2";
+    case 28593:
+        return "ISO-8859-3";
+    case 28594:
+        return "ISO-8859-4";
+    case 28595:
+        return "ISO-8859-5";
+    case 28596:
+        return "ISO-8859-6";
+    case 28597:
+        return "ISO-8859-7";
+    case 28598:
+        return "ISO-8859-8";
+    case 28599:
+        return "ISO-8859-9";
+    case 28603:
+        return "ISO-8859-13";
+    case 28605:
+        return "ISO-8859-15";
+    case 50225:
+        return "ISO-2022-KR";
+    case 50227:
+        return "ISO-2022-CN";
+    default:
+        return nullptr;
+    }
+}
+
+enum class IconvResult { Ok, NoConverter, Failed };
+
+// Converts with iconv; each byte it rejects becomes U+FFFD and conversion
+// goes on with the next byte, a truncated sequence at the end becomes one
+// U+FFFD.
+IconvResult IconvToText(const char* charset, QByteArrayView in, QString& out) {
+    const char* target = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? "UTF-16LE" : "UTF-16BE";
+    iconv_t cd = iconv_open(target, charset);
+    if (cd == iconv_t(-1))
+        return IconvResult::NoConverter;
+
+    QString text(in.size() + 16, Qt::Uninitialized);
+    qsizetype written = 0; // UTF-16 units
+    char* inPtr = const_cast<char*>(in.data());
+    size_t inLeft = size_t(in.size());
+    bool flushing = false;
+    IconvResult result = IconvResult::Ok;
+
+    for (;;) {
+        char* outPtr = reinterpret_cast<char*>(text.data() + written);
+        size_t outLeft = size_t(text.size() - written) * 2;
+        const size_t r = flushing ? iconv(cd, nullptr, nullptr, &outPtr, &outLeft)
+                                  : iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+        const int err = errno;
+        written = text.size() - qsizetype(outLeft / 2);
+        if (r != size_t(-1)) {
+            if (flushing)
+                break;
+            flushing = true;
+            continue;
+        }
+        if (err == E2BIG) {
+            text.resize(text.size() * 2 + 16);
+            continue;
+        }
+        if (flushing) {
+            result = IconvResult::Failed;
+            break;
+        }
+        if (err == EILSEQ || err == EINVAL) {
+            if (written >= text.size())
+                text.resize(text.size() * 2 + 16);
+            text[written++] = QChar::ReplacementCharacter;
+            if (err == EILSEQ) {
+                ++inPtr;
+                --inLeft;
+            } else {
+                inLeft = 0;
+            }
+            continue;
+        }
+        result = IconvResult::Failed;
+        break;
+    }
+    iconv_close(cd);
+    if (result == IconvResult::Ok) {
+        text.resize(written);
+        out = std::move(text);
+    }
+    return result;
+}
+
+QByteArrayView UpToNul(const QByteArray& bytes) {
+    return QByteArrayView(bytes.constData(), qstrnlen(bytes.constData(), size_t(bytes.size())));
+}
+
+void AppendUtf8Escaped(QString& out, char32_t cp) {
+    unsigned char b[4];
+    int n;
+    if (cp < 0x80) {
+        b[0] = uchar(cp);
+        n = 1;
+    } else if (cp < 0x800) {
+        b[0] = uchar(0xC0 | (cp >> 6));
+        b[1] = uchar(0x80 | (cp & 0x3F));
+        n = 2;
+    } else if (cp < 0x10000) {
+        b[0] = uchar(0xE0 | (cp >> 12));
+        b[1] = uchar(0x80 | ((cp >> 6) & 0x3F));
+        b[2] = uchar(0x80 | (cp & 0x3F));
+        n = 3;
+    } else {
+        b[0] = uchar(0xF0 | (cp >> 18));
+        b[1] = uchar(0x80 | ((cp >> 12) & 0x3F));
+        b[2] = uchar(0x80 | ((cp >> 6) & 0x3F));
+        b[3] = uchar(0x80 | (cp & 0x3F));
+        n = 4;
+    }
+    for (int i = 0; i < n; ++i)
+        if (b[i] != 0)
+            out += PercentEncodeByte(b[i]);
+}
+
+QList<QStringView> SplitWords(QStringView text, QStringView delimiters) {
+    QList<QStringView> words;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || delimiters.contains(text[i])) {
+            if (i > start)
+                words.append(text.sliced(start, i - start));
+            start = i + 1;
+        }
+    }
+    return words;
+}
+
+// Folded words of StopWordList that stand between two spaces: every word but
+// the final comma.
+const QSet<QString>& StopWords() {
+    static const QSet<QString> words = [] {
+        QSet<QString> set;
+        const QList<QStringView> all = SplitWords(StopWordList, u" ");
+        for (qsizetype i = 0; i + 1 < all.size(); ++i)
+            set.insert(Folded(all[i]));
+        return set;
+    }();
+    return words;
+}
+
+bool ExtractBetween(const QString& openMarker, QString& output, const QString& source,
+                    const QString& closeMarker, bool decode) {
+    const qsizetype open = IndexOfNoCase(source, openMarker);
+    if (open < 0)
+        return false;
+    const qsizetype start = open + openMarker.size();
+    const qsizetype close = IndexOfNoCase(source, closeMarker, start);
+    if (close < 0)
+        return false;
+    output = source.mid(start, close - start);
+    if (decode)
+        DecodeHtmlEntities(output);
+    return true;
+}
+
+} // namespace
+
+int CodePageFromCharset(const QString& text) {
+    for (const CharsetRow& row : CharsetTable)
+        if (IndexOfNoCase(text, row.literal) >= 0)
+            return row.codePage;
+    return 0;
+}
+
+bool BytesToText(int codePage, const QByteArray& bytes, QString& out) {
+    const QByteArrayView in = UpToNul(bytes);
+    if (codePage == kLatin1) {
+        out = QString::fromLatin1(in);
+        return true;
+    }
+    if (const char* name = codePage == kUtf8 ? nullptr : IconvName(codePage)) {
+        switch (IconvToText(name, in, out)) {
+        case IconvResult::Ok:
+            return true;
+        case IconvResult::Failed:
+            return false;
+        case IconvResult::NoConverter:
+            break;
+        }
+    }
+    out = QString::fromUtf8(in);
+    return true;
+}
+
+bool Utf8ToText(const QByteArray& bytes, QString& out) {
+    out = QString::fromUtf8(UpToNul(bytes));
+    return true;
+}
+
+bool AppendDecodedChunk(int& codePage, const QByteArray& chunk, QString& textBuffer) {
+    if (codePage == 0) {
+        // Only ASCII names are sought, so any single-byte reading serves.
+        codePage = CodePageFromCharset(QString::fromLatin1(UpToNul(chunk)));
+        if (codePage == 0)
+            codePage = kUtf8;
+    }
+    QString text;
+    if (!BytesToText(codePage, chunk, text))
+        return false;
+    textBuffer += text;
+    return true;
+}
+
+void DecodeHtmlEntities(QString& text) {
+    for (const HtmlEntityRow& row : HtmlEntityTable)
+        ReplaceAll(text, row.search, row.replacement);
+}
+
+void ReplacePunctuationWithSpaces(QString& text) {
+    for (QChar& c : text)
+        if (std::find(PunctuationCharacters.begin(), PunctuationCharacters.end(), c.unicode()) !=
+            PunctuationCharacters.end())
+            c = u' ';
+    CollapseDoubleSpaces(text);
+    qsizetype end = text.size();
+    while (end > 0 && IsCWhiteSpace(text[end - 1].unicode()))
+        --end;
+    qsizetype start = 0;
+    while (start < end && IsCWhiteSpace(text[start].unicode()))
+        ++start;
+    if (start > 0 || end < text.size())
+        text = text.sliced(start, end - start);
+}
+
+void CollapseDoubleSpaces(QString& text) {
+    // Only the first 256 characters are looked at.
+    const qsizetype n = std::min<qsizetype>(text.size(), 256);
+    qsizetype w = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (text[i] == u' ' && i + 1 < n && text[i + 1] == u' ')
+            continue;
+        if (w != i)
+            text[w] = text[i];
+        ++w;
+    }
+    if (w < n)
+        text.remove(w, n - w);
+}
+
+void RemoveMarkedSpans(QString& text, const QString& openMarker, const QString& closeMarker) {
+    if (openMarker.isEmpty() || closeMarker.isEmpty())
+        return;
+    const Finder open(openMarker, true);
+    const Finder close(closeMarker, true);
+    const qsizetype n = text.size();
+    if (open.IndexIn(text.constData(), 0, n) < 0)
+        return;
+
+    // The text being worked on is buf[0, w) followed by buf[rd, n): the kept
+    // part, then the part not searched yet. No open marker starts in the kept
+    // part, so each search goes on from rd instead of from the start.
+    QChar* buf = text.data();
+    qsizetype w = 0;
+    qsizetype rd = 0;
+    const qsizetype back = openMarker.size() - 1;
+    for (;;) {
+        const qsizetype p = open.IndexIn(buf, rd, n);
+        if (p < 0)
+            break;
+        const qsizetype c = close.IndexIn(buf, p, n);
+        if (c < 0)
+            break;
+        std::memmove(buf + w, buf + rd, size_t(p - rd) * sizeof(QChar));
+        w += p - rd;
+        rd = c + closeMarker.size();
+        // The space that replaces the span, with up to a marker length of the
+        // kept text before it, goes back in front of the unsearched part: an
+        // open marker containing a space can form across the join. There is
+        // room because the span was at least one character long.
+        const qsizetype t = std::min(w, back);
+        std::memmove(buf + rd - t - 1, buf + w - t, size_t(t) * sizeof(QChar));
+        buf[rd - 1] = u' ';
+        w -= t;
+        rd -= t + 1;
+    }
+    std::memmove(buf + w, buf + rd, size_t(n - rd) * sizeof(QChar));
+    text.resize(w + n - rd);
+}
+
+bool ExtractBetweenMarkers(const QString& openMarker, QString& output, const QString& source,
+                           const QString& closeMarker) {
+    return ExtractBetween(openMarker, output, source, closeMarker, true);
+}
+
+bool ExtractBetweenMarkersRaw(const QString& openMarker, QString& output, const QString& source,
+                              const QString& closeMarker) {
+    return ExtractBetween(openMarker, output, source, closeMarker, false);
+}
+
+bool ExtractMarkedSpan(QString& output, const QString& source, const QString& openMarker,
+                       const QString& closeMarker) {
+    const qsizetype open = IndexOfNoCase(source, openMarker);
+    if (open < 0)
+        return false;
+    const qsizetype close = IndexOfNoCase(source, closeMarker, open);
+    if (close < 0)
+        return false;
+    output = source.mid(open, close + closeMarker.size() - open);
+    DecodeHtmlEntities(output);
+    return true;
+}
+
+qsizetype ExtractAllBetweenMarkers(const QString& source, QStringList& list, const QString& openMarker,
+                                   const QString& closeMarker) {
+    if (openMarker.isEmpty())
+        return list.size();
+    const Finder open(openMarker, true);
+    const Finder close(closeMarker, true);
+    const QChar* data = source.constData();
+    const qsizetype n = source.size();
+    qsizetype pos = 0;
+    qsizetype lastClose = -1;
+    for (;;) {
+        const qsizetype o = open.IndexIn(data, pos, n);
+        if (o < 0)
+            break;
+        pos = o + openMarker.size();
+        // The close marker found for an earlier open marker is still the
+        // first one after this one when it lies past it; overlapping spans
+        // then cost no new search.
+        const qsizetype c = lastClose >= pos ? lastClose : close.IndexIn(data, pos, n);
+        if (c < 0)
+            break;
+        lastClose = c;
+        QString found = source.mid(pos, c - pos);
+        DecodeHtmlEntities(found);
+        list.append(found);
+    }
+    return list.size();
+}
+
+void HostFromUrl(QString& url) {
+    if (StartsWithNoCase(url, u"http://"))
+        url.remove(0, 7);
+    else if (StartsWithNoCase(url, u"https://"))
+        url.remove(0, 8);
+    const qsizetype slash = url.indexOf(u'/');
+    if (slash >= 0)
+        url.truncate(slash);
+}
+
+QString PercentEncodeByte(unsigned char byte) {
+    static const char16_t hex[] = u"0123456789ABCDEF";
+    const QChar out[3] = {u'%', hex[byte >> 4], hex[byte & 0xF]};
+    return QString(out, 3);
+}
+
+QString UrlEncode(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == u' ') {
+            out += u'+';
+        } else if (c == u'"') {
+            out += u"%22";
+        } else if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+                   UrlSafeCharacters.contains(QChar(c))) {
+            out += QChar(c);
+        } else if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            AppendUtf8Escaped(out, QChar::surrogateToUcs4(c, text[i + 1].unicode()));
+            ++i;
+        } else if (QChar::isSurrogate(c)) {
+            AppendUtf8Escaped(out, 0xFFFD);
+        } else {
+            AppendUtf8Escaped(out, c);
+        }
+    }
+    return out;
+}
+
+bool ContainsStrayStopWord(const QString& phrase, const QString& referenceText) {
+    const QList<QStringView> words = SplitWords(phrase, u" ");
+    QSet<QString> reference;
+    for (QStringView w : SplitWords(referenceText, u" "))
+        reference.insert(Folded(w));
+    const QSet<QString>& stopWords = StopWords();
+    for (qsizetype i = words.size() - 1; i >= 0; --i) {
+        const QString folded = Folded(words[i]);
+        if (reference.contains(folded))
+            continue;
+        if (stopWords.contains(folded) || words[i].size() == 1)
+            return true;
+    }
+    return false;
+}
+
+bool HasRepeatedWord(const QString& text) {
+    QSet<QString> seen;
+    for (QStringView token : SplitWords(text, u"\r\n\t;, ")) {
+        const QString folded = Folded(token);
+        if (seen.contains(folded))
+            return true;
+        seen.insert(folded);
+    }
+    return false;
+}
+
+qsizetype FindStringNoCase(const QStringList& list, const QString& text) {
+    const QString folded = Folded(text);
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const QString& s = list[i];
+        if (s.size() != folded.size())
+            continue;
+        qsizetype k = 0;
+        while (k < s.size() && Fold(s[k].unicode()) == folded[k].unicode())
+            ++k;
+        if (k == s.size())
+            return i;
+    }
+    return -1;
+}
+
+void KeepNumberCharacters(QString& text) {
+    qsizetype w = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if ((c >= u'0' && c <= u'9') || c == u'.' || c == u',')
+            text[w++] = c;
+    }
+    text.truncate(w);
+}
