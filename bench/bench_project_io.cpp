@@ -1,0 +1,135 @@
+// Save and load of a large project, measured beside `cp` of the same file.
+//
+//   bench_project_io [--keywords N] [--rows R] [--dir DIR]
+//
+// Prints MB/s for save and load, their ratio to cp, and the peak memory of a
+// process that only loads the file.
+#include "project/COrmondDoc.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <sys/resource.h>
+#include <vector>
+
+namespace {
+
+const char* const kWords[] = {"red",    "shoes", "running", "cheap", "best",    "women",  "men",
+                              "kids",   "buy",   "online",  "sale",  "leather", "boots",  "summer",
+                              "winter", "sport", "black",   "white", "size",    "review", "discount",
+                              "store",  "near",  "me",      "how",   "to",      "clean",  "wide",
+                              "fit",    "trail", "hiking",  "vegan"};
+
+QString Phrase(QRandomGenerator& rng) {
+    const int n = 2 + int(rng.bounded(5));
+    QString s;
+    for (int i = 0; i < n; ++i) {
+        if (i)
+            s += QLatin1Char(' ');
+        s += QLatin1String(kWords[rng.bounded(int(std::size(kWords)))]);
+    }
+    return s;
+}
+
+long PeakRssKb() {
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    return ru.ru_maxrss;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments();
+    if (args.size() == 3 && args[1] == QLatin1String("--load-only")) {
+        COrmondDoc doc;
+        const long before = PeakRssKb();
+        if (!doc.OpenDocument(args[2]).ok)
+            return 1;
+        std::printf("%ld %ld\n", before, PeakRssKb());
+        return 0;
+    }
+    int keywords = 1000000, rows = 10000;
+    QString dir;
+    for (int i = 1; i + 1 < args.size(); i += 2) {
+        if (args[i] == QLatin1String("--keywords"))
+            keywords = args[i + 1].toInt();
+        else if (args[i] == QLatin1String("--rows"))
+            rows = args[i + 1].toInt();
+        else if (args[i] == QLatin1String("--dir"))
+            dir = args[i + 1];
+    }
+    QTemporaryDir tmp(dir.isEmpty() ? QDir::tempPath() + QStringLiteral("/lexo-bench-XXXXXX")
+                                    : dir + QStringLiteral("/lexo-bench-XXXXXX"));
+    const QString path = tmp.filePath(QStringLiteral("big.LXWB"));
+    const QString copy = tmp.filePath(QStringLiteral("copy.LXWB"));
+
+    QRandomGenerator rng(42);
+    COrmondDoc doc;
+    for (int i = 0; i < keywords; ++i)
+        doc.m_KeywordLists[size_t(i % 5)].append(Phrase(rng));
+    for (int r = 0; r < rows; ++r) {
+        doc.m_ResearchTable.SetCellText(r, QStringLiteral("Keyword"), Phrase(rng) + QString::number(r));
+        for (int c = 1; c < 12; ++c) {
+            const QString col = QStringLiteral("Column %1").arg(c);
+            if (c % 3 == 0)
+                doc.m_ResearchTable.SetCellDate(r, col, 46000.0 + r);
+            else
+                doc.m_ResearchTable.SetCellText(r, col, Phrase(rng) + QLatin1Char('\n') + Phrase(rng));
+        }
+    }
+
+    std::vector<double> save, load, cp;
+    for (int run = 0; run < 5; ++run) {
+        QElapsedTimer t;
+        t.start();
+        if (!doc.SaveDocument(path).ok) {
+            std::fprintf(stderr, "save failed\n");
+            return 1;
+        }
+        save.push_back(t.nsecsElapsed() / 1e9);
+
+        t.restart();
+        COrmondDoc back;
+        if (!back.OpenDocument(path).ok) {
+            std::fprintf(stderr, "load failed\n");
+            return 1;
+        }
+        load.push_back(t.nsecsElapsed() / 1e9);
+
+        QFile::remove(copy);
+        t.restart();
+        QProcess::execute(QStringLiteral("cp"), {path, copy});
+        cp.push_back(t.nsecsElapsed() / 1e9);
+    }
+    const double mb = QFileInfo(path).size() / 1e6;
+    const double s = Median(save), l = Median(load), c = Median(cp);
+    std::printf("file: %.1f MB (%d keywords, research %d rows x 12 columns)\n", mb, keywords, rows);
+    std::printf("%-6s %10s %10s %12s\n", "", "seconds", "MB/s", "x cp");
+    std::printf("%-6s %10.3f %10.1f %12.2f\n", "save", s, mb / s, s / c);
+    std::printf("%-6s %10.3f %10.1f %12.2f\n", "load", l, mb / l, l / c);
+    std::printf("%-6s %10.3f %10.1f %12.2f\n", "cp", c, mb / c, 1.0);
+
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--load-only"), path});
+    child.waitForFinished(-1);
+    const QList<QByteArray> kb = child.readAllStandardOutput().trimmed().split(' ');
+    if (kb.size() == 2) {
+        const double peak = kb[1].toLong() / 1e3;
+        std::printf("load peak memory: %.1f MB (%.2f x file size; %.1f MB before loading)\n", peak, peak / mb,
+                    kb[0].toLong() / 1e3);
+    }
+    return 0;
+}

@@ -1,0 +1,162 @@
+#include "CliSupport.h"
+
+#include "project/COrmondDoc.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QStringDecoder>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+QByteArray& OutBuffer() {
+    static QByteArray buf;
+    return buf;
+}
+
+} // namespace
+
+namespace Cli {
+
+void OutBytes(const QByteArray& bytes) {
+    QByteArray& buf = OutBuffer();
+    buf.append(bytes);
+    if (buf.size() >= (1 << 20))
+        FlushOut();
+}
+
+void Out(const QString& text) {
+    OutBytes(text.toUtf8());
+}
+
+void OutLine(const QString& text) {
+    QByteArray b = text.toUtf8();
+    b.append('\n');
+    OutBytes(b);
+}
+
+void FlushOut() {
+    QByteArray& buf = OutBuffer();
+    if (!buf.isEmpty()) {
+        std::fwrite(buf.constData(), 1, size_t(buf.size()), stdout);
+        buf.clear();
+    }
+    std::fflush(stdout);
+}
+
+int Fail(const QString& message, int code) {
+    FlushOut();
+    std::fprintf(stderr, "lexo: %s\n", message.toUtf8().constData());
+    return code;
+}
+
+int Usage(const QString& message) {
+    return Fail(message + QStringLiteral(" (see --help)"), ExitUsage);
+}
+
+int Parse(QCommandLineParser& parser, const QString& command, const QString& description,
+          const QStringList& args, const QList<QPair<QString, QString>>& positional, int minPositional,
+          int maxPositional) {
+    parser.setApplicationDescription(description);
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Show this help."));
+    parser.addOption(help);
+    for (const auto& p : positional)
+        parser.addPositionalArgument(p.first, p.second);
+    if (!parser.parse(QStringList{QStringLiteral("lexo ") + command} + args))
+        return Usage(parser.errorText());
+    if (parser.isSet(help)) {
+        QString text = parser.helpText();
+        // Qt names the program by argv[0]; show the whole command instead.
+        const QStringList argv = QCoreApplication::arguments();
+        if (!argv.isEmpty())
+            text.replace(QStringLiteral("Usage: ") + argv.first(), QStringLiteral("Usage: lexo ") + command);
+        Out(text);
+        FlushOut();
+        return ExitOk;
+    }
+    const int n = int(parser.positionalArguments().size());
+    if (n < minPositional)
+        return Usage(QStringLiteral("%1: missing arguments").arg(command));
+    if (maxPositional >= 0 && n > maxPositional)
+        return Usage(QStringLiteral("%1: too many arguments").arg(command));
+    return -1;
+}
+
+bool OpenProject(COrmondDoc& doc, const QString& path) {
+    const COrmondDoc::Result r = doc.OpenDocument(path);
+    if (!r.ok)
+        Fail(QStringLiteral("%1: %2").arg(path, r.message));
+    return r.ok;
+}
+
+bool SaveProject(COrmondDoc& doc) {
+    const COrmondDoc::Result r = doc.SaveDocument(doc.GetPathName());
+    if (!r.ok)
+        Fail(QStringLiteral("%1: %2").arg(doc.GetPathName(), r.message));
+    return r.ok;
+}
+
+CUndoStringArray* ResolveList(COrmondDoc& doc, const QString& which) {
+    bool isNumber = false;
+    const int index = which.toInt(&isNumber);
+    CUndoStringArray* list = isNumber ? doc.GetKeywordList(index) : doc.GetKeywordList(which);
+    if (!list)
+        Fail(QStringLiteral("no list \"%1\": give 0 to 4 or a list name").arg(which), ExitUsage);
+    return list;
+}
+
+bool ReadTextInput(const QString& path, QString& text) {
+    QFile f;
+    bool opened = path == QLatin1String("-") ? f.open(stdin, QIODevice::ReadOnly)
+                                             : (f.setFileName(path), f.open(QIODevice::ReadOnly));
+    if (!opened) {
+        Fail(QStringLiteral("%1: %2").arg(path, f.errorString()));
+        return false;
+    }
+    const QByteArray bytes = f.readAll();
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder dec(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE
+                                                        : QStringConverter::Utf16BE);
+        text = dec.decode(bytes.mid(2));
+    } else {
+        text = QString::fromUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
+    }
+    return true;
+}
+
+} // namespace Cli
+
+CTerminalProgress::CTerminalProgress(bool quiet) : m_bShow(!quiet && isatty(STDERR_FILENO)) {}
+
+CTerminalProgress::~CTerminalProgress() {
+    if (m_bDrawn) {
+        std::fputs("\r\033[K", stderr);
+        std::fflush(stderr);
+    }
+}
+
+void CTerminalProgress::SetStatusText(const QString& text) {
+    m_strStatus = text;
+    Draw();
+}
+
+void CTerminalProgress::SetPosition(int percent) {
+    if (percent == m_nPercent && m_bDrawn)
+        return;
+    m_nPercent = qBound(0, percent, 100);
+    Draw();
+}
+
+void CTerminalProgress::Draw() {
+    if (!m_bShow)
+        return;
+    const int width = 30;
+    const int filled = m_nPercent * width / 100;
+    std::fprintf(stderr, "\r[%s%s] %3d%% %s\033[K", QByteArray(filled, '#').constData(),
+                 QByteArray(width - filled, ' ').constData(), m_nPercent, m_strStatus.toUtf8().constData());
+    std::fflush(stderr);
+    m_bDrawn = true;
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "util/IProgressSink.h"
+
+#include <QByteArray>
+#include <QCommandLineParser>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class COrmondDoc;
+class CUndoStringArray;
+
+// Exit statuses of every command.
+enum ExitCode { ExitOk = 0, ExitFailed = 1, ExitUsage = 2 };
+
+// One command of `lexo`: its words ("project new"), a one-line summary, and
+// the function that runs it with the arguments after those words.
+struct CliCommand {
+    QString words;
+    QString summary;
+    std::function<int(const QStringList& args)> run;
+};
+
+namespace Cli {
+
+// Standard output, written as UTF-8 in large blocks.
+void Out(const QString& text);
+void OutLine(const QString& text);
+void OutBytes(const QByteArray& bytes);
+void FlushOut();
+
+// One line on standard error, prefixed with the program name; returns the
+// given exit code so callers can `return Cli::Fail(...)`.
+int Fail(const QString& message, int code = ExitFailed);
+int Usage(const QString& message);
+
+// Sets up a parser for one command with --help, parses `args` and handles
+// --help and usage errors. Returns -1 to go on, otherwise the exit code to
+// return. `positional` names the positional arguments for the help text.
+int Parse(QCommandLineParser& parser, const QString& command, const QString& description,
+          const QStringList& args, const QList<QPair<QString, QString>>& positional, int minPositional,
+          int maxPositional);
+
+// Opens a project file into `doc`; on failure prints the reason.
+bool OpenProject(COrmondDoc& doc, const QString& path);
+bool SaveProject(COrmondDoc& doc);
+// Resolves LIST as an index 0-4 or a list name; prints the error on failure.
+CUndoStringArray* ResolveList(COrmondDoc& doc, const QString& which);
+
+// Reads a whole file, or standard input for "-", as text: UTF-16 with a
+// byte-order mark, otherwise UTF-8.
+bool ReadTextInput(const QString& path, QString& text);
+
+} // namespace Cli
+
+// A progress bar on standard error, shown only when it is a terminal.
+class CTerminalProgress : public IProgressSink {
+public:
+    explicit CTerminalProgress(bool quiet);
+    ~CTerminalProgress() override;
+    void SetStatusText(const QString& text) override;
+    void SetPosition(int percent) override;
+    bool IsCancelled() override { return false; }
+
+private:
+    void Draw();
+    bool m_bShow;
+    bool m_bDrawn = false;
+    QString m_strStatus;
+    int m_nPercent = 0;
+};
+
+// Command tables of each file, gathered by main.
+QList<CliCommand> ProjectCommands();
+QList<CliCommand> SettingsCommands();

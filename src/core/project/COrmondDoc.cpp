@@ -1,0 +1,235 @@
+#include "project/COrmondDoc.h"
+
+#include "app/CSettingsStore.h"
+#include "tables/CArchiveReader.h"
+#include "tables/CArchiveWriter.h"
+#include "util/AsciiCase.h"
+#include "util/CDateValue.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+const QString kKeywordColumn = QStringLiteral("Keyword");
+const QString kRegionColumn = QStringLiteral("Region");
+const QString kAddedAtColumn = QStringLiteral("Added At");
+
+void WriteList(CArchiveWriter& ar, const QStringList& list) {
+    ar.WriteU32(quint32(list.size()));
+    for (const QString& s : list)
+        ar.WriteString(s);
+}
+
+// A read error inside a list ends that list; what was read stays.
+void ReadList(CArchiveReader& ar, QStringList& list) {
+    list.clear();
+    quint32 n;
+    if (!ar.ReadU32(n))
+        return;
+    // Each string takes at least one byte.
+    list.reserve(qsizetype(qMin<qint64>(n, ar.BytesLeft())));
+    for (quint32 i = 0; i < n; ++i) {
+        QString s;
+        if (!ar.ReadString(s))
+            return;
+        list.append(std::move(s));
+    }
+}
+
+void TrimCache(CPivotedTableData& cache, int keep) {
+    // The oldest rows come first.
+    cache.RemoveFirst(cache.GetRowCount() - keep);
+}
+
+} // namespace
+
+const std::array<QString, COrmondDoc::kListCount>& COrmondDoc::ListNames() {
+    static const std::array<QString, kListCount> names = {
+        QStringLiteral("My Primary Keywords"),       QStringLiteral("My Secondary Keywords"),
+        QStringLiteral("My Miscellaneous Keywords"), QStringLiteral("My Negative Keywords"),
+        QStringLiteral("My Keyword Scratch Pad"),
+    };
+    return names;
+}
+
+COrmondDoc::COrmondDoc() {
+    m_strMarketRegion =
+        ValidRegion(CSettingsStore::GetProfileString(u"Settings", u"Market Region", QStringLiteral("us")));
+}
+
+QString COrmondDoc::ValidRegion(const QString& code) {
+    for (const char16_t* r : {u"us", u"de", u"it"})
+        if (AsciiCase::Equal(code, QStringView(r)))
+            return code;
+    return QStringLiteral("us");
+}
+
+CUndoStringArray* COrmondDoc::GetKeywordList(int index) {
+    return index >= 0 && index < kListCount ? &m_KeywordLists[size_t(index)] : nullptr;
+}
+
+const CUndoStringArray* COrmondDoc::GetKeywordList(int index) const {
+    return index >= 0 && index < kListCount ? &m_KeywordLists[size_t(index)] : nullptr;
+}
+
+CUndoStringArray* COrmondDoc::GetKeywordList(const QString& name) {
+    for (int i = 0; i < kListCount; ++i)
+        if (AsciiCase::Equal(ListNames()[size_t(i)], name))
+            return GetKeywordList(i);
+    if (name.isEmpty())
+        return nullptr;
+    const int code = name.back().unicode();
+    return code > 64 ? GetKeywordList(code - 65) : nullptr;
+}
+
+void COrmondDoc::SetMarketRegion(const QString& code) {
+    m_strMarketRegion = ValidRegion(code);
+    CSettingsStore::WriteProfileString(u"Settings", u"Market Region", m_strMarketRegion);
+}
+
+bool COrmondDoc::FindOrAddKeywordRow(const QString& keyword, int& index) {
+    const QString kw = keyword.trimmed();
+    if (kw.isEmpty()) {
+        index = -1;
+        return false;
+    }
+    index = m_ResearchTable.FindRowByText(kKeywordColumn, kw);
+    if (index >= 0)
+        return false;
+    index = m_ResearchTable.GetRowCount();
+    m_ResearchTable.SetCellText(index, kKeywordColumn, kw);
+    SetModifiedFlag(true);
+    return true;
+}
+
+bool COrmondDoc::FindOrAddTrendsRow(CPivotedTableData& cache, const QString& key, int& index) {
+    const QString k = key.trimmed();
+    if (k.isEmpty()) {
+        index = -1;
+        return false;
+    }
+    index = cache.FindRowByText(kRegionColumn, k);
+    if (index >= 0)
+        return false;
+    index = cache.GetRowCount();
+    cache.SetCellText(index, kRegionColumn, k);
+    cache.SetCellDate(index, kAddedAtColumn, CDateValue::Now().GetOleDate());
+    SetModifiedFlag(true);
+    return true;
+}
+
+bool COrmondDoc::SelectKeywordRow(int index) {
+    if (index < 0 || index >= m_ResearchTable.GetRowCount() || index == m_nCurrentRow)
+        return false;
+    m_nCurrentRow = index;
+    m_ResearchTable.SetCurrentKey(m_ResearchTable.GetCellText(index, kKeywordColumn));
+    UpdateAllViews();
+    return true;
+}
+
+void COrmondDoc::ClearProject() {
+    for (CUndoStringArray& list : m_KeywordLists)
+        list.clear();
+    m_ResearchTable.RemoveAllRows(true);
+    m_nCurrentRow = -1;
+}
+
+void COrmondDoc::OnNewDocument() {
+    m_strPathName.clear();
+    m_bModified = false;
+    ClearProject();
+    // Snapshots of another project must not come back with Undo.
+    for (CUndoStringArray& list : m_KeywordLists)
+        list.ClearUndo();
+    if (m_onRefreshFrame)
+        m_onRefreshFrame();
+    UpdateAllViews();
+    PostCommand(kShowViewCommand);
+}
+
+QString COrmondDoc::GetTitle() const {
+    return m_strPathName.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(m_strPathName).fileName();
+}
+
+bool COrmondDoc::Serialize(QIODevice* device, bool storing) {
+    if (storing) {
+        CArchiveWriter ar(device);
+        ar.WriteString(QLatin1String(kVersionTag));
+        ar.WriteString(m_strMarketRegion);
+        for (const CUndoStringArray& list : m_KeywordLists)
+            WriteList(ar, list);
+        m_ResearchTable.Write(ar);
+        m_GhsTrendsCache.Write(ar);
+        m_TrendsCache.Write(ar);
+        return ar.Flush();
+    }
+
+    // Read everything aside first, so a damaged file changes nothing it has
+    // not fully read.
+    CArchiveReader ar(device);
+    QString tag, region;
+    if (!ar.ReadString(tag) || !ar.ReadString(region))
+        return false;
+    std::array<QStringList, kListCount> lists;
+    for (QStringList& list : lists)
+        ReadList(ar, list);
+    CPivotedTableData research, ghs, trends;
+    if (!research.Read(ar))
+        return false;
+    const bool withCaches = AsciiCase::Equal(tag, QString::fromLatin1(kVersionTag));
+    if (withCaches && (!ghs.Read(ar) || !trends.Read(ar)))
+        return false;
+
+    m_strMarketRegion = region;
+    for (int i = 0; i < kListCount; ++i)
+        m_KeywordLists[size_t(i)].Strings() = std::move(lists[size_t(i)]);
+    m_ResearchTable = std::move(research);
+    if (withCaches) {
+        m_GhsTrendsCache = std::move(ghs);
+        m_TrendsCache = std::move(trends);
+    }
+    TrimCache(m_GhsTrendsCache, kMaxTrendsRows);
+    TrimCache(m_TrendsCache, kMaxTrendsRows);
+    m_nCurrentRow = 0;
+    return true;
+}
+
+COrmondDoc::Result COrmondDoc::OpenDocument(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (!QFileInfo::exists(path))
+            return {false, QStringLiteral("%1 was not found.").arg(path)};
+        return {false, QStringLiteral("Failed to open document.")};
+    }
+    m_bModified = true; // while it loads
+    const bool ok = Serialize(&file, false);
+    for (CUndoStringArray& list : m_KeywordLists)
+        list.ClearUndo();
+    if (!ok) {
+        ClearProject();
+        m_strPathName.clear();
+        m_bModified = false;
+        UpdateAllViews();
+        return {false, QStringLiteral("Unexpected file format.")};
+    }
+    m_strPathName = QFileInfo(path).absoluteFilePath();
+    m_bModified = false;
+    if (m_onRefreshFrame)
+        m_onRefreshFrame();
+    UpdateAllViews();
+    PostCommand(kShowViewCommand);
+    return {};
+}
+
+COrmondDoc::Result COrmondDoc::SaveDocument(const QString& path) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !Serialize(&file, true) || !file.commit()) {
+        file.cancelWriting();
+        return {false, QStringLiteral("Failed to save document.")};
+    }
+    m_strPathName = QFileInfo(path).absoluteFilePath();
+    m_bModified = false;
+    return {};
+}

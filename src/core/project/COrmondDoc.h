@@ -1,0 +1,100 @@
+#pragma once
+
+#include "project/CUndoStringArray.h"
+#include "tables/CPivotedTableData.h"
+
+#include <QString>
+#include <array>
+#include <functional>
+
+class QIODevice;
+
+// One research project: five keyword lists, the market region, the research
+// table, the two trends caches and the last search-engine results. This is
+// the model; the window that shows it listens through the hooks below.
+class COrmondDoc {
+public:
+    static constexpr int kListCount = 5;
+    static const std::array<QString, kListCount>& ListNames();
+
+    // Outcome of a load or save: empty message on success, otherwise the
+    // text to show.
+    struct Result {
+        bool ok = true;
+        QString message;
+    };
+
+    COrmondDoc();
+
+    // Lists.
+    CUndoStringArray* GetKeywordList(int index);
+    // By name ignoring case; failing that, the last character "A".."E"
+    // selects lists 0..4.
+    CUndoStringArray* GetKeywordList(const QString& name);
+    const CUndoStringArray* GetKeywordList(int index) const;
+
+    // Market region: "us", "de" or "it".
+    QString GetMarketRegion() const { return m_strMarketRegion; }
+    void SetMarketRegion(const QString& code);
+
+    // Research table rows and the trends caches.
+    bool FindOrAddKeywordRow(const QString& keyword, int& index);
+    bool FindOrAddTrendsRow(CPivotedTableData& cache, const QString& key, int& index);
+    bool SelectKeywordRow(int index);
+
+    void ClearProject();
+    // New project: clears lists and research (region, caches and search
+    // results stay), resets the path and the modified flag.
+    void OnNewDocument();
+
+    // Reads a project file. On a damaged file the project is reset as by
+    // New; when the file cannot be opened it is left untouched.
+    Result OpenDocument(const QString& path);
+    // Writes the project beside the target and renames it into place only
+    // when complete.
+    Result SaveDocument(const QString& path);
+
+    // The archive body itself, for callers with their own device.
+    bool Serialize(QIODevice* device, bool storing);
+
+    bool IsModified() const { return m_bModified; }
+    void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
+    const QString& GetPathName() const { return m_strPathName; }
+    // The file name, or "Untitled".
+    QString GetTitle() const;
+
+    void UpdateAllViews() {
+        if (m_onUpdateAllViews)
+            m_onUpdateAllViews();
+    }
+
+    static constexpr const char* kVersionTag = "HYPF.V.FF.02";
+    static constexpr const char* kVersionTagOld = "HYPF.V.FF.01";
+    static constexpr int kMaxTrendsRows = 100;
+    static constexpr int kShowViewCommand = 32840;
+
+    CPivotedTableData m_ResearchTable;
+    std::array<CUndoStringArray, kListCount> m_KeywordLists;
+    QString m_strMarketRegion;
+    CPivotedTableData m_GhsTrendsCache;
+    CPivotedTableData m_TrendsCache;
+    CPivotedTableData m_SearchResults; // not saved
+    int m_nCurrentView = 32784;
+    int m_nCurrentRow = -1;
+
+    // Hooks for the window: redraw the views, post a command to the main
+    // window, refresh the frame's region and base keyword panes.
+    std::function<void()> m_onUpdateAllViews;
+    std::function<void(int)> m_onPostCommand;
+    std::function<void()> m_onRefreshFrame;
+
+private:
+    static QString ValidRegion(const QString& code);
+    void PostCommand(int id) {
+        if (m_onPostCommand)
+            m_onPostCommand(id);
+    }
+
+    QString m_strPathName;
+    bool m_bModified = false;
+};
