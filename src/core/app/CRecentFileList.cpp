@@ -1,0 +1,48 @@
+#include "app/CRecentFileList.h"
+
+#include "app/CSettingsStore.h"
+#include "app/SettingsKeys.h"
+
+#include <QFileInfo>
+
+void CRecentFileList::ReadList() {
+    m_Files.clear();
+    for (int i = 1; i <= m_nSize; ++i) {
+        const QString path =
+            CSettingsStore::GetProfileString(SettingsKeys::kRecentFileList, SettingsKeys::RecentFileKey(i));
+        if (!path.isEmpty())
+            m_Files.append(path);
+    }
+}
+
+bool CRecentFileList::WriteList() const {
+    QList<CSettingsStore::Entry> entries;
+    for (qsizetype i = 0; i < m_Files.size(); ++i)
+        entries.append({SettingsKeys::RecentFileKey(int(i) + 1), m_Files[i]});
+    return CSettingsStore::ReplaceProfileSection(SettingsKeys::kRecentFileList, entries);
+}
+
+void CRecentFileList::Add(const QString& path) {
+    if (path.isEmpty() || m_nSize <= 0)
+        return;
+    const QString full = QFileInfo(path).absoluteFilePath();
+    m_Files.removeOne(full);
+    m_Files.prepend(full);
+    while (m_Files.size() > m_nSize)
+        m_Files.removeLast();
+}
+
+void CRecentFileList::Remove(int index) {
+    if (index >= 0 && index < m_Files.size())
+        m_Files.removeAt(index);
+}
+
+int CRecentFileList::RemoveMissing() {
+    QStringList kept;
+    for (const QString& path : m_Files)
+        if (QFileInfo::exists(path))
+            kept.append(path);
+    const int removed = int(m_Files.size() - kept.size());
+    m_Files = kept;
+    return removed;
+}

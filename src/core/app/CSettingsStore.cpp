@@ -1,0 +1,591 @@
+#include "app/CSettingsStore.h"
+
+#include "util/AsciiCase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QLockFile>
+#include <QSaveFile>
+
+#include <limits>
+#include <utility>
+
+namespace {
+
+const QString kOrganization = QStringLiteral("Lexo");
+const QString kApplication = QStringLiteral("Lexo Workbench Pro");
+const QString kDataFolderName = QStringLiteral("Lexo Workbench");
+
+// A write waits this long for another process (the CLI beside the workbench)
+// to finish its own read-modify-write; otherwise one of the two would lose
+// its change.
+constexpr int kLockWaitMs = 2000;
+
+// An XDG base folder: the variable when it holds an absolute path, otherwise
+// the fallback under the home folder (relative values are to be ignored).
+QString XdgHome(const char* variable, const char* fallback) {
+    const QString value = qEnvironmentVariable(variable);
+    if (!value.isEmpty() && QDir::isAbsolutePath(value))
+        return value;
+    return QDir::homePath() + QLatin1Char('/') + QLatin1String(fallback);
+}
+
+// A stored empty string must read back non-null: a null string written
+// back would delete the key.
+QString NonNull(QString s) {
+    if (s.isNull())
+        return QStringLiteral("");
+    return s;
+}
+
+bool IsBlank(QChar c) {
+    return c == u' ' || c == u'\t';
+}
+
+QStringView TrimBlanks(QStringView s) {
+    qsizetype b = 0, e = s.size();
+    while (b < e && IsBlank(s[b]))
+        ++b;
+    while (e > b && IsBlank(s[e - 1]))
+        --e;
+    return s.mid(b, e - b);
+}
+
+int HexDigit(QChar c) {
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return -1;
+}
+
+void AppendUnicodeEscape(QString& out, char16_t c) {
+    static const char kHex[] = "0123456789ABCDEF";
+    out += QLatin1String("\\u");
+    for (int shift = 12; shift >= 0; shift -= 4)
+        out += QLatin1Char(kHex[(c >> shift) & 0xF]);
+}
+
+// True when s[i] is half of a surrogate pair that is complete; lone halves
+// cannot pass through UTF-8 and are escaped instead.
+bool IsPairedSurrogate(QStringView s, qsizetype i) {
+    const QChar c = s[i];
+    if (c.isHighSurrogate())
+        return i + 1 < s.size() && s[i + 1].isLowSurrogate();
+    if (c.isLowSurrogate())
+        return i > 0 && s[i - 1].isHighSurrogate();
+    return false;
+}
+
+bool NeedsUnicodeEscape(QStringView s, qsizetype i) {
+    const char16_t c = s[i].unicode();
+    if (c < 0x20 || c == 0x7F)
+        return true;
+    return QChar::isSurrogate(c) && !IsPairedSurrogate(s, i);
+}
+
+// Names cannot be quoted: escape whatever the line reader would take for
+// structure, plus blanks at either end (the reader trims those).
+QString EscapeName(QStringView name) {
+    QString out;
+    out.reserve(name.size());
+    const qsizetype n = name.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = name[i].unicode();
+        const bool edgeBlank = (i == 0 || i == n - 1) && IsBlank(name[i]);
+        if (c == u'\\')
+            out += QLatin1String("\\\\");
+        else if (edgeBlank || c == u'=' || c == u'[' || c == u']' || c == u';' || c == u'#' ||
+                 NeedsUnicodeEscape(name, i))
+            AppendUnicodeEscape(out, c);
+        else
+            out += name[i];
+    }
+    return out;
+}
+
+QString QuoteString(QStringView s) {
+    QString out;
+    out.reserve(s.size() + 2);
+    out += QLatin1Char('"');
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t c = s[i].unicode();
+        switch (c) {
+        case u'\\':
+            out += QLatin1String("\\\\");
+            break;
+        case u'"':
+            out += QLatin1String("\\\"");
+            break;
+        case u'\n':
+            out += QLatin1String("\\n");
+            break;
+        case u'\r':
+            out += QLatin1String("\\r");
+            break;
+        case u'\t':
+            out += QLatin1String("\\t");
+            break;
+        default:
+            if (NeedsUnicodeEscape(s, i))
+                AppendUnicodeEscape(out, c);
+            else
+                out += s[i];
+        }
+    }
+    out += QLatin1Char('"');
+    return out;
+}
+
+// Reads escapes from s starting at i (on the backslash) and advances i past
+// them. An escape it does not know stands for the character after the
+// backslash; a lone backslash at the end stands for itself.
+void ReadEscape(QStringView s, qsizetype& i, QString& out) {
+    if (i + 1 >= s.size()) {
+        out += QLatin1Char('\\');
+        ++i;
+        return;
+    }
+    const QChar next = s[i + 1];
+    switch (next.unicode()) {
+    case u'n':
+        out += QLatin1Char('\n');
+        break;
+    case u'r':
+        out += QLatin1Char('\r');
+        break;
+    case u't':
+        out += QLatin1Char('\t');
+        break;
+    case u'u':
+        if (i + 6 <= s.size()) {
+            int v = 0;
+            bool ok = true;
+            for (qsizetype k = i + 2; k < i + 6; ++k) {
+                const int d = HexDigit(s[k]);
+                if (d < 0) {
+                    ok = false;
+                    break;
+                }
+                v = v * 16 + d;
+            }
+            if (ok) {
+                out += QChar(char16_t(v));
+                i += 6;
+                return;
+            }
+        }
+        out += next;
+        break;
+    default:
+        out += next;
+    }
+    i += 2;
+}
+
+QString UnescapeName(QStringView s) {
+    QString out;
+    out.reserve(s.size());
+    qsizetype i = 0;
+    while (i < s.size()) {
+        if (s[i] == u'\\')
+            ReadEscape(s, i, out);
+        else
+            out += s[i++];
+    }
+    return out;
+}
+
+// s starts with the opening quote. Text after the closing quote is ignored;
+// without a closing quote the rest of the line is the string.
+QString UnquoteString(QStringView s) {
+    QString out = QStringLiteral("");
+    qsizetype i = 1;
+    while (i < s.size()) {
+        const QChar c = s[i];
+        if (c == u'"')
+            break;
+        if (c == u'\\')
+            ReadEscape(s, i, out);
+        else {
+            out += c;
+            ++i;
+        }
+    }
+    return out;
+}
+
+// Whole decimal numbers from -2^31 to 2^32-1; the upper half wraps to the
+// negative values, as a 32-bit registry value reads.
+std::optional<qint32> ParseInt32(QStringView s) {
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < s.size() && (s[i] == u'-' || s[i] == u'+')) {
+        negative = s[i] == u'-';
+        ++i;
+    }
+    if (i == s.size())
+        return std::nullopt;
+    qint64 v = 0;
+    for (; i < s.size(); ++i) {
+        const char16_t c = s[i].unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        v = v * 10 + (c - u'0');
+        if (v > 0xFFFFFFFFLL)
+            return std::nullopt;
+    }
+    if (negative) {
+        if (v > 0x80000000LL)
+            return std::nullopt;
+        return qint32(-v);
+    }
+    return qint32(quint32(v));
+}
+
+std::optional<QByteArray> ParseHex(QStringView s) {
+    if (s.size() % 2 != 0)
+        return std::nullopt;
+    QByteArray out(s.size() / 2, Qt::Uninitialized);
+    for (qsizetype i = 0; i < s.size(); i += 2) {
+        const int hi = HexDigit(s[i]);
+        const int lo = HexDigit(s[i + 1]);
+        if (hi < 0 || lo < 0)
+            return std::nullopt;
+        out[i / 2] = char((hi << 4) | lo);
+    }
+    return out;
+}
+
+const QLatin1String kHexTag("hex:");
+
+CSettingsStore::Value ParseValue(QStringView text) {
+    const QStringView t = TrimBlanks(text);
+    if (t.startsWith(u'"'))
+        return UnquoteString(t);
+    if (t.startsWith(kHexTag)) {
+        if (auto bytes = ParseHex(t.mid(kHexTag.size())))
+            return *bytes;
+    }
+    if (auto n = ParseInt32(t))
+        return *n;
+    return NonNull(t.toString());
+}
+
+QString FormatValue(const CSettingsStore::Value& v) {
+    if (const qint32* n = std::get_if<qint32>(&v))
+        return QString::number(*n);
+    if (const QString* s = std::get_if<QString>(&v))
+        return QuoteString(*s);
+    const QByteArray& b = std::get<QByteArray>(v);
+    return kHexTag + QString::fromLatin1(b.toHex());
+}
+
+// The sections with indexes by folded name, so merging and lookups stay
+// linear in the size of the file.
+class CModel {
+public:
+    QList<CSettingsStore::Section> m_Sections;
+
+    qsizetype FindSection(QStringView name) const { return m_SectionIndex.value(AsciiCase::Lower(name), -1); }
+    qsizetype ObtainSection(QStringView name) {
+        const QString folded = AsciiCase::Lower(name);
+        auto it = m_SectionIndex.constFind(folded);
+        if (it != m_SectionIndex.cend())
+            return *it;
+        m_Sections.append({name.toString(), {}});
+        m_KeyIndex.append(QHash<QString, qsizetype>());
+        m_SectionIndex.insert(folded, m_Sections.size() - 1);
+        return m_Sections.size() - 1;
+    }
+    qsizetype FindKey(qsizetype section, QStringView key) const {
+        return m_KeyIndex[section].value(AsciiCase::Lower(key), -1);
+    }
+    void Set(qsizetype section, QStringView key, CSettingsStore::Value value) {
+        const QString folded = AsciiCase::Lower(key);
+        auto& index = m_KeyIndex[section];
+        auto& entries = m_Sections[section].entries;
+        auto it = index.constFind(folded);
+        if (it != index.cend()) {
+            entries[*it].value = std::move(value);
+            return;
+        }
+        entries.append({key.toString(), std::move(value)});
+        index.insert(folded, entries.size() - 1);
+    }
+    // Removals change positions: the model is written out right after, so
+    // only the removed section's own index is dropped.
+    void RemoveKey(qsizetype section, qsizetype key) {
+        m_Sections[section].entries.removeAt(key);
+        m_KeyIndex[section].clear();
+        const auto& entries = m_Sections[section].entries;
+        for (qsizetype i = 0; i < entries.size(); ++i)
+            m_KeyIndex[section].insert(AsciiCase::Lower(entries[i].key), i);
+    }
+    void ClearSection(qsizetype section) {
+        m_Sections[section].entries.clear();
+        m_KeyIndex[section].clear();
+    }
+    void RemoveSection(qsizetype section) {
+        m_Sections.removeAt(section);
+        m_KeyIndex.removeAt(section);
+        m_SectionIndex.clear();
+        for (qsizetype i = 0; i < m_Sections.size(); ++i)
+            m_SectionIndex.insert(AsciiCase::Lower(m_Sections[i].name), i);
+    }
+    const CSettingsStore::Value* Find(QStringView section, QStringView key) const {
+        const qsizetype s = FindSection(section);
+        if (s < 0)
+            return nullptr;
+        const qsizetype k = FindKey(s, key);
+        return k < 0 ? nullptr : &m_Sections[s].entries[k].value;
+    }
+
+private:
+    QHash<QString, qsizetype> m_SectionIndex;
+    QList<QHash<QString, qsizetype>> m_KeyIndex;
+};
+
+CModel Parse(const QByteArray& bytes) {
+    CModel model;
+    const QString text = QString::fromUtf8(bytes);
+    qsizetype pos = 0;
+    if (text.startsWith(QChar(0xFEFF)))
+        pos = 1;
+    qsizetype current = -1;
+    while (pos < text.size()) {
+        qsizetype end = text.indexOf(QLatin1Char('\n'), pos);
+        if (end < 0)
+            end = text.size();
+        QStringView line = QStringView(text).mid(pos, end - pos);
+        pos = end + 1;
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        line = TrimBlanks(line);
+        if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#'))
+            continue;
+        if (line.startsWith(u'[')) {
+            qsizetype close = line.indexOf(u']');
+            if (close < 0)
+                close = line.size();
+            const QString name = UnescapeName(TrimBlanks(line.mid(1, close - 1)));
+            current = name.isEmpty() ? -1 : model.ObtainSection(name);
+            continue;
+        }
+        const qsizetype eq = line.indexOf(u'=');
+        if (current < 0 || eq < 0)
+            continue;
+        const QString key = UnescapeName(TrimBlanks(line.left(eq)));
+        if (key.isEmpty())
+            continue;
+        model.Set(current, key, ParseValue(line.mid(eq + 1)));
+    }
+    return model;
+}
+
+enum class ReadStatus { Ok, Missing, Failed };
+
+ReadStatus ReadStoreFile(const QString& path, QByteArray& bytes) {
+    QFile f(path);
+    if (!f.exists())
+        return ReadStatus::Missing;
+    if (!f.open(QIODevice::ReadOnly))
+        return ReadStatus::Failed;
+    bytes = f.readAll();
+    return f.error() == QFileDevice::NoError ? ReadStatus::Ok : ReadStatus::Failed;
+}
+
+// The whole store as it stands now; an unreadable file reads as empty.
+CModel Load() {
+    QByteArray bytes;
+    if (ReadStoreFile(CSettingsStore::FilePath(), bytes) != ReadStatus::Ok)
+        return CModel();
+    return Parse(bytes);
+}
+
+// Read, change, write back whole. change returns false when there is nothing
+// to write. A file that exists but cannot be read is never overwritten.
+template <typename Change> bool Modify(Change&& change) {
+    const QString path = CSettingsStore::FilePath();
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    QLockFile lock(path + QLatin1String(".lock"));
+    if (!lock.tryLock(kLockWaitMs))
+        return false;
+    QByteArray bytes;
+    if (ReadStoreFile(path, bytes) == ReadStatus::Failed)
+        return false;
+    CModel model = Parse(bytes);
+    if (!change(model))
+        return false;
+    const QByteArray data = CSettingsStore::FormatIni(model.m_Sections);
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    if (out.write(data) != data.size()) {
+        out.cancelWriting();
+        return false;
+    }
+    return out.commit();
+}
+
+bool WriteValue(QStringView section, QStringView key, CSettingsStore::Value value) {
+    if (section.isEmpty() || key.isEmpty())
+        return false;
+    return Modify([&](CModel& m) {
+        m.Set(m.ObtainSection(section), key, std::move(value));
+        return true;
+    });
+}
+
+} // namespace
+
+QString CSettingsStore::FilePath() {
+    return XdgHome("XDG_CONFIG_HOME", ".config") + QLatin1Char('/') + kOrganization + QLatin1Char('/') +
+           kApplication + QLatin1String(".ini");
+}
+
+qint32 CSettingsStore::GetProfileInt(QStringView section, QStringView key, qint32 nDefault) {
+    const std::optional<Value> v = GetProfileValue(section, key);
+    if (!v)
+        return nDefault;
+    if (const qint32* n = std::get_if<qint32>(&*v))
+        return *n;
+    if (const QString* s = std::get_if<QString>(&*v))
+        return ParseInt32(*s).value_or(nDefault);
+    return nDefault;
+}
+
+QString CSettingsStore::GetProfileString(QStringView section, QStringView key, const QString& strDefault) {
+    const std::optional<Value> v = GetProfileValue(section, key);
+    if (!v)
+        return strDefault;
+    if (const QString* s = std::get_if<QString>(&*v))
+        return *s;
+    if (const qint32* n = std::get_if<qint32>(&*v))
+        return QString::number(*n);
+    return strDefault;
+}
+
+std::optional<QByteArray> CSettingsStore::GetProfileBinary(QStringView section, QStringView key) {
+    const std::optional<Value> v = GetProfileValue(section, key);
+    if (!v)
+        return std::nullopt;
+    if (const QByteArray* b = std::get_if<QByteArray>(&*v))
+        return *b;
+    return std::nullopt;
+}
+
+std::optional<CSettingsStore::Value> CSettingsStore::GetProfileValue(QStringView section, QStringView key) {
+    if (section.isEmpty() || key.isEmpty())
+        return std::nullopt;
+    const CModel model = Load();
+    if (const Value* v = model.Find(section, key))
+        return *v;
+    return std::nullopt;
+}
+
+bool CSettingsStore::WriteProfileInt(QStringView section, QStringView key, qint32 nValue) {
+    return WriteValue(section, key, nValue);
+}
+
+bool CSettingsStore::WriteProfileString(QStringView section, QStringView key, const QString& strValue) {
+    if (key.isNull())
+        return DeleteProfileSection(section);
+    if (strValue.isNull())
+        return DeleteProfileKey(section, key);
+    return WriteValue(section, key, strValue);
+}
+
+bool CSettingsStore::WriteProfileBinary(QStringView section, QStringView key, const QByteArray& bytes) {
+    return WriteValue(section, key, bytes);
+}
+
+bool CSettingsStore::DeleteProfileKey(QStringView section, QStringView key) {
+    if (section.isEmpty() || key.isEmpty() || !QFileInfo::exists(FilePath()))
+        return false;
+    return Modify([&](CModel& m) {
+        const qsizetype s = m.FindSection(section);
+        const qsizetype k = s < 0 ? -1 : m.FindKey(s, key);
+        if (k < 0)
+            return false;
+        m.RemoveKey(s, k);
+        return true;
+    });
+}
+
+bool CSettingsStore::DeleteProfileSection(QStringView section) {
+    if (section.isEmpty() || !QFileInfo::exists(FilePath()))
+        return false;
+    return Modify([&](CModel& m) {
+        const qsizetype s = m.FindSection(section);
+        if (s < 0)
+            return false;
+        m.RemoveSection(s);
+        return true;
+    });
+}
+
+bool CSettingsStore::ReplaceProfileSection(QStringView section, const QList<Entry>& entries) {
+    if (section.isEmpty())
+        return false;
+    for (const Entry& e : entries)
+        if (e.key.isEmpty())
+            return false;
+    return Modify([&](CModel& m) {
+        const qsizetype s = m.ObtainSection(section);
+        m.ClearSection(s);
+        for (const Entry& e : entries)
+            m.Set(s, e.key, e.value);
+        return true;
+    });
+}
+
+QList<CSettingsStore::Section> CSettingsStore::ReadAll() {
+    return Load().m_Sections;
+}
+
+std::optional<CSettingsStore::Section> CSettingsStore::ReadSection(QStringView section) {
+    const CModel model = Load();
+    const qsizetype s = model.FindSection(section);
+    if (s < 0)
+        return std::nullopt;
+    return model.m_Sections[s];
+}
+
+QString CSettingsStore::GetDataDirectory() {
+    QString dir = Get(SettingsKeys::DataDirectory);
+    if (dir.isEmpty()) {
+        // The base folder may be missing on a fresh account: make the whole path.
+        dir =
+            XdgHome("XDG_DATA_HOME", ".local/share") + QLatin1Char('/') + kDataFolderName + QLatin1Char('/');
+        QDir().mkpath(dir);
+        return dir;
+    }
+    if (!dir.endsWith(QLatin1Char('/')))
+        dir += QLatin1Char('/');
+    if (!QFileInfo::exists(dir))
+        QDir().mkdir(dir);
+    return dir;
+}
+
+QList<CSettingsStore::Section> CSettingsStore::ParseIni(const QByteArray& bytes) {
+    return Parse(bytes).m_Sections;
+}
+
+QByteArray CSettingsStore::FormatIni(const QList<Section>& sections) {
+    QString text;
+    for (qsizetype i = 0; i < sections.size(); ++i) {
+        if (i > 0)
+            text += QLatin1Char('\n');
+        text += QLatin1Char('[') + EscapeName(sections[i].name) + QLatin1String("]\n");
+        for (const Entry& e : sections[i].entries)
+            text += EscapeName(e.key) + QLatin1Char('=') + FormatValue(e.value) + QLatin1Char('\n');
+    }
+    return text.toUtf8();
+}
