@@ -259,7 +259,9 @@ bool ParseDateText(const QString& text, CDateValue& out, QString& orderHint) {
             const int cy = DigitValue(tok.left(4));
             const int cm = DigitValue(tok.mid(4, 2));
             const int cd = DigitValue(tok.mid(6, 2));
-            if (cy >= 1970 && cy <= 2024 && y == 0)
+            // The same year range as a year token: a fixed end year would
+            // misread every later date written this way.
+            if (cy >= 1970 && cy <= 2299 && y == 0)
                 y = cy;
             a = cm;
             b = cd;

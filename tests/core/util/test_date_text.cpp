@@ -140,10 +140,11 @@ TEST(ParseDateText, Table) {
         {u"Mar 5 3000", u"", false, I, QDate(), u""}, // the second number names no year
         {u"March 2010", u"", false, N, QDate(), u""},
         {u"March 5", u"", false, N, QDate(), u""},
-        // Eight digits together: year, month, day; years capped at 2024.
+        // Eight digits together: year, month, day.
         {u"20100506", u"", true, V, QDate(2010, 5, 6), u""},
         {u"20101305", u"mmdd", true, V, QDate(2010, 5, 13), u"ddmm"},
-        {u"20250506", u"", true, V, QDate(2006, 5, 5), u""},
+        {u"20250506", u"", true, V, QDate(2025, 5, 6), u""},
+        {u"22990101", u"", true, V, QDate(2299, 1, 1), u""},
         {u"123456", u"", false, N, QDate(), u""},
         // Fields that make no calendar date.
         {u"31/04/2010", u"", false, I, QDate(), u"ddmm"},
