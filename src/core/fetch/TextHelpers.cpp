@@ -93,6 +93,8 @@ public:
                 ++k;
             m_fail[i] = k;
         }
+        // True when no other character folds to the first one.
+        m_plainFirst = !m_needle.empty() && (!m_noCase || Fold(char16_t(m_needle[0] - 32)) != m_needle[0]);
     }
 
     qsizetype Size() const { return qsizetype(m_needle.size()); }
@@ -103,20 +105,24 @@ public:
         const size_t m = m_needle.size();
         if (m == 0)
             return from <= end ? from : -1;
-        const char16_t first = m_needle[0];
         size_t k = 0;
         for (qsizetype i = from; i < end; ++i) {
-            const char16_t c = Conv(hay[i].unicode());
-            if (k == 0) {
-                if (c != first)
-                    continue;
-            } else {
-                while (k > 0 && c != m_needle[k])
-                    k = m_fail[k - 1];
-                if (c != m_needle[k])
-                    continue;
+            if (k == 0 && m_plainFirst) {
+                // Most markers start with '<' or '&': skip to it with the
+                // vectorised character search.
+                const qsizetype j = QStringView(hay + i, end - i).indexOf(QChar(m_needle[0]));
+                if (j < 0)
+                    return -1;
+                i += j;
+                if (m == 1)
+                    return i;
+                k = 1;
+                continue;
             }
-            if (++k == m)
+            const char16_t c = Conv(hay[i].unicode());
+            while (k > 0 && c != m_needle[k])
+                k = m_fail[k - 1];
+            if (c == m_needle[k] && ++k == m)
                 return i - qsizetype(m) + 1;
         }
         return -1;
@@ -128,6 +134,7 @@ private:
     std::vector<char16_t> m_needle;
     std::vector<size_t> m_fail;
     bool m_noCase;
+    bool m_plainFirst = false;
 };
 
 qsizetype IndexOfNoCase(QStringView hay, QStringView needle, qsizetype from = 0) {
@@ -136,20 +143,19 @@ qsizetype IndexOfNoCase(QStringView hay, QStringView needle, qsizetype from = 0)
 
 // Every non-overlapping occurrence, left to right, in one pass; the
 // replacement is not searched again.
-void ReplaceAll(QString& text, QStringView before, QStringView after) {
-    const Finder f(before, false);
+void ReplaceAll(QString& text, const Finder& f, QStringView after) {
     const QChar* data = text.constData();
     const qsizetype n = text.size();
     qsizetype pos = f.IndexIn(data, 0, n);
-    if (pos < 0 || before.isEmpty())
+    if (pos < 0 || f.Size() == 0)
         return;
     QString out;
-    out.reserve(after.size() > before.size() ? n + n / 8 : n);
+    out.reserve(after.size() > f.Size() ? n + n / 8 : n);
     qsizetype last = 0;
     while (pos >= 0) {
         out.append(data + last, pos - last);
         out.append(after);
-        last = pos + before.size();
+        last = pos + f.Size();
         pos = f.IndexIn(data, last, n);
     }
     out.append(data + last, n - last);
@@ -303,15 +309,19 @@ QList<QStringView> SplitWords(QStringView text, QStringView delimiters) {
     return words;
 }
 
+QSet<QStringView> WordSet(QStringView folded, QStringView delimiters) {
+    const QList<QStringView> words = SplitWords(folded, delimiters);
+    return QSet<QStringView>(words.begin(), words.end());
+}
+
 // Folded words of StopWordList that stand between two spaces: every word but
 // the final comma.
-const QSet<QString>& StopWords() {
-    static const QSet<QString> words = [] {
-        QSet<QString> set;
-        const QList<QStringView> all = SplitWords(StopWordList, u" ");
-        for (qsizetype i = 0; i + 1 < all.size(); ++i)
-            set.insert(Folded(all[i]));
-        return set;
+const QSet<QStringView>& StopWords() {
+    static const QString folded = Folded(StopWordList);
+    static const QSet<QStringView> words = [] {
+        QList<QStringView> all = SplitWords(folded, u" ");
+        all.removeLast();
+        return QSet<QStringView>(all.begin(), all.end());
     }();
     return words;
 }
@@ -380,8 +390,15 @@ bool AppendDecodedChunk(int& codePage, const QByteArray& chunk, QString& textBuf
 }
 
 void DecodeHtmlEntities(QString& text) {
-    for (const HtmlEntityRow& row : HtmlEntityTable)
-        ReplaceAll(text, row.search, row.replacement);
+    // Built once: extraction decodes every text it finds.
+    static const std::vector<Finder> finders = [] {
+        std::vector<Finder> f;
+        for (const HtmlEntityRow& row : HtmlEntityTable)
+            f.emplace_back(row.search, false);
+        return f;
+    }();
+    for (size_t i = 0; i < HtmlEntityTable.size(); ++i)
+        ReplaceAll(text, finders[i], HtmlEntityTable[i].replacement);
 }
 
 void ReplacePunctuationWithSpaces(QString& text) {
@@ -548,28 +565,29 @@ QString UrlEncode(const QString& text) {
 }
 
 bool ContainsStrayStopWord(const QString& phrase, const QString& referenceText) {
-    const QList<QStringView> words = SplitWords(phrase, u" ");
-    QSet<QString> reference;
-    for (QStringView w : SplitWords(referenceText, u" "))
-        reference.insert(Folded(w));
-    const QSet<QString>& stopWords = StopWords();
+    const QString foldedPhrase = Folded(phrase);
+    const QString foldedReference = Folded(referenceText);
+    const QList<QStringView> words = SplitWords(foldedPhrase, u" ");
+    const QSet<QStringView> reference = WordSet(foldedReference, u" ");
+    const QSet<QStringView>& stopWords = StopWords();
     for (qsizetype i = words.size() - 1; i >= 0; --i) {
-        const QString folded = Folded(words[i]);
-        if (reference.contains(folded))
+        if (reference.contains(words[i]))
             continue;
-        if (stopWords.contains(folded) || words[i].size() == 1)
+        if (stopWords.contains(words[i]) || words[i].size() == 1)
             return true;
     }
     return false;
 }
 
 bool HasRepeatedWord(const QString& text) {
-    QSet<QString> seen;
-    for (QStringView token : SplitWords(text, u"\r\n\t;, ")) {
-        const QString folded = Folded(token);
-        if (seen.contains(folded))
+    const QString folded = Folded(text);
+    const QList<QStringView> tokens = SplitWords(folded, u"\r\n\t;, ");
+    QSet<QStringView> seen;
+    seen.reserve(tokens.size());
+    for (QStringView token : tokens) {
+        if (seen.contains(token))
             return true;
-        seen.insert(folded);
+        seen.insert(token);
     }
     return false;
 }
