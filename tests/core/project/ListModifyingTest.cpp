@@ -1,0 +1,243 @@
+#include "project/ListModifying.h"
+#include "ListTestUtil.h"
+#include "project/CUndoStringArray.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kEAcute = QString::fromUtf8("\xC3\x89");
+const QString kEAcuteSmall = QString::fromUtf8("\xC3\xA9");
+
+TEST(ListModifying, ChangeCaseFoldsOnlyAsciiLetters) {
+    struct Case {
+        int change;
+        QString in, out;
+    };
+    const std::vector<Case> cases = {
+        {CaseLower, "ABC " + kEAcute + "x", "abc " + kEAcute + "x"},
+        {CaseUpper, "abc " + kEAcuteSmall + "X", "ABC " + kEAcuteSmall + "X"},
+        {CaseFirstLetters, "hELLO  wORLD", "Hello  World"},
+        {CaseFirstLetters, " a-b", " A-b"},
+        {CaseFirstLetters, Repeat(u'a', 256) + " bC", "A" + Repeat(u'a', 255) + " bC"},
+        {7, "AbC", "AbC"},
+    };
+    for (const Case& c : cases) {
+        QStringList l{c.in};
+        CStubProgress progress;
+        const CListOutcome out = ChangeCase(l, c.change, &progress);
+        EXPECT_EQ(l.first(), c.out);
+        EXPECT_TRUE(out.m_bNotify && out.m_bSnapshot);
+        EXPECT_EQ(progress.m_Status, QStringList{"Changing Case..."});
+    }
+}
+
+TEST(ListModifying, MatchTypesWrapOrTrimTheEntries) {
+    struct Case {
+        int type;
+        QString in, out;
+    };
+    const std::vector<Case> cases = {
+        {MatchPhrase, "[shoes];", "\"shoes\""},
+        {MatchExact, " 'red shoes'` ", "[red shoes]"},
+        {MatchExact, "\" ;\"", "[]"},
+        {MatchPhrase, Repeat(u'x', 300), "\"" + Repeat(u'x', 300) + "\""}, // nothing is cut
+        {MatchBroad, "[red] [shoes]", "red] [shoes"},
+        {MatchBroad, "\"[a]\" ", "a]\" "},
+    };
+    for (const Case& c : cases) {
+        QStringList l{c.in};
+        const CListOutcome out = ApplyMatchType(l, c.type);
+        EXPECT_EQ(l.first(), c.out) << c.in.toStdString();
+        EXPECT_TRUE(out.m_bNotify && out.m_bSnapshot);
+    }
+}
+
+TEST(ListModifying, MatchTypeMultiplicationAddsTheVariantsAndSorts) {
+    struct Case {
+        int type;
+        QStringList in, out;
+    };
+    const std::vector<Case> cases = {
+        {MatchExact, {"shoes"}, {"[shoes]", "shoes"}},
+        {MatchPhrase, {"b", "\"a\""}, {"\"a\"", "\"b\"", "b"}},
+        {MatchBroad, {"[Shoes];", "shoes"}, {"[Shoes];", "shoes"}}, // the first of equal entries stays
+    };
+    for (const Case& c : cases) {
+        QStringList l = c.in;
+        const CListOutcome out = MultiplyMatchType(l, c.type);
+        EXPECT_EQ(l, c.out);
+        EXPECT_TRUE(out.m_bNotify && out.m_bSnapshot);
+    }
+}
+
+TEST(ListModifying, ReplaceInEntriesReplacesEveryOccurrenceWithoutOverlap) {
+    QStringList l{"aaa", "red shoes", "Red"};
+    CStubProgress progress;
+    const CListOutcome out = ReplaceInEntries(l, u"aa", u"b", &progress);
+    EXPECT_EQ(l, (QStringList{"ba", "red shoes", "Red"}));
+    EXPECT_EQ(out.m_nModified, 1);
+    EXPECT_EQ(progress.m_Status, QStringList{"Search && Replace..."});
+
+    ReplaceInEntries(l, u"red", u"blue");
+    EXPECT_EQ(l, (QStringList{"ba", "blue shoes", "Red"}));
+    for (auto [find, with] : {std::pair{u"", u"x"}, std::pair{u"a", u""}}) {
+        const CListOutcome none = ReplaceInEntries(l, find, with);
+        EXPECT_FALSE(none.m_bNotify);
+        EXPECT_EQ(l, (QStringList{"ba", "blue shoes", "Red"}));
+    }
+}
+
+TEST(ListModifying, MultiplyByReplaceAppendsTheReplacedEntriesInOrder) {
+    QStringList l{"red shoes", "blue", "red red"};
+    const CListOutcome out = MultiplyByReplace(l, u"red", u"pink");
+    EXPECT_EQ(l, (QStringList{"red shoes", "blue", "red red", "pink shoes", "pink pink"}));
+    EXPECT_EQ(out.m_nAdded, 2);
+    EXPECT_TRUE(out.m_bNotify);
+    EXPECT_FALSE(MultiplyByReplace(l, u"red", u"").m_bNotify);
+}
+
+TEST(ListModifying, AppendWordsAddsVariantsInReverseEntryOrder) {
+    struct Case {
+        QStringList in;
+        QString words;
+        int position;
+        bool modifying;
+        QStringList out;
+    };
+    const std::vector<Case> cases = {
+        {{"A", "B"}, "x\ny", PositionStart, true, {"xB", "yB", "xA", "yA"}},
+        {{"A", "B"}, "x\ny", PositionEnd, true, {"Bx", "By", "Ax", "Ay"}},
+        {{"A", "B", "C"},
+         "x\r\ny",
+         PositionStart,
+         false,
+         {"A", "B", "C", "xC", "yC", "xB", "yB", "xA", "yA"}},
+        {{"shoes"}, "buy", PositionStart, true, {"buyshoes"}},
+        {{"shoes"}, "buy ", PositionStart, true, {"buy shoes"}},
+        {{"shoes"}, "\t\n", PositionStart, true, {"shoes"}},
+        {{"shoes"}, "buy", PositionMiddle, true, {"shoes"}},
+        {{"s"}, Repeat(u'w', 130), PositionEnd, true, {"s" + Repeat(u'w', 130)}}, // a long word is kept whole
+    };
+    for (const Case& c : cases) {
+        QStringList l = c.in;
+        CStubProgress progress;
+        const CListOutcome out = AppendWords(l, c.words, c.position, c.modifying, &progress);
+        EXPECT_EQ(l, c.out);
+        EXPECT_EQ(out.m_bNotify, l != c.in);
+    }
+}
+
+TEST(ListModifying, AppendWordsCancelKeepsTheEntriesNotYetWalked) {
+    QStringList l{"A", "B", "C"};
+    CStubProgress progress(0); // only "C" is walked
+    const CListOutcome out = AppendWords(l, u"x\ny", PositionStart, true, &progress);
+    EXPECT_EQ(l, (QStringList{"A", "B", "xC", "yC"}));
+    EXPECT_TRUE(out.m_bCancelled);
+}
+
+TEST(ListModifying, SortListByColumnKeepsEqualKeysInOrder) {
+    const QStringList list{"big red shoes", "b", "Apple", "ab", "red shoes", "a"};
+    struct Case {
+        int column;
+        bool ascending;
+        QStringList out;
+    };
+    const std::vector<Case> cases = {
+        {SortByWordCount, true, {"b", "Apple", "ab", "a", "red shoes", "big red shoes"}},
+        {SortByWordCount, false, {"big red shoes", "red shoes", "b", "Apple", "ab", "a"}},
+        {SortAlphabetical, true, {"a", "ab", "Apple", "b", "big red shoes", "red shoes"}},
+        {SortAlphabetical, false, {"red shoes", "big red shoes", "b", "Apple", "ab", "a"}},
+        {SortByLength, true, {"b", "a", "ab", "Apple", "red shoes", "big red shoes"}},
+        {SortByLength, false, {"big red shoes", "red shoes", "Apple", "ab", "b", "a"}},
+        {3, true, list},
+    };
+    for (const Case& c : cases) {
+        QStringList l = list;
+        const CListOutcome out = SortList(l, c.column, c.ascending);
+        EXPECT_EQ(l, c.out) << c.column << c.ascending;
+        EXPECT_EQ(out.m_bNotify, c.column <= 2);
+        EXPECT_FALSE(out.m_bSnapshot);
+    }
+    // lengths count at most 256 characters
+    QStringList longer{Repeat(u'x', 300), Repeat(u'y', 257), "z"};
+    SortList(longer, SortByLength, true);
+    EXPECT_EQ(longer, (QStringList{"z", Repeat(u'x', 300), Repeat(u'y', 257)}));
+}
+
+TEST(ListModifying, UndoAfterASortGoesBackPastTheSort) {
+    CUndoStringArray l;
+    l.Strings() = {"b", "a"};
+    l.SaveUndoState();
+    l.Strings().append("c");
+    l.SaveUndoState();
+    const CListOutcome out = SortList(l, SortAlphabetical, false);
+    if (out.m_bSnapshot)
+        l.SaveUndoState();
+    EXPECT_EQ(l.Strings(), (QStringList{"c", "b", "a"}));
+    ASSERT_TRUE(l.Undo());
+    EXPECT_EQ(l.Strings(), (QStringList{"b", "a"}));
+}
+
+TEST(ListModifying, GenerateMisspellingsAddsTheChosenKindsInOrder) {
+    struct Case {
+        QString entry;
+        int kinds;
+        QStringList added;
+    };
+    const std::vector<Case> cases = {
+        {"x", MisspellAll, {"xx", "z", "c", "s", "d"}},
+        {"ab", MisspellMissing, {"b", "a"}},
+        {"ab", MisspellSwapped, {"ba"}},
+        {"aa", MisspellSwapped, {"aa"}},
+        {"P1", MisspellQwerty | MisspellDuplicate, {"PP1", "O1", "01", "L1", "P11"}},
+        {"a-b", MisspellMissing, {"-b", "a-"}},
+        {"ab", 0, {}},
+    };
+    for (const Case& c : cases) {
+        QStringList l{c.entry};
+        CStubProgress progress;
+        const CListOutcome out = GenerateMisspellings(l, c.kinds, &progress);
+        EXPECT_EQ(l, QStringList{c.entry} + c.added) << c.entry.toStdString();
+        EXPECT_EQ(out.m_nAdded, c.added.size());
+        EXPECT_TRUE(out.m_bNotify);
+        EXPECT_EQ(progress.m_Status, QStringList{"Creating Misspelled Words..."});
+    }
+    for (int i = 0; i < 26; ++i)
+        EXPECT_EQ(QwertyNeighbours[i][0], QChar(u'a' + i));
+}
+
+TEST(ListModifying, RecombineWordsAppendsEveryOrdering) {
+    struct Case {
+        QStringList in, out;
+    };
+    const QString eight = "a b c d e f g h";
+    const std::vector<Case> cases = {
+        {{"red shoes"}, {"red shoes", "shoes red"}},
+        {{"a.b"}, {"a b", "b a"}},
+        {{eight, "x"}, {eight, "x"}},
+        {{"  ", "a b c"}, {"a b c", "a c b", "b a c", "b c a", "c a b", "c b a"}},
+        {{"a a"}, {"a a", "a a"}},
+        {{"p q", " r ;"}, {"r", "p q", "q p"}},
+    };
+    for (const Case& c : cases) {
+        QStringList l = c.in;
+        const CListOutcome out = RecombineWords(l);
+        EXPECT_EQ(l, c.out);
+        EXPECT_TRUE(out.m_bNotify);
+    }
+    QStringList seven{"a b c d e f g"};
+    RecombineWords(seven);
+    EXPECT_EQ(seven.size(), 5040);
+    EXPECT_EQ(seven.last(), "g f e d c b a");
+}
+
+TEST(ListModifying, RecombineCancelKeepsTheFrontAsItWas) {
+    QStringList l{"a b", "c d", "e f"};
+    CStubProgress progress(0);
+    RecombineWords(l, &progress);
+    EXPECT_EQ(l, (QStringList{"a b", "c d", "e f", "f e"}));
+}
+
+} // namespace
