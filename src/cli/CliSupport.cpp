@@ -1,10 +1,10 @@
 #include "CliSupport.h"
 
 #include "project/COrmondDoc.h"
+#include "project/ListEditing.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QStringDecoder>
 #include <cstdio>
 #include <unistd.h>
 
@@ -116,14 +116,7 @@ bool ReadTextInput(const QString& path, QString& text) {
         Fail(QStringLiteral("%1: %2").arg(path, f.errorString()));
         return false;
     }
-    const QByteArray bytes = f.readAll();
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        QStringDecoder dec(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE
-                                                        : QStringConverter::Utf16BE);
-        text = dec.decode(bytes.mid(2));
-    } else {
-        text = QString::fromUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
-    }
+    text = DecodeTextBytes(f.readAll());
     return true;
 }
 

@@ -48,8 +48,8 @@ bool SaveProject(COrmondDoc& doc);
 // Resolves LIST as an index 0-4 or a list name; prints the error on failure.
 CUndoStringArray* ResolveList(COrmondDoc& doc, const QString& which);
 
-// Reads a whole file, or standard input for "-", as text: UTF-16 with a
-// byte-order mark, otherwise UTF-8.
+// Reads a whole file, or standard input for "-", as a text file is read:
+// UTF-16 with a byte-order mark, otherwise UTF-8.
 bool ReadTextInput(const QString& path, QString& text);
 
 } // namespace Cli

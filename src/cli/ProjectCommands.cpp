@@ -1,6 +1,7 @@
 #include "CliSupport.h"
 
 #include "project/COrmondDoc.h"
+#include "project/ListEditing.h"
 #include "util/AsciiCase.h"
 
 #include <QFileInfo>
@@ -86,6 +87,41 @@ int ListShow(const QStringList& args) {
     return ExitOk;
 }
 
+int ListAdd(const QStringList& args) {
+    QCommandLineParser p;
+    const QCommandLineOption quiet(QStringLiteral("quiet"), QStringLiteral("Show no progress bar."));
+    p.addOption(quiet);
+    if (int rc =
+            Cli::Parse(p, QStringLiteral("list add"),
+                       QStringLiteral("Adds the lines of a text file (UTF-8, or UTF-16 with a byte-order "
+                                      "mark) to a list, as the Add command does, and saves the project."),
+                       args,
+                       {kFileArg,
+                        kListArg,
+                        {QStringLiteral("[TEXTFILE|-]"), QStringLiteral("The text; standard input when "
+                                                                        "left out or \"-\".")}},
+                       2, 3);
+        rc >= 0)
+        return rc;
+    const QStringList a = p.positionalArguments();
+    COrmondDoc doc;
+    if (!Cli::OpenProject(doc, a[0]))
+        return ExitFailed;
+    CUndoStringArray* list = Cli::ResolveList(doc, a[1]);
+    if (!list)
+        return ExitUsage;
+    QString text;
+    if (!Cli::ReadTextInput(a.size() > 2 ? a[2] : QStringLiteral("-"), text))
+        return ExitFailed;
+    CTerminalProgress progress(p.isSet(quiet));
+    const CListOutcome r = AddKeywordsFromText(text, *list, ListTexts::kKeywordDelimiters, &progress);
+    if (r.m_bNotify) {
+        doc.SetModifiedFlag(true);
+        list->SaveUndoState();
+    }
+    return Cli::SaveProject(doc) ? ExitOk : ExitFailed;
+}
+
 } // namespace
 
 QList<CliCommand> ProjectCommands() {
@@ -93,5 +129,6 @@ QList<CliCommand> ProjectCommands() {
         {QStringLiteral("project new"), QStringLiteral("Create an empty project file."), ProjectNew},
         {QStringLiteral("project info"), QStringLiteral("Show what a project holds."), ProjectInfo},
         {QStringLiteral("list show"), QStringLiteral("Print the entries of a list."), ListShow},
+        {QStringLiteral("list add"), QStringLiteral("Add lines of text to a list."), ListAdd},
     };
 }

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+// Runs the `lexo` program with its settings and data folders in `home`.
+struct CliResult {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+CliResult RunLexo(const QString& home, const QStringList& args, const QByteArray& input = QByteArray());
