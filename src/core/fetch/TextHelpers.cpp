@@ -1,7 +1,7 @@
 #include "fetch/TextHelpers.h"
 
 #include <QSet>
-#include <QtEndian>
+#include <QSysInfo>
 
 #include <algorithm>
 #include <cerrno>
