@@ -126,8 +126,9 @@ void CutTerm(QString& e, const QString& t, const std::vector<int>& fail, int pos
             e.truncate(p);
     }
     if (position == PositionMiddle) {
+        const qsizetype p = e.indexOf(t);
         QString result;
-        if (RemoveInnerOccurrences(e, t, fail, result))
+        if (p >= 1 && p < e.size() - lt && RemoveInnerOccurrences(e, t, fail, result))
             e = std::move(result);
     }
     if (position == PositionAnywhere && e.contains(t))

@@ -1,8 +1,8 @@
 #include "project/ListEditing.h"
 
 #include "project/CCharSet.h"
-#include "project/CFoldedStringSet.h"
 #include "project/CUndoStringArray.h"
+#include "project/FoldedOrder.h"
 #include "project/ListWalk.h"
 #include "util/AsciiCase.h"
 #include "util/IProgressSink.h"
@@ -176,17 +176,15 @@ CListOutcome CollapseRepeatedSpaces(QStringList& list, IProgressSink* sink) {
 }
 
 qsizetype RemoveDuplicates(QStringList& list) {
-    const qsizetype n = list.size();
+    // One sort brings equal entries together, the first in list order ahead
+    // of the rest; it is kept, the others dropped.
+    std::vector<bool> repeated;
+    const std::vector<qsizetype> order = FoldedOrder::Sorted(list, true, &repeated);
     QStringList unique;
-    unique.reserve(n);
-    {
-        CFoldedStringSet seen(list, n);
-        for (qsizetype i = 0; i < n; ++i)
-            if (seen.Insert(i))
-                unique.append(std::as_const(list).at(i));
-    }
-    std::stable_sort(unique.begin(), unique.end(),
-                     [](const QString& a, const QString& b) { return AsciiCase::Compare(a, b) < 0; });
+    unique.reserve(list.size());
+    for (size_t k = 0; k < order.size(); ++k)
+        if (!repeated[k])
+            unique.append(std::as_const(list).at(order[k]));
     list = std::move(unique);
     return list.size();
 }

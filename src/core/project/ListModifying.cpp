@@ -1,6 +1,7 @@
 #include "project/ListModifying.h"
 
 #include "project/CCharSet.h"
+#include "project/FoldedOrder.h"
 #include "project/ListCleaning.h"
 #include "project/ListEditing.h"
 #include "project/ListWalk.h"
@@ -214,12 +215,7 @@ CListOutcome SortList(QStringList& list, int column, bool ascending) {
         return out;
     const QStringList before = list;
     if (column == SortAlphabetical) {
-        if (ascending)
-            std::stable_sort(list.begin(), list.end(),
-                             [](const QString& a, const QString& b) { return AsciiCase::Compare(a, b) < 0; });
-        else
-            std::stable_sort(list.begin(), list.end(),
-                             [](const QString& a, const QString& b) { return AsciiCase::Compare(a, b) > 0; });
+        list = FoldedOrder::SortedList(before, ascending);
     } else {
         std::vector<int> keys(size_t(list.size()));
         for (qsizetype i = 0; i < list.size(); ++i) {

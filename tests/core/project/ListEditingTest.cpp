@@ -2,8 +2,10 @@
 #include "ListTestUtil.h"
 #include "project/CUndoStringArray.h"
 #include "support/TestSupport.h"
+#include "util/AsciiCase.h"
 
 #include <QDir>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -172,6 +174,44 @@ TEST(ListEditing, RemoveDuplicatesSortsIgnoringAsciiCaseAndKeepsTheFirst) {
                                  QString::fromUtf8("\xC3\xA9t\xC3\xA9")}));
     QStringList empty;
     EXPECT_EQ(RemoveDuplicates(empty), 0);
+}
+
+TEST(ListEditing, RemoveDuplicatesAgreesWithASortOfTheFirstOccurrences) {
+    // Long shared beginnings, case variants, embedded NULs and prefixes of
+    // each other: the ties a sort on leading characters has to settle.
+    QRandomGenerator rng(77);
+    const QStringList parts{"a",
+                            "A",
+                            "b",
+                            "ab",
+                            "AB",
+                            QString(QChar(0)),
+                            " ",
+                            "red shoes ",
+                            "RED SHOES ",
+                            QString::fromUtf8("\xC3\xA9"),
+                            QString::fromUtf8("\xC3\x89"),
+                            "[",
+                            "z"};
+    for (int round = 0; round < 50; ++round) {
+        QStringList list;
+        for (int i = 0, n = rng.bounded(200); i < n; ++i) {
+            QString s;
+            for (int k = 0, m = rng.bounded(8); k < m; ++k)
+                s += parts[rng.bounded(parts.size())];
+            list << s;
+        }
+        QStringList expected;
+        for (const QString& s : list)
+            if (std::none_of(expected.begin(), expected.end(),
+                             [&](const QString& e) { return AsciiCase::Equal(e, s); }))
+                expected << s;
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const QString& a, const QString& b) { return AsciiCase::Compare(a, b) < 0; });
+        QStringList l = list;
+        RemoveDuplicates(l);
+        ASSERT_EQ(l, expected);
+    }
 }
 
 TEST(ListEditing, RemoveDuplicateKeywordsReportsWhatItRemoved) {

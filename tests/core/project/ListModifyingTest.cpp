@@ -2,6 +2,9 @@
 #include "ListTestUtil.h"
 #include "project/CUndoStringArray.h"
 #include "support/TestSupport.h"
+#include "util/AsciiCase.h"
+
+#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
@@ -164,6 +167,41 @@ TEST(ListModifying, SortListByColumnKeepsEqualKeysInOrder) {
     QStringList longer{Repeat(u'x', 300), Repeat(u'y', 257), "z"};
     SortList(longer, SortByLength, true);
     EXPECT_EQ(longer, (QStringList{"z", Repeat(u'x', 300), Repeat(u'y', 257)}));
+}
+
+TEST(ListModifying, AlphabeticalSortAgreesWithAStableSortIgnoringAsciiCase) {
+    QRandomGenerator rng(5);
+    const QStringList parts{"a",
+                            "A",
+                            "b",
+                            "ab",
+                            "Ab",
+                            QString(QChar(0)),
+                            " ",
+                            "buy red shoes",
+                            "BUY RED SHOES",
+                            QString::fromUtf8("\xC3\xA9"),
+                            QString::fromUtf8("\xC3\x89"),
+                            "_"};
+    for (int round = 0; round < 50; ++round) {
+        QStringList list;
+        for (int i = 0, n = rng.bounded(200); i < n; ++i) {
+            QString s;
+            for (int k = 0, m = rng.bounded(6); k < m; ++k)
+                s += parts[rng.bounded(parts.size())];
+            list << s;
+        }
+        for (bool ascending : {true, false}) {
+            QStringList expected = list;
+            std::stable_sort(expected.begin(), expected.end(), [&](const QString& a, const QString& b) {
+                const int c = AsciiCase::Compare(a, b);
+                return ascending ? c < 0 : c > 0;
+            });
+            QStringList l = list;
+            SortList(l, SortAlphabetical, ascending);
+            ASSERT_EQ(l, expected);
+        }
+    }
 }
 
 TEST(ListModifying, UndoAfterASortGoesBackPastTheSort) {
