@@ -1,6 +1,6 @@
 // Save and load of a large project, measured beside `cp` of the same file.
 //
-//   bench_project_io [--keywords N] [--rows R] [--dir DIR]
+//   bench_project_io [--keywords N] [--rows R] [--dir DIR] [--keep FILE]
 //
 // Prints MB/s for save and load, their ratio to cp, and the peak memory of a
 // process that only loads the file.
@@ -15,7 +15,6 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -37,10 +36,16 @@ QString Phrase(QRandomGenerator& rng) {
     return s;
 }
 
+// The peak resident size of this process image (VmHWM); unlike the
+// rusage figure it does not carry over from the parent across exec.
 long PeakRssKb() {
-    rusage ru{};
-    getrusage(RUSAGE_SELF, &ru);
-    return ru.ru_maxrss;
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
 }
 
 double Median(std::vector<double> v) {
@@ -62,7 +67,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     int keywords = 1000000, rows = 10000;
-    QString dir;
+    QString dir, keep;
     for (int i = 1; i + 1 < args.size(); i += 2) {
         if (args[i] == QLatin1String("--keywords"))
             keywords = args[i + 1].toInt();
@@ -70,6 +75,8 @@ int main(int argc, char** argv) {
             rows = args[i + 1].toInt();
         else if (args[i] == QLatin1String("--dir"))
             dir = args[i + 1];
+        else if (args[i] == QLatin1String("--keep"))
+            keep = args[i + 1];
     }
     QTemporaryDir tmp(dir.isEmpty() ? QDir::tempPath() + QStringLiteral("/lexo-bench-XXXXXX")
                                     : dir + QStringLiteral("/lexo-bench-XXXXXX"));
@@ -121,6 +128,9 @@ int main(int argc, char** argv) {
     std::printf("%-6s %10.3f %10.1f %12.2f\n", "save", s, mb / s, s / c);
     std::printf("%-6s %10.3f %10.1f %12.2f\n", "load", l, mb / l, l / c);
     std::printf("%-6s %10.3f %10.1f %12.2f\n", "cp", c, mb / c, 1.0);
+
+    if (!keep.isEmpty())
+        QFile::copy(path, keep);
 
     QProcess child;
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--load-only"), path});

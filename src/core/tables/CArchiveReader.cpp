@@ -55,17 +55,19 @@ bool CArchiveReader::ReadRaw(char* dst, qint64 n) {
     if (!Need(n))
         return false;
     while (n > 0) {
-        if (m_nBufPos >= m_buf.size()) {
+        if (m_nBufPos >= m_nBufEnd) {
             m_buf = m_pDevice->read(kReadBlock);
+            m_pBuf = m_buf.constData();
             m_nBufPos = 0;
+            m_nBufEnd = m_buf.size();
             if (m_buf.isEmpty()) {
                 m_bFailed = true;
                 return false;
             }
         }
-        const qint64 take = qMin(n, qint64(m_buf.size()) - m_nBufPos);
+        const qint64 take = qMin(n, m_nBufEnd - m_nBufPos);
         if (dst) {
-            std::memcpy(dst, m_buf.constData() + m_nBufPos, size_t(take));
+            std::memcpy(dst, m_pBuf + m_nBufPos, size_t(take));
             dst += take;
         }
         m_nBufPos += take;
@@ -92,11 +94,13 @@ bool CArchiveReader::ReadRaw16(char16_t* dst, qint64 n) {
     return true;
 }
 
-bool CArchiveReader::ReadU8(quint8& v) {
-    return ReadRaw(reinterpret_cast<char*>(&v), 1);
-}
-
 bool CArchiveReader::ReadU16(quint16& v) {
+    if (m_nBufPos + 2 <= m_nBufEnd && !m_bFailed) {
+        v = qFromLittleEndian<quint16>(m_pBuf + m_nBufPos);
+        m_nBufPos += 2;
+        m_nPos += 2;
+        return true;
+    }
     char b[2];
     if (!ReadRaw(b, 2))
         return false;
@@ -105,6 +109,12 @@ bool CArchiveReader::ReadU16(quint16& v) {
 }
 
 bool CArchiveReader::ReadU32(quint32& v) {
+    if (m_nBufPos + 4 <= m_nBufEnd && !m_bFailed) {
+        v = qFromLittleEndian<quint32>(m_pBuf + m_nBufPos);
+        m_nBufPos += 4;
+        m_nPos += 4;
+        return true;
+    }
     char b[4];
     if (!ReadRaw(b, 4))
         return false;
@@ -148,6 +158,19 @@ bool CArchiveReader::ReadCount(quint32& n) {
 }
 
 bool CArchiveReader::ReadString(QString& s) {
+    // The common form, wholly inside the buffer: FF FE FF, a length byte
+    // below 255, the text.
+    if (!m_bFailed && m_nBufPos + 4 <= m_nBufEnd) {
+        const uchar* p = reinterpret_cast<const uchar*>(m_pBuf + m_nBufPos);
+        if (p[0] == 0xFF && p[1] == 0xFE && p[2] == 0xFF && p[3] < 0xFF &&
+            m_nBufPos + 4 + 2 * p[3] <= m_nBufEnd && QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+            const qsizetype len = p[3];
+            s = QString(reinterpret_cast<const QChar*>(p + 4), len);
+            m_nBufPos += 4 + 2 * len;
+            m_nPos += 4 + 2 * len;
+            return true;
+        }
+    }
     quint8 b;
     if (!ReadU8(b))
         return false;

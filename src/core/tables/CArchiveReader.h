@@ -14,7 +14,14 @@ public:
     // `device` must be open; its size bounds every read.
     explicit CArchiveReader(QIODevice* device);
 
-    bool ReadU8(quint8& v);
+    bool ReadU8(quint8& v) {
+        if (m_nBufPos < m_nBufEnd && !m_bFailed) {
+            v = quint8(m_pBuf[m_nBufPos++]);
+            ++m_nPos;
+            return true;
+        }
+        return ReadRaw(reinterpret_cast<char*>(&v), 1);
+    }
     bool ReadU16(quint16& v);
     bool ReadU32(quint32& v);
     bool ReadU64(quint64& v);
@@ -49,7 +56,9 @@ private:
     qint64 m_nSize = 0;
     qint64 m_nPos = 0; // bytes consumed
     QByteArray m_buf;
+    const char* m_pBuf = nullptr;
     qint64 m_nBufPos = 0;
+    qint64 m_nBufEnd = 0;
     bool m_bFailed = false;
 
     // Archive numbers: index 0 is the null object; a class entry holds the

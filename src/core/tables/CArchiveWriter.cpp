@@ -3,18 +3,17 @@
 #include <QtEndian>
 #include <cstring>
 
-CArchiveWriter::CArchiveWriter(QIODevice* device) : m_pDevice(device) {
-    m_buf.reserve(kBlock);
-}
+CArchiveWriter::CArchiveWriter(QIODevice* device)
+    : m_pDevice(device), m_buf(kBlock, Qt::Uninitialized), m_pBuf(m_buf.data()) {}
 
 CArchiveWriter::~CArchiveWriter() = default;
 
 void CArchiveWriter::FlushBuffer() {
-    if (m_buf.isEmpty())
+    if (m_nUsed == 0)
         return;
-    if (m_bOk && m_pDevice->write(m_buf) != m_buf.size())
+    if (m_bOk && m_pDevice->write(m_pBuf, m_nUsed) != m_nUsed)
         m_bOk = false;
-    m_buf.resize(0);
+    m_nUsed = 0;
 }
 
 bool CArchiveWriter::Flush() {
@@ -29,31 +28,23 @@ void CArchiveWriter::WriteBytes(const char* data, qsizetype n) {
             m_bOk = false;
         return;
     }
-    Reserve(n);
-    m_buf.append(data, n);
+    std::memcpy(Grow(n), data, size_t(n));
 }
 
 void CArchiveWriter::WriteU8(quint8 v) {
-    Reserve(1);
-    m_buf.append(char(v));
+    *Grow(1) = char(v);
 }
 
 void CArchiveWriter::WriteU16(quint16 v) {
-    char b[2];
-    qToLittleEndian(v, b);
-    WriteBytes(b, 2);
+    qToLittleEndian(v, Grow(2));
 }
 
 void CArchiveWriter::WriteU32(quint32 v) {
-    char b[4];
-    qToLittleEndian(v, b);
-    WriteBytes(b, 4);
+    qToLittleEndian(v, Grow(4));
 }
 
 void CArchiveWriter::WriteU64(quint64 v) {
-    char b[8];
-    qToLittleEndian(v, b);
-    WriteBytes(b, 8);
+    qToLittleEndian(v, Grow(8));
 }
 
 void CArchiveWriter::WriteDouble(double v) {
@@ -79,11 +70,16 @@ void CArchiveWriter::WriteCount(quint32 n) {
 
 void CArchiveWriter::WriteString(const QString& s) {
     const quint64 len = quint64(s.size());
-    WriteU8(0xFF);
-    WriteU16(0xFFFE);
     if (len < 0xFF) {
-        WriteU8(quint8(len));
+        // The common short form: marker and length in one write.
+        char* p = Grow(4);
+        p[0] = char(0xFF);
+        p[1] = char(0xFE);
+        p[2] = char(0xFF);
+        p[3] = char(len);
     } else {
+        WriteU8(0xFF);
+        WriteU16(0xFFFE);
         WriteU8(0xFF);
         if (len < 0xFFFE) {
             WriteU16(quint16(len));
@@ -106,19 +102,24 @@ void CArchiveWriter::WriteString(const QString& s) {
 }
 
 void CArchiveWriter::WriteObjectClass(const char* className) {
-    const QByteArray name(className);
-    auto it = m_classes.constFind(name);
-    if (it == m_classes.cend()) {
+    const ClassNumber* known = nullptr;
+    for (const ClassNumber& c : m_classes)
+        if (c.name == className || std::strcmp(c.name, className) == 0) {
+            known = &c;
+            break;
+        }
+    if (!known) {
+        const quint16 len = quint16(std::strlen(className));
         WriteU16(0xFFFF);
         WriteU16(1); // schema
-        WriteU16(quint16(name.size()));
-        WriteBytes(name.constData(), name.size());
-        m_classes.insert(name, m_nMapCount++);
-    } else if (*it < 0x7FFF) {
-        WriteU16(quint16(0x8000 | *it));
+        WriteU16(len);
+        WriteBytes(className, len);
+        m_classes.append({className, m_nMapCount++});
+    } else if (known->number < 0x7FFF) {
+        WriteU16(quint16(0x8000 | known->number));
     } else {
         WriteU16(0x7FFF);
-        WriteU32(0x80000000u | *it);
+        WriteU32(0x80000000u | known->number);
     }
     ++m_nMapCount; // the object itself
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QByteArray>
-#include <QHash>
 #include <QIODevice>
+#include <QList>
 #include <QString>
 
 // Writes the project file's archive: little-endian integers, length-prefixed
@@ -35,16 +35,28 @@ public:
     bool Ok() const { return m_bOk; }
 
 private:
-    void Reserve(qsizetype n) {
-        if (m_buf.size() + n > kBlock)
+    // Room for n more bytes (n <= kBlock); returns where to write them.
+    char* Grow(qsizetype n) {
+        if (m_nUsed + n > kBlock)
             FlushBuffer();
+        char* p = m_pBuf + m_nUsed;
+        m_nUsed += n;
+        return p;
     }
     void FlushBuffer();
 
     static constexpr qsizetype kBlock = 1 << 20;
     QIODevice* m_pDevice;
-    QByteArray m_buf;
-    QHash<QByteArray, quint32> m_classes;
+    QByteArray m_buf; // kBlock bytes, of which m_nUsed are filled
+    char* m_pBuf;
+    qsizetype m_nUsed = 0;
+    // Classes written so far with their numbers; a handful at most, looked up
+    // by the name's address first since callers pass constants.
+    struct ClassNumber {
+        const char* name;
+        quint32 number;
+    };
+    QList<ClassNumber> m_classes;
     quint32 m_nMapCount = 1;
     bool m_bOk = true;
 };
