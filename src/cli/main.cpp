@@ -8,6 +8,9 @@ QList<CliCommand> AllCommands() {
     QList<CliCommand> all;
     all += ProjectCommands();
     all += SettingsCommands();
+    all += ListOpCommands();
+    all += FetchCommands();
+    all += KwdbCommands();
     return all;
 }
 

@@ -1,0 +1,3 @@
+#include "CliSupport.h"
+
+QList<CliCommand> FetchCommands() { return {}; }

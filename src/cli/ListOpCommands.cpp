@@ -1,0 +1,3 @@
+#include "CliSupport.h"
+
+QList<CliCommand> ListOpCommands() { return {}; }
