@@ -146,8 +146,12 @@ CListOutcome RemoveSubstrings(QStringList& list, QStringView text, int position,
     std::vector<std::vector<int>> fails;
     for (const QString& t : terms)
         fails.push_back(position == PositionMiddle ? BorderTable(t) : std::vector<int>());
+    // Every cut needs an occurrence, so an entry holding no term stays as it is.
+    CTermMatcher anyTerm(terms, PositionAnywhere, false);
     ListWalk::Rewrite(list, QStringLiteral("Cleaning Entries..."), sink, true, out,
                       [&](const QString& e, QString& result) {
+                          if (!anyTerm.Matches(e))
+                              return false;
                           result = e;
                           for (qsizetype i = 0; i < terms.size(); ++i)
                               CutTerm(result, terms[i], fails[size_t(i)], position);

@@ -238,29 +238,41 @@ CListOutcome SortList(QStringList& list, int column, bool ascending) {
 
 namespace {
 
-// The misspellings of one entry, in the order they are added.
+// The misspellings of one entry, in the order they are added. Each variant
+// is written once into a string of its final length.
 void AppendMisspellings(const QString& s, int kinds, QStringList& added) {
     const qsizetype n = s.size();
+    const QChar* src = s.constData();
+    auto variant = [&](qsizetype len) {
+        added.append(QString(len, Qt::Uninitialized));
+        return added.last().data();
+    };
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = s[i];
+        const QChar c = src[i];
         if (!c.isLetter() && !c.isDigit())
             continue;
-        if ((kinds & MisspellMissing) && n > 1)
-            added.append(QString(s).remove(i, 1));
-        if ((kinds & MisspellSwapped) && i + 1 < n) {
-            QString v = s;
-            std::swap(v[i], v[i + 1]);
-            added.append(v);
+        if ((kinds & MisspellMissing) && n > 1) {
+            QChar* v = variant(n - 1);
+            std::copy(src, src + i, v);
+            std::copy(src + i + 1, src + n, v + i);
         }
-        if (kinds & MisspellDuplicate)
-            added.append(QString(s).insert(i, c));
+        if ((kinds & MisspellSwapped) && i + 1 < n) {
+            QChar* v = variant(n);
+            std::copy(src, src + n, v);
+            std::swap(v[i], v[i + 1]);
+        }
+        if (kinds & MisspellDuplicate) {
+            QChar* v = variant(n + 1);
+            std::copy(src, src + i + 1, v);
+            std::copy(src + i, src + n, v + i + 1);
+        }
         if ((kinds & MisspellQwerty) && IsAsciiLetter(c.unicode())) {
             const bool upper = c.unicode() <= u'Z';
             const QStringView row = QwertyNeighbours[AsciiCase::Fold(c.unicode()) - u'a'];
             for (qsizetype k = 1; k < row.size(); ++k) {
-                QString v = s;
+                QChar* v = variant(n);
+                std::copy(src, src + n, v);
                 v[i] = QChar(upper ? Upper(row[k].unicode()) : row[k].unicode());
-                added.append(v);
             }
         }
     }
@@ -271,19 +283,18 @@ void AppendMisspellings(const QString& s, int kinds, QStringList& added) {
 CListOutcome GenerateMisspellings(QStringList& list, int kinds, IProgressSink* sink) {
     CListOutcome out;
     const qsizetype n = list.size();
-    QStringList added;
     CProgressTicker ticker(sink, n, QStringLiteral("Creating Misspelled Words..."));
     for (qsizetype i = 0; i < n; ++i) {
-        AppendMisspellings(std::as_const(list).at(i), kinds, added);
+        const QString entry = list.at(i); // the list grows under it
+        AppendMisspellings(entry, kinds, list);
         if (!ticker.Step(i + 1)) {
             out.m_bCancelled = i + 1 < n;
             break;
         }
     }
-    list.append(added);
-    out.m_nAdded = added.size();
+    out.m_nAdded = list.size() - n;
     out.m_nSize = list.size();
-    out.m_bChanged = !added.isEmpty();
+    out.m_bChanged = out.m_nAdded > 0;
     out.m_bNotify = out.m_bSnapshot = true;
     return out;
 }

@@ -1,6 +1,8 @@
 #include "project/ListCleaning.h"
 #include "ListTestUtil.h"
+#include "project/CTermMatcher.h"
 #include "support/TestSupport.h"
+#include "util/AsciiCase.h"
 
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
@@ -85,6 +87,35 @@ TEST(ListCleaning, RemoveEntriesContainingTestsTheFirstOccurrenceAtThePosition) 
     QStringList l = list;
     EXPECT_FALSE(RemoveEntriesContaining(l, u"\r\n\t", PositionAnywhere).m_bNotify);
     EXPECT_EQ(l, list);
+}
+
+TEST(ListCleaning, TermMatcherAgreesWithTheTermByTermTest) {
+    QRandomGenerator rng(99);
+    const QString alphabet = "abAB" + QString::fromUtf8("\xC3\xA9");
+    auto randomText = [&](int minLen, int maxLen) {
+        QString s;
+        for (int i = 0, n = minLen + rng.bounded(maxLen - minLen + 1); i < n; ++i)
+            s += alphabet[rng.bounded(alphabet.size())];
+        return s;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        const int position = rng.bounded(6);
+        const bool ignoreCase = rng.bounded(2) == 1;
+        QStringList terms;
+        for (int k = 0, n = 1 + rng.bounded(4); k < n; ++k)
+            terms << randomText(1, 3);
+        CTermMatcher matcher(terms, position, ignoreCase);
+        for (int e = 0; e < 10; ++e) {
+            const QString entry = randomText(0, 10);
+            const QString seen = ignoreCase ? AsciiCase::Lower(entry) : entry;
+            const bool expected = std::any_of(terms.begin(), terms.end(), [&](const QString& t) {
+                return CTermMatcher::TermMatches(seen, ignoreCase ? AsciiCase::Lower(t) : t, position);
+            });
+            ASSERT_EQ(matcher.Matches(entry), expected)
+                << entry.toStdString() << " " << terms.join(',').toStdString() << " @" << position
+                << ignoreCase;
+        }
+    }
 }
 
 TEST(ListCleaning, RemovalWalksFromTheBackAndACancelKeepsTheFront) {

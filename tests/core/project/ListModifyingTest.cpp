@@ -1,10 +1,13 @@
 #include "project/ListModifying.h"
 #include "ListTestUtil.h"
 #include "project/CUndoStringArray.h"
+#include "project/ListCleaning.h"
+#include "project/ListEditing.h"
 #include "support/TestSupport.h"
 #include "util/AsciiCase.h"
 
 #include <QRandomGenerator>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -276,6 +279,85 @@ TEST(ListModifying, RecombineCancelKeepsTheFrontAsItWas) {
     CStubProgress progress(0);
     RecombineWords(l, &progress);
     EXPECT_EQ(l, (QStringList{"a b", "c d", "e f", "f e"}));
+}
+
+} // namespace
+
+namespace {
+
+// Every walk shows its own status text, and none of them minds an empty list.
+TEST(ListOperations, WalksReportTheirStatusAndTakeEmptyLists) {
+    using Op = std::function<CListOutcome(QStringList&, IProgressSink*)>;
+    struct Case {
+        const char* name;
+        Op op;
+        QStringList status;
+    };
+    const std::vector<Case> cases = {
+        {"trim",
+         [](QStringList& l, IProgressSink* s) { return TrimEntries(l, u" ", s); },
+         {"Trimming Entries..."}},
+        {"spaces",
+         [](QStringList& l, IProgressSink* s) { return CollapseRepeatedSpaces(l, s); },
+         {"Removing Duplicate Spaces..."}},
+        {"dedupe",
+         [](QStringList& l, IProgressSink* s) { return RemoveDuplicateKeywords(l, s); },
+         {"Trimming Entries...", "Removing Duplicate Spaces..."}},
+        {"words",
+         [](QStringList& l, IProgressSink* s) { return RemoveByWordCount(l, 2, CompareLess, s); },
+         {"Removing Entries..."}},
+        {"containing",
+         [](QStringList& l, IProgressSink* s) {
+             return RemoveEntriesContaining(l, u"zz", PositionAnywhere, s);
+         },
+         {"Removing Entries..."}},
+        {"substrings",
+         [](QStringList& l, IProgressSink* s) { return RemoveSubstrings(l, u"zz", PositionAnywhere, s); },
+         {"Cleaning Entries..."}},
+        {"chars",
+         [](QStringList& l, IProgressSink* s) { return RemoveCharacters(l, u"z", PositionAnywhere, s); },
+         {"Removing Characters..."}},
+        {"repeated",
+         [](QStringList& l, IProgressSink* s) { return RemoveRepeatedCharacters(l, s); },
+         {"Removing Duplicate Characters..."}},
+        {"case",
+         [](QStringList& l, IProgressSink* s) { return ChangeCase(l, CaseUpper, s); },
+         {"Changing Case..."}},
+        {"wrap",
+         [](QStringList& l, IProgressSink* s) { return ApplyMatchType(l, MatchExact, s); },
+         {"Wrapping Data..."}},
+        {"multiply broad",
+         [](QStringList& l, IProgressSink* s) { return MultiplyMatchType(l, MatchBroad, s); },
+         {"Trimming Entries..."}},
+        {"replace",
+         [](QStringList& l, IProgressSink* s) { return ReplaceInEntries(l, u"a", u"b", s); },
+         {"Search && Replace..."}},
+        {"multiply replace",
+         [](QStringList& l, IProgressSink* s) { return MultiplyByReplace(l, u"a", u"b", s); },
+         {"Search && Replace..."}},
+        {"append",
+         [](QStringList& l, IProgressSink* s) { return AppendWords(l, u"x", PositionEnd, false, s); },
+         {"Appending Words..."}},
+        {"misspell",
+         [](QStringList& l, IProgressSink* s) { return GenerateMisspellings(l, MisspellAll, s); },
+         {"Creating Misspelled Words..."}},
+        {"recombine",
+         [](QStringList& l, IProgressSink* s) { return RecombineWords(l, s); },
+         {"Combining Words..."}},
+    };
+    for (const Case& c : cases) {
+        QStringList list{"a b"};
+        CStubProgress progress;
+        c.op(list, &progress);
+        EXPECT_EQ(progress.m_Status, c.status) << c.name;
+        EXPECT_EQ(progress.m_Positions.value(progress.m_Positions.size() - 1), 100) << c.name;
+
+        QStringList empty;
+        const CListOutcome out = c.op(empty, nullptr);
+        EXPECT_TRUE(empty.isEmpty()) << c.name;
+        EXPECT_EQ(out.m_nSize, 0) << c.name;
+        EXPECT_FALSE(out.m_bChanged) << c.name;
+    }
 }
 
 } // namespace
