@@ -1,6 +1,454 @@
 #include "app/CMainFrame.h"
 
-CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
-    setWindowTitle(QStringLiteral("Lexo Workbench Pro"));
-    resize(1100, 720);
+#include "app/BuildConfig.h"
+#include "app/CBusyIndicator.h"
+#include "app/CCommandRouter.h"
+#include "app/CModalSeam.h"
+#include "app/CSettingsStore.h"
+#include "app/CTaskPanel.h"
+#include "app/SettingsKeys.h"
+#include "fetch/TextHelpers.h"
+#include "project/COrmondDoc.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QScreen>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+constexpr int kHeartbeatMs = 3000;
+const QString kMainSplitter = QStringLiteral("Splitter");
+const QString kRightSplitter = QStringLiteral("ThreeWaySplitter");
+
+// Task items: research sources, keyword lists, strategy pages.
+bool IsResearchItem(int id) {
+    return id >= 32778 && id <= 32786;
+}
+bool IsListItem(int id) {
+    return id >= 32795 && id <= 32799;
+}
+bool IsStrategyItem(int id) {
+    return id >= 32815 && id <= 32820;
+}
+
+} // namespace
+
+QString CMainFrame::ProductTitle() {
+    QString title = BuildConfig::kProductTitle.toString();
+    title.replace(BuildConfig::kBuildDatePlaceholder.toString(), BuildConfig::kBuildDate.toString());
+    RemoveMarkedSpans(title, QStringLiteral("<"), QStringLiteral(">"));
+    return title;
+}
+
+CMainFrame::CMainFrame(COrmondDoc* doc, Options options, QWidget* parent)
+    : QMainWindow(parent), m_pDoc(doc), m_options(options) {
+    setObjectName(QStringLiteral("MainFrame"));
+    setDockOptions(QMainWindow::AnimatedDocks);
+
+    // Client area: task panel | (top view / tweets view).
+    m_pMainSplitter = new QSplitter(Qt::Horizontal, this);
+    m_pMainSplitter->setObjectName(kMainSplitter);
+    m_pMainSplitter->setHandleWidth(4);
+    m_pMainSplitter->setChildrenCollapsible(false);
+    m_pTaskPanel = new CTaskPanel(
+        [](int id) {
+            const CCmdUI ui = CCommandRouter::Instance().Update(id);
+            Q_UNUSED(ui);
+            return QPair<QString, QString>(QString::number(id), QString());
+        },
+        m_pMainSplitter);
+    m_pMainSplitter->addWidget(m_pTaskPanel);
+    m_pRightSplitter = new QSplitter(Qt::Vertical, m_pMainSplitter);
+    m_pRightSplitter->setObjectName(kRightSplitter);
+    m_pRightSplitter->setHandleWidth(4);
+    m_pMainSplitter->addWidget(m_pRightSplitter);
+    m_pMainSplitter->setStretchFactor(1, 1);
+    m_pTopView = CView::Create(ViewKind::Results, m_pDoc, m_pRightSplitter);
+    m_pTweetsView = CView::Create(ViewKind::Tweets, m_pDoc, m_pRightSplitter);
+    m_pRightSplitter->addWidget(m_pTopView);
+    m_pRightSplitter->addWidget(m_pTweetsView);
+    setCentralWidget(m_pMainSplitter);
+    RestoreSplitters();
+    connect(m_pTaskPanel, &CTaskPanel::ItemClicked, this, &CMainFrame::SelectTaskItem);
+
+    CreateStatusBar();
+
+    // The base keyword pane, docked right.
+    m_pBasePane = new QDockWidget(QStringLiteral("Base Keyword List"), this);
+    m_pBasePane->setObjectName(QStringLiteral("BaseKeywordPane"));
+    m_pBasePane->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
+                             QDockWidget::DockWidgetFloatable);
+    m_pBasePane->setWidget(new QWidget(m_pBasePane));
+    addDockWidget(Qt::RightDockWidgetArea, m_pBasePane);
+    resizeDocks({m_pBasePane}, {200}, Qt::Horizontal);
+    if (!m_options.noPaneState) {
+        if (const auto state = CSettingsStore::GetProfileBinary(u"NormalLayout", u"State"))
+            restoreState(*state);
+    }
+
+    RestorePlacement();
+    CreateTray();
+    setWindowTitle(ProductTitle());
+
+    m_pHeartbeat = new QTimer(this);
+    m_pHeartbeat->setInterval(kHeartbeatMs);
+    connect(m_pHeartbeat, &QTimer::timeout, this, &CMainFrame::OnHeartbeat);
+    m_pHeartbeat->start();
+
+    // Frame commands.
+    OnCommand(401, [this] { ToggleTray(); });
+    OnCommand(1430, [this] { ToggleTray(); });
+    OnCommand(1431, [this] { QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); });
+    OnCommand(
+        1464,
+        [this] {
+            if (m_stopAll)
+                m_stopAll();
+        },
+        [this](CCmdUI& ui) { ui.Enable(m_hasPendingRequests && m_hasPendingRequests()); });
+    OnCommand(
+        2220, [this] { m_nDbViewChoice = 2220; },
+        [this](CCmdUI& ui) { ui.SetCheck(m_nDbViewChoice == 2220); });
+    OnCommand(
+        32836, [this] { ShowBasePane(!IsBasePaneOpen()); },
+        [this](CCmdUI& ui) { ui.SetCheck(IsBasePaneOpen()); });
+    OnCommand(32840, [this] { ShowStartView(); });
+    OnCommandRange(32778, 32786, [this](int id) {
+        m_pDoc->m_nCurrentView = id;
+        UpdateAllViews();
+        ReplaceTopView(ViewKind::Results);
+        ShowBasePane(true);
+        RefreshBaseKeywordPane(-1);
+    });
+    OnCommandRange(32795, 32799, [this](int id) {
+        ReplaceTopView(ViewKind::KwList);
+        ShowBasePane(false);
+        m_pTopView->SelectContent(id);
+    });
+    OnCommandRange(32815, 32820, [this](int id) {
+        ReplaceTopView(ViewKind::Strategy);
+        ShowBasePane(false);
+        m_pTopView->SelectContent(id);
+    });
+
+    // The tweets row goes out of sight for good; its view keeps working.
+    ReplaceTopView(ViewKind::Results);
+    RefreshBaseKeywordPane(-1);
+}
+
+CMainFrame::~CMainFrame() {
+    SaveSplitters();
+}
+
+void CMainFrame::CreateStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setMinimumHeight(22);
+    bar->setSizeGripEnabled(true);
+
+    m_pLogo = new QToolButton(bar);
+    m_pLogo->setText(ProductTitle());
+    m_pLogo->setAutoRaise(true);
+    m_pLogo->setIcon(QIcon::fromTheme(QStringLiteral("help-about")));
+    m_pLogo->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    QFont bold = m_pLogo->font();
+    bold.setBold(true);
+    m_pLogo->setFont(bold);
+    connect(m_pLogo, &QToolButton::clicked, this, [] { CCommandRouter::Instance().Execute(2115); });
+    bar->addWidget(m_pLogo);
+
+    m_pMessage = new QLabel(bar);
+    m_pMessage->setMinimumWidth(120);
+    bar->addWidget(m_pMessage, 1);
+
+    auto countPane = [bar](const QString& text, const QString& tip) {
+        auto* l = new QLabel(text, bar);
+        l->setToolTip(tip);
+        l->setMinimumWidth(100);
+        l->setFrameShape(QFrame::StyledPanel);
+        bar->addPermanentWidget(l);
+        l->hide();
+        return l;
+    };
+    m_pTotal = countPane(QStringLiteral("Total: NA"), QStringLiteral("Total Keywords In Database"));
+    m_pDisplay = countPane(QStringLiteral("Display: NA"), QStringLiteral("Displayed Keywords"));
+
+    m_pBusy = new CBusyIndicator(bar);
+    bar->addPermanentWidget(m_pBusy);
+
+    m_pRegion = new QLabel(bar);
+    m_pRegion->setMinimumWidth(48);
+    m_pRegion->setAlignment(Qt::AlignCenter);
+    m_pRegion->setFrameShape(QFrame::StyledPanel);
+    m_pRegion->setToolTip(QStringLiteral("Market Region"));
+    bar->addPermanentWidget(m_pRegion);
+}
+
+void CMainFrame::CreateTray() {
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        return; // the program runs the same, only without the tray
+    m_pTray = new QSystemTrayIcon(windowIcon(), this);
+    m_pTray->setToolTip(ProductTitle());
+    auto* menu = new QMenu(this);
+    menu->addAction(QStringLiteral("&Restore Window..."), this,
+                    [] { CCommandRouter::Instance().Execute(401); });
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("E&xit"), this, [] { CCommandRouter::Instance().Execute(1431); });
+    m_pTray->setContextMenu(menu);
+    connect(m_pTray, &QSystemTrayIcon::activated, this, [](QSystemTrayIcon::ActivationReason r) {
+        if (r == QSystemTrayIcon::DoubleClick || r == QSystemTrayIcon::Trigger)
+            CCommandRouter::Instance().Execute(401);
+    });
+    m_pTray->hide();
+}
+
+void CMainFrame::ToggleTray() {
+    m_bInTray = !m_bInTray;
+    if (!m_bInTray) {
+        showNormal();
+        raise();
+        activateWindow();
+        if (m_pTray)
+            m_pTray->hide();
+    } else {
+        if (m_pTray) {
+            m_pTray->show();
+            hide();
+        } else {
+            showMinimized();
+        }
+    }
+}
+
+void CMainFrame::RestorePlacement() {
+    const auto placement = CSettingsStore::Get(SettingsKeys::WindowPosition);
+    if (placement && restoreGeometry(*placement))
+        return;
+    const QRect screen = QGuiApplication::primaryScreen()
+                             ? QGuiApplication::primaryScreen()->availableGeometry()
+                             : QRect(0, 0, 1280, 900);
+    resize(qMin(screen.width(), 960), qMin(screen.height() - 40, 800));
+    move(screen.center() - rect().center());
+}
+
+void CMainFrame::SaveSplitters() {
+    const QList<int> main = m_pMainSplitter->sizes();
+    if (main.size() == 2 && main[0] > 0)
+        CSettingsStore::WriteProfileInt(QString(kMainSplitter + QStringLiteral("-Column")), u"Width",
+                                        main[0]);
+    const QList<int> right = m_pRightSplitter->sizes();
+    if (right.size() == 2 && !m_pRightSplitter->widget(1)->isHidden() && right[0] > 0)
+        CSettingsStore::WriteProfileInt(QString(kRightSplitter + QStringLiteral("-Row")), u"Height",
+                                        right[0]);
+}
+
+void CMainFrame::RestoreSplitters() {
+    const int width =
+        CSettingsStore::GetProfileInt(QString(kMainSplitter + QStringLiteral("-Column")), u"Width", 250);
+    m_pMainSplitter->setSizes({width, qMax(1, this->width() - width)});
+    const int height =
+        CSettingsStore::GetProfileInt(QString(kRightSplitter + QStringLiteral("-Row")), u"Height", 200);
+    m_pRightSplitter->setSizes({height, qMax(1, this->height() - height)});
+}
+
+CCommandTarget* CMainFrame::ActiveViewTarget() const {
+    return m_pTopView ? m_pTopView->CommandTarget() : nullptr;
+}
+
+CView* CMainFrame::FindDocumentView(ViewKind kind) const {
+    for (CView* v : {m_pTopView, m_pTweetsView})
+        if (v && v->Kind() == kind)
+            return v;
+    return nullptr;
+}
+
+void CMainFrame::ReplaceTopView(ViewKind kind) {
+    SaveSplitters();
+    m_pTweetsView->hide();
+    if (m_pTopView && m_pTopView->Kind() == kind) {
+        m_pTopView->setFocus();
+        return;
+    }
+    CView* old = m_pTopView;
+    m_pTopView = CView::Create(kind, m_pDoc, nullptr);
+    m_pRightSplitter->replaceWidget(0, m_pTopView);
+    m_pTopView->OnInitialUpdate();
+    m_pTopView->show();
+    m_pTopView->setFocus();
+    if (old)
+        old->deleteLater();
+    CCommandRouter::Instance().RequestUpdate();
+}
+
+void CMainFrame::UpdateAllViews() {
+    for (CView* v : {m_pTopView, m_pTweetsView})
+        if (v)
+            v->OnUpdate();
+    RefreshBaseKeywordPane(-1);
+    CCommandRouter::Instance().RequestUpdate();
+}
+
+bool CMainFrame::IsTaskPanelShown() const {
+    return !m_pTaskPanel->isHidden();
+}
+
+void CMainFrame::SetTaskPanelShown(bool shown) {
+    if (shown == IsTaskPanelShown())
+        return;
+    if (!shown)
+        SaveSplitters();
+    m_pTaskPanel->setVisible(shown);
+    if (shown)
+        RestoreSplitters();
+}
+
+void CMainFrame::OnRibbonTabChanged(const QString& caption) {
+    SaveSplitters();
+    m_strTab = caption;
+    const bool research = caption.compare(QLatin1String("Trends"), Qt::CaseInsensitive) != 0 &&
+                          caption.compare(QLatin1String("Workshop"), Qt::CaseInsensitive) != 0 &&
+                          caption.compare(QLatin1String("Kw Database"), Qt::CaseInsensitive) != 0;
+    m_pTotal->setVisible(caption.compare(QLatin1String("Kw Database"), Qt::CaseInsensitive) == 0);
+    m_pDisplay->setVisible(m_pTotal->isVisibleTo(statusBar()));
+    m_pBusy->setVisible(research);
+    if (!research) {
+        SetTaskPanelShown(false);
+        ShowBasePane(false);
+        if (caption.compare(QLatin1String("Trends"), Qt::CaseInsensitive) == 0) {
+            ReplaceTopView(ViewKind::Trends);
+            CCommandRouter::Instance().Execute(32862, false);
+        } else if (caption.compare(QLatin1String("Workshop"), Qt::CaseInsensitive) == 0) {
+            ReplaceTopView(ViewKind::KwListTab);
+        } else {
+            ReplaceTopView(ViewKind::KwDatabase);
+        }
+        CCommandRouter::Instance().RequestUpdate();
+        return;
+    }
+    SetTaskPanelShown(true);
+    SelectTaskItem(m_pDoc->m_nCurrentView);
+    ShowStartView();
+}
+
+void CMainFrame::ShowStartView() {
+    if (m_strTab.compare(QLatin1String("Trends"), Qt::CaseInsensitive) == 0) {
+        SetTaskPanelShown(false);
+        ReplaceTopView(ViewKind::Trends);
+        ShowBasePane(false);
+        m_pBusy->hide();
+        return;
+    }
+    SelectTaskItem(m_pDoc->m_ResearchTable.GetRowCount() > 0 ? 32784 : 32815);
+}
+
+void CMainFrame::SelectTaskItem(int id) {
+    if (id != 0)
+        CCommandRouter::Instance().PostCommand(id);
+    m_pTaskPanel->SetHighlightedItem(id);
+    m_nSelectedTaskItem = id;
+}
+
+bool CMainFrame::IsBasePaneOpen() const {
+    return !m_pBasePane->isHidden();
+}
+
+void CMainFrame::ShowBasePane(bool show) {
+    if (show == IsBasePaneOpen())
+        return;
+    m_pBasePane->setVisible(show);
+    if (show)
+        RefreshBaseKeywordPane(136);
+}
+
+void CMainFrame::RefreshBaseKeywordPane(int selector) {
+    QString region = m_pDoc->GetMarketRegion();
+    const qsizetype colon = region.indexOf(QLatin1Char(':'));
+    if (colon >= 0)
+        region.truncate(colon);
+    region = region.toUpper();
+    m_pRegion->setText(region == QLatin1String("US") ? QStringLiteral("EN") : region);
+    Q_UNUSED(selector);
+}
+
+void CMainFrame::SetStatusMessage(const QString& text) {
+    m_pMessage->setText(text);
+}
+QString CMainFrame::StatusMessage() const {
+    return m_pMessage->text();
+}
+QString CMainFrame::RegionPaneText() const {
+    return m_pRegion->text();
+}
+bool CMainFrame::AreCountPanesShown() const {
+    return m_pTotal->isVisibleTo(statusBar());
+}
+bool CMainFrame::IsBusyPaneShown() const {
+    return m_pBusy->isVisibleTo(statusBar());
+}
+
+void CMainFrame::SetCounts(int total, int displayed) {
+    m_pTotal->setText(QStringLiteral("Total: %1").arg(total));
+    m_pDisplay->setText(QStringLiteral("Display: %1").arg(displayed));
+}
+
+void CMainFrame::OnHeartbeat() {
+    // A beat that arrives while another is handled (from a modal loop it
+    // opened) is dropped.
+    if (m_nHeartbeatDepth > 0)
+        return;
+    ++m_nHeartbeatDepth;
+    const bool active = m_isLookupActive && m_isLookupActive();
+    if (active && !m_pBusy->IsPlaying())
+        m_pBusy->Play();
+    else if (!active && m_pBusy->IsPlaying())
+        m_pBusy->Stop();
+    if (m_onHeartbeat)
+        m_onHeartbeat();
+    --m_nHeartbeatDepth;
+}
+
+bool CMainFrame::CanCloseFrame() {
+    const bool busy =
+        (m_isLookupActive && m_isLookupActive()) || (m_hasPendingRequests && m_hasPendingRequests());
+    if (busy)
+        CModalSeam::Message(this, QString::fromLatin1(kCloseRefusal));
+    return !busy;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* e) {
+    if (!CanCloseFrame()) {
+        e->ignore();
+        return;
+    }
+    CSettingsStore::WriteProfileBinary(u"NormalLayout", u"State", saveState());
+    CSettingsStore::Set(SettingsKeys::WindowPosition, saveGeometry());
+    if (m_saveModified && !m_saveModified()) {
+        e->ignore();
+        return;
+    }
+    SaveSplitters();
+    e->accept();
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* e) {
+    if (e->mimeData()->hasUrls())
+        e->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* e) {
+    for (const QUrl& url : e->mimeData()->urls()) {
+        if (url.isLocalFile() && m_onFileDropped) {
+            m_onFileDropped(url.toLocalFile());
+            break; // one project at a time
+        }
+    }
+    e->acceptProposedAction();
 }

@@ -1,9 +1,127 @@
 #pragma once
 
-#include <QMainWindow>
+#include "app/CCommandTarget.h"
+#include "app/CView.h"
 
-class CMainFrame : public QMainWindow {
+#include <QMainWindow>
+#include <functional>
+
+class CBusyIndicator;
+class COrmondDoc;
+class CTaskPanel;
+class QDockWidget;
+class QLabel;
+class QSplitter;
+class QSystemTrayIcon;
+class QTimer;
+class QToolButton;
+
+// What the command line says about restoring saved layouts.
+struct CFrameOptions {
+    bool noPaneState = false;
+    bool noCommandBarsState = false;
+};
+
+// The main window: task panel and views in two splitters, the base keyword
+// pane, the status bar, the tray icon and the 3-second heartbeat. It decides
+// which view shows for the ribbon tab and the task-panel item, and refuses to
+// close while lookups run.
+class CMainFrame : public QMainWindow, public CCommandTarget {
     Q_OBJECT
 public:
-    explicit CMainFrame(QWidget* parent = nullptr);
+    using Options = CFrameOptions;
+
+    explicit CMainFrame(COrmondDoc* doc, CFrameOptions options = CFrameOptions(), QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    COrmondDoc* GetDocument() const { return m_pDoc; }
+
+    // Views.
+    CView* TopView() const { return m_pTopView; }
+    CView* TweetsView() const { return m_pTweetsView; }
+    // The active view's command target (the route's first stop).
+    CCommandTarget* ActiveViewTarget() const;
+    // The first view of the project of that kind, or none.
+    CView* FindDocumentView(ViewKind kind) const;
+    void ReplaceTopView(ViewKind kind);
+    void UpdateAllViews();
+
+    // Ribbon tabs and task items.
+    void OnRibbonTabChanged(const QString& caption);
+    QString CurrentTabCaption() const { return m_strTab; }
+    void ShowStartView();
+    void SelectTaskItem(int id);
+    int SelectedTaskItem() const { return m_nSelectedTaskItem; }
+    CTaskPanel* TaskPanel() const { return m_pTaskPanel; }
+    bool IsTaskPanelShown() const;
+
+    // Panes.
+    void RefreshBaseKeywordPane(int selector = -1);
+    void SetStatusMessage(const QString& text);
+    QString StatusMessage() const;
+    QString RegionPaneText() const;
+    bool IsBasePaneOpen() const;
+    void ShowBasePane(bool show);
+    bool AreCountPanesShown() const;
+    bool IsBusyPaneShown() const;
+    void SetCounts(int total, int displayed);
+
+    // The lookups the frame asks about before closing and on each beat; the
+    // request engine fills these in.
+    std::function<bool()> m_isLookupActive;
+    std::function<bool()> m_hasPendingRequests;
+    std::function<void()> m_stopAll;
+    // Extra work on each heartbeat (request pump, trends date polling).
+    std::function<void()> m_onHeartbeat;
+    // Asks to save a modified project before the window goes; false keeps it.
+    std::function<bool()> m_saveModified;
+    // A file dropped on the window.
+    std::function<void(const QString& path)> m_onFileDropped;
+
+    void OnHeartbeat();
+    bool CanCloseFrame();
+
+    static QString ProductTitle();
+
+    static constexpr const char* kCloseRefusal =
+        "Please stop all lookups before exiting.\n\nYou may have to wait a few seconds for the\nactive "
+        "connections to end (after you press\nthe stop button)";
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+
+private:
+    void CreateStatusBar();
+    void CreateTray();
+    void RestorePlacement();
+    void SaveSplitters();
+    void RestoreSplitters();
+    void ToggleTray();
+    void SetTaskPanelShown(bool shown);
+
+    COrmondDoc* m_pDoc;
+    Options m_options;
+    QSplitter* m_pMainSplitter = nullptr;
+    QSplitter* m_pRightSplitter = nullptr;
+    CTaskPanel* m_pTaskPanel = nullptr;
+    CView* m_pTopView = nullptr;
+    CView* m_pTweetsView = nullptr;
+    QDockWidget* m_pBasePane = nullptr;
+
+    QToolButton* m_pLogo = nullptr;
+    QLabel* m_pMessage = nullptr;
+    QLabel* m_pTotal = nullptr;
+    QLabel* m_pDisplay = nullptr;
+    CBusyIndicator* m_pBusy = nullptr;
+    QLabel* m_pRegion = nullptr;
+    QSystemTrayIcon* m_pTray = nullptr;
+    QTimer* m_pHeartbeat = nullptr;
+
+    QString m_strTab = QStringLiteral("Research");
+    int m_nSelectedTaskItem = 0;
+    int m_nDbViewChoice = 2220;
+    int m_nHeartbeatDepth = 0;
+    bool m_bInTray = false;
 };

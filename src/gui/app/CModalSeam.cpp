@@ -20,7 +20,9 @@ SeamState& State() {
     return s;
 }
 
-QString Title() { return QApplication::applicationName(); }
+QString Title() {
+    return QApplication::applicationName();
+}
 
 } // namespace
 
@@ -121,11 +123,21 @@ bool CModalSeam::Exec(QDialog* dialog) {
     return dialog->exec() == QDialog::Accepted;
 }
 
-void CModalSeam::SetTestMode(bool on) { State().testMode = on; }
-void CModalSeam::PushAnswer(Answer a) { State().answers << a; }
-void CModalSeam::PushFileName(const QString& path) { State().fileNames << path; }
-void CModalSeam::PushDialog(std::function<bool(QDialog*)> fill) { State().dialogs << std::move(fill); }
-const QStringList& CModalSeam::Messages() { return State().messages; }
+void CModalSeam::SetTestMode(bool on) {
+    State().testMode = on;
+}
+void CModalSeam::PushAnswer(Answer a) {
+    State().answers << a;
+}
+void CModalSeam::PushFileName(const QString& path) {
+    State().fileNames << path;
+}
+void CModalSeam::PushDialog(std::function<bool(QDialog*)> fill) {
+    State().dialogs << std::move(fill);
+}
+const QStringList& CModalSeam::Messages() {
+    return State().messages;
+}
 
 void CModalSeam::Reset() {
     SeamState& s = State();

@@ -23,7 +23,8 @@ public:
                                 const QString& filter);
     static QStringList OpenFileNames(QWidget* parent, const QString& title, const QString& dir,
                                      const QString& filter);
-    static QString SaveFileName(QWidget* parent, const QString& title, const QString& dir, const QString& filter);
+    static QString SaveFileName(QWidget* parent, const QString& title, const QString& dir,
+                                const QString& filter);
     static QString ExistingDirectory(QWidget* parent, const QString& title, const QString& dir);
     // Runs a dialog modally; true when it was accepted.
     static bool Exec(QDialog* dialog);

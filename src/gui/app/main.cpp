@@ -1,36 +1,19 @@
-#include "app/CHalyardAppCore.h"
-#include "app/CMainFrame.h"
-#include "project/COrmondDoc.h"
+#include "app/COrmondApp.h"
 
 #include <QApplication>
-#include <QMessageBox>
+#include <QIcon>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Lexo"));
     QApplication::setApplicationName(QStringLiteral("Lexo Workbench Pro"));
+    QApplication::setDesktopFileName(QStringLiteral("lexo-workbench"));
+    // Outside a desktop that names one, use the icon theme we install.
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
+        QIcon::setThemeName(QStringLiteral("breeze"));
 
-    CHalyardAppCore core;
-    core.ParseCommandLine(QApplication::arguments().mid(1));
-
-    COrmondDoc doc;
-    if (core.m_cmdInfo.m_nShellCommand == CHYCommandLineInfo::FileOpen) {
-        const COrmondDoc::Result r = doc.OpenDocument(core.m_cmdInfo.m_strFileName);
-        if (!r.ok) {
-            QMessageBox::critical(nullptr, QApplication::applicationName(), r.message);
-            return 1;
-        }
-    }
-
-    CMainFrame frame;
-    frame.show();
-
-    const QString last = core.AutoLoadLastDocument();
-    if (!last.isEmpty()) {
-        const COrmondDoc::Result r = doc.OpenDocument(last);
-        if (!r.ok)
-            QMessageBox::warning(&frame, QApplication::applicationName(), r.message);
-    }
-    core.CountRun();
+    COrmondApp workbench;
+    if (!workbench.InitInstance(QApplication::arguments().mid(1)))
+        return 1;
     return app.exec();
 }

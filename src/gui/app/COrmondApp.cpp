@@ -1,0 +1,181 @@
+#include "app/COrmondApp.h"
+
+#include "app/BrowserLinks.h"
+#include "app/CAboutDlg.h"
+#include "app/CCommandRouter.h"
+#include "app/CMainFrame.h"
+#include "app/CModalSeam.h"
+#include "app/CSettingsStore.h"
+#include "app/OpenUrl.h"
+#include "app/SettingsKeys.h"
+#include "project/COrmondDoc.h"
+
+#include <QFileInfo>
+#include <QPageSetupDialog>
+#include <QPrinter>
+
+namespace {
+
+const QString kFilter = QStringLiteral("LXWB Files (*.LXWB);;All Files (*.*)");
+const QString kExtension = QStringLiteral(".LXWB");
+
+} // namespace
+
+COrmondApp::COrmondApp() {
+    OnCommand(57600, [this] { NewDocument(); });
+    OnCommand(57601, [this] {
+        const QString path =
+            CModalSeam::OpenFileName(m_pFrame.get(), QStringLiteral("Open"), QString(), kFilter);
+        if (!path.isEmpty())
+            OpenDocumentFile(path);
+    });
+    OnCommand(57603, [this] { Save(); });
+    OnCommand(57604, [this] { SaveAs(); });
+    OnCommand(57606, [this] {
+        QPrinter printer;
+        QPageSetupDialog dlg(&printer, m_pFrame.get());
+        CModalSeam::Exec(&dlg);
+    });
+    OnCommand(57664, [this] {
+        CAboutDlg dlg(m_pFrame.get());
+        CModalSeam::Exec(&dlg);
+    });
+    OnCommand(57665, [this] { m_pFrame->close(); });
+    OnCommand(2112, [this] { OpenUrl(BrowserLinks::BuildPageUrl(QStringLiteral("home")), m_pFrame.get()); });
+    OnCommand(2113, [this] { OpenUrl(BrowserLinks::BuildPageUrl(QStringLiteral("more")), m_pFrame.get()); });
+    OnCommand(2114, [this] { OpenUrl(BrowserLinks::BuildPageUrl(QStringLiteral("docs")), m_pFrame.get()); });
+    OnCommandRange(
+        kFirstRecentCommand, kFirstRecentCommand + 3,
+        [this](int id) {
+            const int index = id - kFirstRecentCommand;
+            if (index < m_recent.Files().size())
+                OpenDocumentFile(m_recent.Files()[index]);
+        },
+        [this](CCmdUI& ui) { ui.Enable(ui.m_nID - kFirstRecentCommand < m_recent.Files().size()); });
+}
+
+COrmondApp::~COrmondApp() {
+    CCommandRouter::Instance().SetRouteProvider({});
+    m_pFrame.reset();
+}
+
+bool COrmondApp::InitInstance(const QStringList& arguments) {
+    m_core.ParseCommandLine(arguments);
+    m_recent.ReadList();
+
+    m_pDoc = std::make_unique<COrmondDoc>();
+    CFrameOptions options;
+    options.noPaneState = m_core.m_cmdInfo.m_bNoPaneState;
+    options.noCommandBarsState = m_core.m_cmdInfo.m_bNoCommandBarsState;
+    m_pFrame = std::make_unique<CMainFrame>(m_pDoc.get(), options);
+    CMainFrame* frame = m_pFrame.get();
+    m_pDoc->m_onUpdateAllViews = [frame] { frame->UpdateAllViews(); };
+    m_pDoc->m_onRefreshFrame = [frame] { frame->RefreshBaseKeywordPane(-1); };
+    m_pDoc->m_onPostCommand = [](int id) { CCommandRouter::Instance().PostCommand(id); };
+    frame->m_saveModified = [this] { return SaveModified(); };
+    frame->m_onFileDropped = [this](const QString& path) { OpenDocumentFile(path); };
+    CCommandRouter::Instance().SetRouteProvider([this] {
+        return QList<CCommandTarget*>{m_pFrame->ActiveViewTarget(), m_pFrame.get(), this};
+    });
+
+    if (m_core.m_cmdInfo.m_nShellCommand == CHYCommandLineInfo::FileOpen) {
+        const COrmondDoc::Result r = m_pDoc->OpenDocument(m_core.m_cmdInfo.m_strFileName);
+        if (!r.ok) {
+            CModalSeam::Message(nullptr, r.message, CModalSeam::OkOnly, CModalSeam::Critical);
+            return false;
+        }
+        AddRecent(m_pDoc->GetPathName());
+    } else {
+        m_pDoc->OnNewDocument();
+    }
+    UpdateTitle();
+    frame->show();
+
+    const QString last = m_core.AutoLoadLastDocument();
+    if (!last.isEmpty())
+        OpenDocumentFile(last);
+    frame->setAcceptDrops(true);
+    m_core.CountRun();
+    return true;
+}
+
+bool COrmondApp::SaveModified() {
+    if (!m_pDoc->IsModified())
+        return true;
+    switch (CModalSeam::Message(m_pFrame.get(), QStringLiteral("Save changes to %1?").arg(m_pDoc->GetTitle()),
+                                CModalSeam::YesNoCancel, CModalSeam::Question)) {
+    case CModalSeam::Yes:
+        return Save();
+    case CModalSeam::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool COrmondApp::NewDocument() {
+    if (!SaveModified())
+        return false;
+    m_pDoc->OnNewDocument();
+    UpdateTitle();
+    return true;
+}
+
+bool COrmondApp::OpenDocumentFile(const QString& path) {
+    if (!SaveModified())
+        return false;
+    const COrmondDoc::Result r = m_pDoc->OpenDocument(path);
+    if (!r.ok) {
+        CModalSeam::Message(m_pFrame.get(), r.message, CModalSeam::OkOnly, CModalSeam::Warning);
+        if (!QFileInfo::exists(path)) {
+            const int index = int(m_recent.Files().indexOf(QFileInfo(path).absoluteFilePath()));
+            if (index >= 0) {
+                m_recent.Remove(index);
+                m_recent.WriteList();
+            }
+        }
+        UpdateTitle();
+        return false;
+    }
+    AddRecent(m_pDoc->GetPathName());
+    UpdateTitle();
+    return true;
+}
+
+bool COrmondApp::DoSave(const QString& path) {
+    const COrmondDoc::Result r = m_pDoc->SaveDocument(path);
+    if (!r.ok) {
+        CModalSeam::Message(m_pFrame.get(), r.message, CModalSeam::OkOnly, CModalSeam::Warning);
+        return false;
+    }
+    AddRecent(m_pDoc->GetPathName());
+    UpdateTitle();
+    return true;
+}
+
+bool COrmondApp::Save() {
+    if (m_pDoc->GetPathName().isEmpty())
+        return SaveAs();
+    return DoSave(m_pDoc->GetPathName());
+}
+
+bool COrmondApp::SaveAs() {
+    const QString suggested =
+        m_pDoc->GetPathName().isEmpty() ? QStringLiteral("LXWB") + kExtension : m_pDoc->GetPathName();
+    QString path = CModalSeam::SaveFileName(m_pFrame.get(), QStringLiteral("Save As"), suggested, kFilter);
+    if (path.isEmpty())
+        return false;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += kExtension;
+    return DoSave(path);
+}
+
+void COrmondApp::AddRecent(const QString& path) {
+    m_recent.Add(path);
+    m_recent.WriteList();
+}
+
+void COrmondApp::UpdateTitle() {
+    m_pFrame->setWindowTitle(m_pDoc->GetTitle() + QStringLiteral("[*] - ") + CMainFrame::ProductTitle());
+    m_pFrame->setWindowModified(m_pDoc->IsModified());
+}
