@@ -1,0 +1,277 @@
+#include "CliRunner.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class CliListOps : public ::testing::Test {
+protected:
+    QTemporaryDir home;
+    QString File(const QString& name) const { return QDir(home.path()).filePath(name); }
+    CliResult Run(const QStringList& args, const QByteArray& input = QByteArray()) {
+        return RunLexo(home.path(), args, input);
+    }
+    static QByteArray ReadBytes(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    static void WriteBytes(const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    static QByteArray Utf16File(const char16_t* text) {
+        QByteArray b("\xff\xfe");
+        for (const char16_t* p = text; *p; ++p)
+            b.append(char(*p & 0xff)).append(char(*p >> 8));
+        return b;
+    }
+    // A project whose list 0 holds the lines given.
+    QString Project(const QByteArray& lines) {
+        const QString f = File("p.LXWB");
+        EXPECT_EQ(Run({"project", "new", f, "--force"}).exitCode, 0);
+        EXPECT_EQ(Run({"list", "add", f, "0", "-"}, lines).exitCode, 0);
+        return f;
+    }
+};
+
+} // namespace
+
+// Each operation on a small list through `lexo text`: standard input in,
+// standard output out, with the option names of the command line.
+TEST_F(CliListOps, TextOperations) {
+    const struct {
+        QStringList args;
+        QByteArray input;
+        QByteArray out;
+    } cases[] = {
+        {{"dedupe"}, "Red Shoes\r\nred  shoes \n\nblue shoes\n", "blue shoes\nRed Shoes\n"},
+        {{"delete-all"}, "a\nb\n", ""},
+        {{"remove-words", "--compare", "less", "--count", "2"},
+         "one\ntwo  words\n three words here \n",
+         "two  words\n three words here \n"},
+        {{"remove-words", "--compare", "more", "--count", "1"}, "one\ntwo words\n", "one\n"},
+        {{"remove-containing", "--position", "start", "--term", "car"},
+         "carpet cleaner\ncar wash\nred car\nCar\n",
+         "red car\nCar\n"},
+        {{"remove-containing", "--position", "start-or-end", "--term", "red"},
+         "red shoes red\nblue\n",
+         "blue\n"},
+        {{"remove-containing", "--position", "end", "--term", "red"},
+         "red shoes red\nblue red\n",
+         "red shoes red\n"},
+        {{"remove-containing", "--position", "anywhere", "--term", "x", "--term", "z"}, "ax\nb\nzz\n", "b\n"},
+        {{"remove-substrings", "--position", "start", "--term", "ab"}, "ababc\nxab\n", "c\nxab\n"},
+        {{"remove-substrings", "--position", "anywhere", "--term", "s"}, "shoes\n", "hoe\n"},
+        {{"remove-chars", "--chars", "-", "--position", "middle"}, "-a-b-\n", "-ab-\n"},
+        {{"remove-chars", "--chars", "0123456789", "--position", "anywhere"}, "123\na1\n", "\na\n"},
+        {{"remove-repeated-chars"}, "accommodate\nAa\n", "acomodate\nAa\n"},
+        {{"collapse-spaces"}, "a   b  c\n", "a b c\n"},
+        {{"lowercase"}, "ABC \xc3\x89t\xc3\xa9\n", "abc \xc3\x89t\xc3\xa9\n"},
+        {{"uppercase"}, "abc\xc3\xa9\n", "ABC\xc3\xa9\n"},
+        {{"first-letter"}, "rED sHOES\n", "Red Shoes\n"},
+        {{"phrase"}, "[shoes];\n", "\"shoes\"\n"},
+        {{"exact"}, " shoes \n", "[shoes]\n"},
+        {{"broad"}, "[a] [b]\n\"c\"\n", "a] [b\nc\n"},
+        {{"replace", "--find", "shoes", "--with", "boots"},
+         "red shoes shoes\nhat\n",
+         "red boots boots\nhat\n"},
+        {{"sort", "--by", "alpha"}, "b\nA\nc\n", "A\nb\nc\n"},
+        {{"sort", "--by", "words", "--desc"},
+         "one\none two three\none two\n",
+         "one two three\none two\none\n"},
+        {{"sort", "--by", "length"}, "ccc\na\nbb\n", "a\nbb\nccc\n"},
+        {{"append", "--at", "start", "--word", "x", "--word", "y"}, "A\nB\n", "xB\nyB\nxA\nyA\n"},
+        {{"append", "--at", "end", "--word", " buy"}, "shoes\n", "shoes buy\n"},
+        {{"multiply-phrase"}, "shoes\n", "\"shoes\"\nshoes\n"},
+        {{"multiply-exact"}, "shoes\n", "[shoes]\nshoes\n"},
+        {{"multiply-broad"}, "[shoes]\n", "[shoes]\nshoes\n"},
+        {{"multiply-append", "--at", "start", "--word", "buy "}, "a\nb\n", "a\nb\nbuy b\nbuy a\n"},
+        {{"multiply-replace", "--find", "a", "--with", "o"}, "cat\ndog\nbat\n", "cat\ndog\nbat\ncot\nbot\n"},
+        {{"misspell", "--missing"}, "ab\n", "ab\nb\na\n"},
+        {{"misspell"}, "x\n", "x\nxx\nz\nc\ns\nd\n"},
+        {{"recombine"}, "red shoes\na.b\n", "a b\nb a\nred shoes\nshoes red\n"},
+        {{"select-words", "--compare", "equal", "--count", "2"}, "  two  words \none\n", "  two  words \n"},
+        {{"select-containing", "--position", "start", "--term", "CAR"},
+         "car wash\nCarpet\nred car\n",
+         "car wash\nCarpet\n"},
+    };
+    for (const auto& c : cases) {
+        const CliResult r = Run(QStringList{"text"} + c.args + QStringList{"--quiet"}, c.input);
+        const std::string what = c.args.join(' ').toStdString();
+        EXPECT_EQ(r.exitCode, 0) << what << ": " << r.err.constData();
+        EXPECT_EQ(r.out, c.out) << what;
+        EXPECT_EQ(r.err, "") << what;
+    }
+}
+
+TEST_F(CliListOps, TextReadsFilesAndWritesOut) {
+    // A UTF-16 input with a byte-order mark, terms from a file, the result to --out.
+    WriteBytes(File("in.txt"), Utf16File(u"red shoes\r\nblue shoes\r\ngr\u00fcne schuhe\r\n"));
+    WriteBytes(File("terms.txt"), "blue\r\n\r\n");
+    CliResult r = Run({"text", "remove-containing", "--position", "anywhere", "--term-file",
+                       File("terms.txt"), "--out", File("out.txt"), File("in.txt")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(ReadBytes(File("out.txt")), "red shoes\ngr\xc3\xbcne schuhe\n");
+
+    // The message the workbench shows goes to standard error; --quiet drops it.
+    r = Run({"text", "dedupe"}, "a\nA\nb\n");
+    EXPECT_EQ(r.out, "a\nb\n");
+    EXPECT_EQ(r.err, "1 duplicate entries removed.\n");
+    EXPECT_EQ(Run({"text", "dedupe"}, "a\nb\n").err, "No duplicates found\n");
+    EXPECT_EQ(Run({"text", "dedupe", "--quiet"}, "a\nA\n").err, "");
+}
+
+TEST_F(CliListOps, ListOperationsChangeTheSavedProject) {
+    const QString f = Project("Red Shoes\nred shoes\nblue shoes\n");
+    CliResult r = Run({"list", "dedupe", f, "My Primary Keywords"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    EXPECT_EQ(r.err, "1 duplicate entries removed.\n");
+    EXPECT_EQ(Run({"list", "show", f, "0"}).out, "blue shoes\nRed Shoes\n");
+
+    ASSERT_EQ(Run({"list", "append", f, "0", "--at", "end", "--word", " sale"}).exitCode, 0);
+    ASSERT_EQ(Run({"list", "sort", f, "0", "--by", "alpha", "--desc"}).exitCode, 0);
+    EXPECT_EQ(Run({"list", "show", f, "0"}).out, "Red Shoes sale\nblue shoes sale\n");
+
+    // select-* print without changing the list.
+    r = Run({"list", "select-containing", f, "0", "--position", "start", "--term", "red"});
+    EXPECT_EQ(r.out, "Red Shoes sale\n");
+    EXPECT_EQ(Run({"list", "show", f, "0"}).out, "Red Shoes sale\nblue shoes sale\n");
+
+    // copy-to appends to another list, all or the selected entries, twice if asked.
+    ASSERT_EQ(Run({"list", "copy-to", f, "0", "My Negative Keywords"}).exitCode, 0);
+    ASSERT_EQ(
+        Run({"list", "copy-to", f, "0", "3", "--selected-by", "words", "--compare", "equal", "--count", "3"})
+            .exitCode,
+        0);
+    EXPECT_EQ(Run({"list", "show", f, "3"}).out,
+              "Red Shoes sale\nblue shoes sale\nRed Shoes sale\nblue shoes sale\n");
+    EXPECT_EQ(Run({"list", "show", f, "0"}).out, "Red Shoes sale\nblue shoes sale\n");
+
+    // delete-all asks nothing.
+    ASSERT_EQ(Run({"list", "delete-all", f, "3"}).exitCode, 0);
+    EXPECT_EQ(Run({"list", "show", f, "3"}).out, "");
+}
+
+TEST_F(CliListOps, ExportWritesTheFileFormsByteForByte) {
+    const QString f = Project("a\nb\n");
+    const struct {
+        QStringList options;
+        QByteArray bytes;
+    } cases[] = {
+        {{"--format", "lines"}, Utf16File(u"a\r\nb\r\n")},
+        {{"--format", "csv"}, Utf16File(u"a, b, ")},
+        {{"--format", "tsv"}, Utf16File(u"a\tb\t")},
+        {{"--format", "csv", "--selected-by", "containing", "--position", "anywhere", "--term", "A", "--term",
+          "b"},
+         Utf16File(u"a,b,")},
+        {{"--format", "lines", "--selected-by", "words", "--compare", "equal", "--count", "1"},
+         Utf16File(u"a\r\nb\r\n")},
+    };
+    for (const auto& c : cases) {
+        const QString out = File("export.txt");
+        QFile::remove(out);
+        const CliResult r = Run(QStringList{"list", "export", f, "0", "--out", out} + c.options);
+        EXPECT_EQ(r.exitCode, 0) << r.err.constData();
+        EXPECT_EQ(ReadBytes(out), c.bytes) << c.options.join(' ').toStdString();
+    }
+    // The same forms from a plain list.
+    ASSERT_EQ(Run({"text", "export", "--format", "csv", "--out", File("t.txt")}, "x\ny\n").exitCode, 0);
+    EXPECT_EQ(ReadBytes(File("t.txt")), Utf16File(u"x, y, "));
+    // Nothing selected: no file, and a note.
+    const CliResult r = Run({"list", "export", f, "0", "--format", "lines", "--out", File("none.txt"),
+                             "--selected-by", "containing", "--position", "start", "--term", "zzz"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_FALSE(QFile::exists(File("none.txt")));
+    EXPECT_FALSE(r.err.isEmpty());
+}
+
+TEST_F(CliListOps, BadUsageAndFailures) {
+    const QString f = Project("a\n");
+    const QByteArray before = ReadBytes(f);
+    const struct {
+        QStringList args;
+        int code;
+        const char* err;
+    } cases[] = {
+        {{"text", "remove-words", "--count", "2"}, 2, "--compare is required"},
+        {{"text", "remove-words", "--compare", "fewer", "--count", "2"}, 2, "unknown value \"fewer\""},
+        {{"text", "remove-words", "--compare", "less", "--count", "-1"}, 2, "--count"},
+        {{"text", "remove-containing", "--position", "anywhere"}, 2, "--term is required"},
+        {{"text", "remove-containing", "--position", "anywhere", "--term", ""}, 2, "no term given"},
+        {{"text", "replace", "--find", "a", "--with", ""}, 2, "--with"},
+        {{"text", "sort", "--desc"}, 2, "--by is required"},
+        {{"text", "export", "--format", "csv"}, 2, "--out is required"},
+        {{"text", "export", "--format", "csv", "--out", File("x"), "--count", "2"}, 2, "--selected-by words"},
+        {{"text", "copy-to"}, 2, "subcommand"},
+        {{"text", "dedupe", "--bogus"}, 2, "Unknown option"},
+        {{"text", "dedupe", "a", "b"}, 2, "too many arguments"},
+        {{"list", "dedupe", f}, 2, "missing arguments"},
+        {{"list", "dedupe", f, "9"}, 2, "no list"},
+        {{"list", "copy-to", f, "0", "My Primary Keywords"}, 2, "the list itself"},
+        {{"text", "dedupe", File("missing.txt")}, 1, "missing.txt"},
+        {{"text", "lowercase", "--out", File("no/such/dir/out.txt")}, 1, "out.txt"},
+        {{"text", "remove-containing", "--position", "start", "--term-file", File("missing.txt")},
+         1,
+         "missing.txt"},
+        {{"list", "lowercase", File("missing.LXWB"), "0"}, 1, "was not found."},
+        {{"list", "export", f, "0", "--format", "lines", "--out", File("no/such/dir/e.txt")},
+         1,
+         "could not be written"},
+    };
+    for (const auto& c : cases) {
+        const CliResult r = Run(c.args, "a\n");
+        const std::string what = c.args.join(' ').toStdString();
+        EXPECT_EQ(r.exitCode, c.code) << what;
+        EXPECT_TRUE(r.err.contains(c.err)) << what << ": " << r.err.constData();
+        EXPECT_EQ(r.err.count('\n'), 1) << what << ": " << r.err.constData();
+    }
+    EXPECT_EQ(ReadBytes(f), before);
+}
+
+// Every operation, on a project and on a plain list, answers --help with its
+// own usage line.
+TEST_F(CliListOps, HelpOnEveryCommand) {
+    const char* const ops[] = {"dedupe",
+                               "delete-all",
+                               "remove-words",
+                               "remove-containing",
+                               "remove-substrings",
+                               "remove-chars",
+                               "remove-repeated-chars",
+                               "collapse-spaces",
+                               "lowercase",
+                               "uppercase",
+                               "first-letter",
+                               "phrase",
+                               "exact",
+                               "broad",
+                               "replace",
+                               "sort",
+                               "append",
+                               "multiply-phrase",
+                               "multiply-exact",
+                               "multiply-broad",
+                               "multiply-append",
+                               "multiply-replace",
+                               "misspell",
+                               "recombine",
+                               "select-words",
+                               "select-containing",
+                               "export",
+                               "copy-to"};
+    for (const char* op : ops) {
+        for (const char* where : {"list", "text"}) {
+            if (QByteArray(where) == "text" && QByteArray(op) == "copy-to")
+                continue;
+            const CliResult r = Run({where, op, "--help"});
+            EXPECT_EQ(r.exitCode, 0) << where << ' ' << op;
+            EXPECT_TRUE(r.out.startsWith(QByteArray("Usage: lexo ") + where + ' ' + op)) << r.out.constData();
+        }
+    }
+    EXPECT_TRUE(Run({"list", "delete-all", "--help"}).out.contains("confirmation"));
+}
