@@ -1,6 +1,7 @@
 #pragma once
 
 #include "project/CUndoStringArray.h"
+#include "research/CSearchResultTableData.h"
 #include "tables/CPivotedTableData.h"
 
 #include <QString>
@@ -78,7 +79,7 @@ public:
     QString m_strMarketRegion;
     CPivotedTableData m_GhsTrendsCache;
     CPivotedTableData m_TrendsCache;
-    CPivotedTableData m_SearchResults; // not saved
+    CSearchResultTableData m_SearchResults; // not saved
     int m_nCurrentView = 32784;
     int m_nCurrentRow = -1;
 

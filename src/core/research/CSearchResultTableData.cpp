@@ -1,0 +1,296 @@
+#include "research/CSearchResultTableData.h"
+
+#include "fetch/TextHelpers.h"
+#include "research/CMarkerFinder.h"
+#include "research/IRequestQueue.h"
+#include "research/ResearchText.h"
+#include "research/ResultParsers.h"
+#include "research/SearchQueries.h"
+#include "util/AsciiCase.h"
+#include "util/DateText.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A lookup-time cell as a date; anything but a stored date is not one.
+CDateValue CellDate(const CVariant& v) {
+    if (v.Type() == VT_DATE || v.Type() == VT_R8 || v.Type() == VT_R4)
+        return CDateValue(v.AsReal());
+    CDateValue invalid;
+    invalid.SetStatus(CDateValue::Invalid);
+    return invalid;
+}
+
+QString ColumnName(QStringView name) {
+    return name.toString();
+}
+
+QString JoinWords(QStringView first, const QString& rest) {
+    QString out;
+    out.reserve(first.size() + 1 + rest.size());
+    out += first;
+    out += u' ';
+    out += rest;
+    return out;
+}
+
+} // namespace
+
+const std::array<QString, CSearchResultTableData::kEngineCount>& CSearchResultTableData::EngineNames() {
+    static const std::array<QString, kEngineCount> names = {QStringLiteral("Google"), QStringLiteral("Yahoo"),
+                                                            QStringLiteral("Bing")};
+    return names;
+}
+
+int CSearchResultTableData::FindKeywordRow(const QString& keyword) const {
+    return FindRowNoCase(ColumnName(kKeywordColumn), keyword);
+}
+
+bool CSearchResultTableData::StoreLookupResult(const QString& keyword, const QString& source,
+                                               const QString& pageText) {
+    if (keyword.isEmpty() || source.isEmpty())
+        return false;
+    int row = FindKeywordRow(keyword);
+    if (row < 0) {
+        row = GetRowCount();
+        SetCellText(row, ColumnName(kKeywordColumn), keyword);
+    }
+    SetCellText(row, DataColumn(source), pageText);
+    SetCellDate(row, LookupAtColumn(source), CDateValue::Now().GetOleDate());
+    return true;
+}
+
+bool CSearchResultTableData::NeedsLookup(const QString& keyword, const QString& source,
+                                         int maxAgeMinutes) const {
+    const int row = FindKeywordRow(keyword);
+    if (row < 0)
+        return true;
+    const CDateValue lookedUp = CellDate(GetCell(row, LookupAtColumn(source)));
+    if (!IsUsableDate(lookedUp))
+        return true;
+    double days = CDateValue::Now().GetOleDate() - lookedUp.GetOleDate();
+    const double halfSecond = 0.5 / 86400.0;
+    days += days >= 0 ? halfSecond : -halfSecond;
+    const double minutes = std::trunc(days * 1440.0);
+    return !(minutes <= double(maxAgeMinutes));
+}
+
+bool CSearchResultTableData::QueueLookupJob(const QString& keyword, const QString& engine, const QString& url,
+                                            bool force, IRequestQueue& jobs) {
+    if (!force && !NeedsLookup(keyword, engine, 10))
+        return false;
+    return jobs.QueueRequestLine(MakeRequestLine(url, keyword, engine), false);
+}
+
+int CSearchResultTableData::QueueSearchLookups(IRequestQueue& jobs, const QString& keyword,
+                                               const QString& engineSelection, const QString& marketRegion,
+                                               bool force) {
+    if (force)
+        ClearEngineLookups(keyword);
+    const QString searchText = SearchTextOf(keyword);
+    const bool all = AsciiCase::Equal(engineSelection, u"All");
+    int queued = 0;
+    for (int e = 0; e < kEngineCount; ++e) {
+        const QString& engine = EngineNames()[size_t(e)];
+        if (!all && !AsciiCase::Equal(engineSelection, engine))
+            continue;
+        QString url;
+        switch (e) {
+        case 0:
+            url = BuildGoogleSearchUrl(searchText, 100, marketRegion);
+            break;
+        case 1:
+            url = BuildYahooSearchUrl(searchText, 100, marketRegion);
+            break;
+        default:
+            url = BuildBingSearchUrl(searchText, 100, marketRegion);
+            break;
+        }
+        if (QueueLookupJob(keyword, engine, url, force, jobs))
+            ++queued;
+    }
+    return queued;
+}
+
+bool CSearchResultTableData::AllEnginesLooked(const QString& keyword) const {
+    const int row = FindKeywordRow(keyword);
+    if (row < 0)
+        return false;
+    for (const QString& engine : EngineNames())
+        if (!IsUsableDate(CellDate(GetCell(row, LookupAtColumn(engine)))))
+            return false;
+    return true;
+}
+
+void CSearchResultTableData::ClearEngineLookups(const QString& keyword) {
+    const int row = FindKeywordRow(keyword);
+    if (row < 0)
+        return;
+    for (const QString& engine : EngineNames())
+        SetCell(row, LookupAtColumn(engine), CVariant());
+    SetCellText(row, ColumnName(kSuggestionsColumn), QString());
+}
+
+void CSearchResultTableData::CollectPhrases(const QString& title, const QString& snippet) {
+    const QString texts[2] = {TitleCase(title), TitleCase(snippet)};
+    for (int t = 0; t < 2; ++t) {
+        const bool isTitle = t == 0;
+        QList<QStringView> tokens;
+        const QStringView text(texts[t]);
+        qsizetype start = 0;
+        for (qsizetype i = 0; i <= text.size(); ++i) {
+            if (i == text.size() || text[i] == u' ' || text[i] == u',') {
+                if (i > start)
+                    tokens.append(text.sliced(start, i - start));
+                start = i + 1;
+            }
+        }
+        for (qsizetype j = 0; j < tokens.size(); ++j) {
+            QString word = tokens[j].toString();
+            Markers::TrimChars(word, u"'");
+            m_PhraseLists[0].append(word);
+            if (j < 1)
+                continue;
+            const QString two = JoinWords(tokens[j - 1], word);
+            if (!HasRepeatedWord(two))
+                m_PhraseLists[1].append(two);
+            if (j < 2)
+                continue;
+            const QString three = JoinWords(tokens[j - 2], two);
+            if (!HasRepeatedWord(three))
+                m_PhraseLists[2].append(three);
+            if (j < 3 || !isTitle)
+                continue;
+            const QString four = JoinWords(tokens[j - 3], three);
+            if (!HasRepeatedWord(four))
+                m_PhraseLists[3].append(four);
+        }
+    }
+}
+
+void CSearchResultTableData::ReportPhrases(const QString& keyword, QString& cacheText) {
+    const int keywordWords = WordCount(keyword);
+    const QString keywordColumn = ColumnName(kKeywordColumn);
+    const QString frequencyColumn = ColumnName(kFrequencyColumn);
+    for (int m = 1; m <= 4; ++m) {
+        if (m < keywordWords)
+            continue;
+        QStringList& list = m_PhraseLists[size_t(m - 1)];
+        std::stable_sort(list.begin(), list.end(),
+                         [](const QString& a, const QString& b) { return AsciiCase::Compare(a, b) < 0; });
+        for (qsizetype runStart = 0; runStart < list.size();) {
+            qsizetype runEnd = runStart + 1;
+            while (runEnd < list.size() && AsciiCase::Equal(list[runEnd], list[runStart]))
+                ++runEnd;
+            const qsizetype count = runEnd - runStart;
+            const QString& phrase = list[runEnd - 1];
+            runStart = runEnd;
+            // An empty word (a token of apostrophes only) is no suggestion.
+            if (count < 2 || phrase.isEmpty())
+                continue;
+            if (WordCount(phrase) <= 1 && count <= 100)
+                continue;
+            if (ContainsStrayStopWord(phrase, keyword))
+                continue;
+            const int row = m_SuggestionTable.GetRowCount();
+            m_SuggestionTable.SetCellText(row, keywordColumn, phrase);
+            m_SuggestionTable.SetCellShort(row, frequencyColumn, int(count));
+            cacheText += phrase;
+            cacheText += u'|';
+            cacheText += QString::number(count);
+            cacheText += u'*';
+        }
+    }
+}
+
+void CSearchResultTableData::ReadSuggestionCache(const QString& cacheText) {
+    const QString keywordColumn = ColumnName(kKeywordColumn);
+    const QString frequencyColumn = ColumnName(kFrequencyColumn);
+    const QStringView text(cacheText);
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != u'*')
+            continue;
+        const QStringView piece = text.sliced(start, i - start);
+        start = i + 1;
+        const qsizetype bar = piece.indexOf(u'|');
+        if (bar < 1)
+            continue;
+        int frequency = 0;
+        for (qsizetype k = bar + 1; k < piece.size() && piece[k] >= u'0' && piece[k] <= u'9'; ++k)
+            frequency = (frequency * 10 + (piece[k].unicode() - u'0')) & 0xFFFF;
+        const int row = m_SuggestionTable.GetRowCount();
+        m_SuggestionTable.SetCellText(row, keywordColumn, piece.left(bar).toString());
+        m_SuggestionTable.SetCellShort(row, frequencyColumn, frequency);
+    }
+}
+
+bool CSearchResultTableData::AnalyzeSearchResults(const QString& keyword) {
+    m_TitleTable.RemoveAllRows(false);
+    m_SuggestionTable.RemoveAllRows(false);
+    for (int e = 0; e < kEngineCount; ++e) {
+        m_ResultUrls[size_t(e)].clear();
+        m_ResultTitles[size_t(e)].clear();
+        m_ResultSnippets[size_t(e)].clear();
+    }
+    const int row = FindKeywordRow(keyword);
+    if (row < 0)
+        return false;
+    if (!AllEnginesLooked(keyword))
+        return true;
+
+    qsizetype counts[kEngineCount];
+    counts[0] = ParseGoogleResults(GetCellText(row, DataColumn(EngineNames()[0])), m_ResultUrls[0],
+                                   m_ResultTitles[0], m_ResultSnippets[0]);
+    counts[1] = ParseYahooResults(GetCellText(row, DataColumn(EngineNames()[1])), m_ResultUrls[1],
+                                  m_ResultTitles[1], m_ResultSnippets[1]);
+    counts[2] = ParseBingResults(GetCellText(row, DataColumn(EngineNames()[2])), m_ResultUrls[2],
+                                 m_ResultTitles[2], m_ResultSnippets[2]);
+
+    const QString cacheText = GetCellText(row, ColumnName(kSuggestionsColumn));
+    const bool recompute = cacheText.isEmpty();
+    if (recompute)
+        for (QStringList& list : m_PhraseLists)
+            list.clear();
+
+    const QString titleColumn = ColumnName(kTitleColumn);
+    const QString strengthColumn = ColumnName(kStrengthColumn);
+    QHash<QString, int> titleRows;
+    const qsizetype n = *std::max_element(std::begin(counts), std::end(counts));
+    for (qsizetype i = 0; i < n; ++i) {
+        for (size_t e = 0; e < size_t(kEngineCount); ++e) {
+            const QStringList& titles = m_ResultTitles[e];
+            if (i < titles.size()) {
+                const double weight = TitleWeight(i);
+                const auto found = titleRows.constFind(titles[i]);
+                if (found == titleRows.constEnd()) {
+                    const int r = m_TitleTable.GetRowCount();
+                    m_TitleTable.SetCellText(r, titleColumn, titles[i]);
+                    m_TitleTable.SetCellDouble(r, strengthColumn, weight);
+                    titleRows.insert(titles[i], r);
+                } else {
+                    const int r = found.value();
+                    m_TitleTable.SetCellDouble(r, strengthColumn,
+                                               m_TitleTable.GetCell(r, strengthColumn).AsReal() + weight);
+                }
+            }
+            if (recompute && i < m_ResultUrls[e].size() && i < 50)
+                CollectPhrases(titles.value(i), m_ResultSnippets[e].value(i));
+        }
+    }
+    m_TitleTable.SortByHeading(strengthColumn, true);
+
+    if (recompute) {
+        QString newCache;
+        ReportPhrases(keyword, newCache);
+        SetCellText(row, ColumnName(kSuggestionsColumn), newCache);
+    } else {
+        ReadSuggestionCache(cacheText);
+    }
+    m_SuggestionTable.SortByHeading(ColumnName(kFrequencyColumn), true);
+    return true;
+}

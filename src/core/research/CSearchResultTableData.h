@@ -1,0 +1,92 @@
+#pragma once
+
+#include "tables/CPivotedTableData.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+class IRequestQueue;
+
+// The search-engine lookups of the research: per keyword (its pivot rows,
+// found ignoring case) the last result page of Google, Yahoo and Bing with
+// the time it was stored, and the cached keyword suggestions. Once all three
+// engines have answered, AnalyzeSearchResults ranks the result titles and
+// derives the suggestions from the phrases that recur in titles and
+// snippets.
+//
+// The project document holds one by value without linking this library:
+// keep the constructor, the destructor and any virtual function inline.
+class CSearchResultTableData : public CPivotedTableData {
+public:
+    static constexpr int kEngineCount = 3;
+    // "Google", "Yahoo", "Bing": the engines in their order.
+    static const std::array<QString, kEngineCount>& EngineNames();
+
+    // Stores an engine's page (possibly empty) with the current time as its
+    // lookup time; adds the keyword's row when it has none. Returns false,
+    // changing nothing, when the keyword or the source is empty.
+    bool StoreLookupResult(const QString& keyword, const QString& source, const QString& pageText);
+
+    // False when the keyword's lookup time for the source is usable and at
+    // most maxAgeMinutes old (a time in the future counts as fresh).
+    bool NeedsLookup(const QString& keyword, const QString& source, int maxAgeMinutes) const;
+
+    // Queues "URL::keyword::engine" unless the engine was looked up in the
+    // last 10 minutes (and force is not set) or the line is already queued.
+    // True when it was queued.
+    bool QueueLookupJob(const QString& keyword, const QString& engine, const QString& url, bool force,
+                        IRequestQueue& jobs);
+
+    // Queues the engines named by the selection ("All" or an engine name,
+    // ignoring case) in the order Google, Yahoo, Bing, with 100 results asked
+    // of Google and Yahoo. Force first clears the keyword's lookup times.
+    // Returns the number queued.
+    int QueueSearchLookups(IRequestQueue& jobs, const QString& keyword, const QString& engineSelection,
+                           const QString& marketRegion, bool force);
+
+    // True when all three lookup times of the keyword are usable.
+    bool AllEnginesLooked(const QString& keyword) const;
+
+    // Empties the keyword's three lookup times and its suggestion cache; the
+    // pages stay until new ones arrive.
+    void ClearEngineLookups(const QString& keyword);
+
+    // Fills m_TitleTable (strongest first) and m_SuggestionTable (most
+    // frequent first) for the keyword. False when the keyword has no row;
+    // both tables stay empty unless all engines have answered.
+    bool AnalyzeSearchResults(const QString& keyword);
+
+    // Adds the words and the 2-, 3- and (from titles) 4-word phrases of one
+    // result to m_PhraseLists, after title-casing both texts.
+    void CollectPhrases(const QString& title, const QString& snippet);
+
+    // The weight of a title found at a 0-based result position.
+    static double TitleWeight(qsizetype position) {
+        const double rank = double(position + 1);
+        return 1000000.0 / (rank * rank);
+    }
+
+    // Column names of a source's page and lookup time.
+    static QString DataColumn(const QString& source) { return source + QStringLiteral(" Data"); }
+    static QString LookupAtColumn(const QString& source) { return source + QStringLiteral(" Lookup At"); }
+
+    static constexpr QStringView kKeywordColumn = u"Keyword";
+    static constexpr QStringView kSuggestionsColumn = u"Keyword Suggestions";
+    static constexpr QStringView kTitleColumn = u"Title";
+    static constexpr QStringView kStrengthColumn = u"Raw Strength";
+    static constexpr QStringView kFrequencyColumn = u"Frequency";
+
+    CPivotedTableData m_TitleTable;      // "Title", "Raw Strength"
+    CPivotedTableData m_SuggestionTable; // "Keyword", "Frequency"
+    std::array<QStringList, 4> m_PhraseLists;
+    std::array<QStringList, kEngineCount> m_ResultUrls;
+    std::array<QStringList, kEngineCount> m_ResultTitles;
+    std::array<QStringList, kEngineCount> m_ResultSnippets;
+
+private:
+    int FindKeywordRow(const QString& keyword) const;
+    void ReportPhrases(const QString& keyword, QString& cacheText);
+    void ReadSuggestionCache(const QString& cacheText);
+};

@@ -1,0 +1,344 @@
+#include "research/CompetitionSources.h"
+
+#include "fetch/TextHelpers.h"
+#include "project/COrmondDoc.h"
+#include "project/ListEditing.h"
+#include "research/CMarkerFinder.h"
+#include "research/IRequestQueue.h"
+#include "research/ResearchText.h"
+#include "research/SearchQueries.h"
+#include "util/CDateValue.h"
+
+namespace {
+
+constexpr auto AsWritten = CMarkerFinder::AsWritten;
+
+QString Column(QStringView name) {
+    return name.toString();
+}
+
+// The research row of a keyword: exact text, and never for an empty keyword.
+int FindResearchRow(const COrmondDoc& doc, const QString& keyword) {
+    if (keyword.isEmpty())
+        return -1;
+    return doc.m_ResearchTable.FindRowByText(Column(ResearchColumns::kKeyword), keyword);
+}
+
+QString Lines(const QStringList& entries) {
+    qsizetype size = 0;
+    for (const QString& e : entries)
+        size += e.size() + 1;
+    QString out;
+    out.reserve(size);
+    for (const QString& e : entries) {
+        out += e;
+        out += u'\n';
+    }
+    return out;
+}
+
+// Tags to spaces, entities decoded, white space trimmed.
+void StripDecodeTrim(QString& text) {
+    RemoveMarkedSpans(text, QStringLiteral("<"), QStringLiteral(">"));
+    DecodeHtmlEntities(text);
+    Markers::TrimWhite(text);
+}
+
+// Writes a source's cell and stamp, marks the project modified and updates
+// its views.
+void StoreSourceCell(COrmondDoc& doc, int row, QStringView column, QStringView stamp, const QString& text) {
+    doc.m_ResearchTable.SetCellText(row, Column(column), text);
+    doc.m_ResearchTable.SetCellDate(row, LastCheckColumn(stamp), CDateValue::Now().GetOleDate());
+    doc.SetModifiedFlag(true);
+    doc.UpdateAllViews();
+}
+
+} // namespace
+
+QString LastCheckColumn(QStringView source) {
+    return source.toString() + QStringLiteral("-Last Check At");
+}
+
+// ---- Search engines ----
+
+bool AddSearchResult(COrmondDoc& doc, const QString& keyword, const QString& engine,
+                     const QString& pageText) {
+    CSearchResultTableData& results = doc.m_SearchResults;
+    const bool stored = results.StoreLookupResult(keyword, engine, pageText);
+    if (results.AllEnginesLooked(keyword)) {
+        results.AnalyzeSearchResults(keyword);
+        const int row = FindResearchRow(doc, keyword);
+        if (row >= 0) {
+            const double now = CDateValue::Now().GetOleDate();
+            QStringList titles;
+            const QString titleColumn = Column(CSearchResultTableData::kTitleColumn);
+            for (int i = 0; i < results.m_TitleTable.GetRowCount(); ++i)
+                titles.append(results.m_TitleTable.GetCellText(i, titleColumn));
+            QStringList phrases;
+            const QString keywordColumn = Column(CSearchResultTableData::kKeywordColumn);
+            for (int i = 0; i < results.m_SuggestionTable.GetRowCount(); ++i)
+                phrases.append(results.m_SuggestionTable.GetCellText(i, keywordColumn));
+            doc.m_ResearchTable.SetCellText(row, Column(ResearchColumns::kTitle), Lines(titles));
+            doc.m_ResearchTable.SetCellText(row, Column(ResearchColumns::kSemantic), Lines(phrases));
+            doc.m_ResearchTable.SetCellDate(row, LastCheckColumn(ResearchColumns::kCompetitionStamp), now);
+            doc.SetModifiedFlag(true);
+            doc.UpdateAllViews();
+        }
+    }
+    return stored;
+}
+
+// ---- Amazon ----
+
+AmazonDepartment FindAmazonDepartment(const QString& pageText) {
+    static constexpr QStringView kBoxMarkers[] = {
+        u"<div id=\"kindOfSort_content\" style=\"display:none\">",
+        u"<div class=\"store\">",
+        u"<h2>Department</h2>",
+        u"<ul style=\"display:block;\" id=\"seeAllDepartmentOpen\" data-typeid=\"i\">",
+        u"<ul style=\"display:block;\" id=\"seeAllDepartmentOpen1\" data-typeid=\"n\" "
+        u"class=\"seeAllSmartRefDepartmentOpen\">",
+    };
+    AmazonDepartment department;
+    for (QStringView marker : kBoxMarkers) {
+        const qsizetype at = Markers::IndexOf(pageText, marker, AsWritten);
+        if (at < 0)
+            continue;
+        department.found = true;
+        QString span;
+        if (ExtractMarkedSpan(span, pageText.mid(at + marker.size()), QStringLiteral("<a href=\""),
+                              QStringLiteral("\">"))) {
+            span.remove(QStringLiteral("<a href=\""));
+            span.remove(QStringLiteral("\">"));
+            Markers::TrimWhite(span);
+            department.link = span;
+        }
+        break;
+    }
+    return department;
+}
+
+QString AmazonDepartmentUrl(const QString& link, const QString& region) {
+    if (link.size() > 1 && link.startsWith(u'/')) {
+        QString path = link;
+        Markers::RemoveAll(path, u"&sort=salesrank");
+        return AmazonSiteRoot(region) + path;
+    }
+    // A fetched page chooses this address: only web addresses are followed.
+    if (link.startsWith(u"http://", Qt::CaseInsensitive) || link.startsWith(u"https://", Qt::CaseInsensitive))
+        return link;
+    return QString();
+}
+
+AmazonPageOutcome HandleAmazonSearchPage(COrmondDoc& doc, IRequestQueue& queue, const QString& keyword,
+                                         const QString& pageText) {
+    const AmazonDepartment department = FindAmazonDepartment(pageText);
+    if (!department.found) {
+        ParseAmazonProducts(doc, keyword, pageText);
+        return AmazonPageOutcome::ReadAsProducts;
+    }
+    if (department.link.isEmpty())
+        return AmazonPageOutcome::NothingFound;
+    const QString url = AmazonDepartmentUrl(department.link, doc.GetMarketRegion());
+    if (url.isEmpty())
+        return AmazonPageOutcome::NothingFound;
+    QueueRequest(queue, kKindAmazonProducts.toString(), keyword, url, false);
+    return AmazonPageOutcome::DepartmentQueued;
+}
+
+QStringList ExtractAmazonProductTitles(const QString& pageText) {
+    struct TitleMarkers {
+        QStringView open, close;
+    };
+    static constexpr TitleMarkers kTitleMarkers[] = {
+        {u"class=\"productTitle\">", u"</div>"},
+        {u"class=productTitle>", u"</div>"},
+        {u"<span class=\"srTitle\">", u"</span>"},
+        {u"<div class=\"title\">", u"</div>"},
+        {u"<div class=title>", u"</div>"},
+        {u"<div class=\"data\">", u"</a>"},
+        {u"<span class=srTitle>", u"</span>"},
+        {u"<span class=\"lrg bold\">", u"</span>"},
+        {u"<span class=\"s9TitleText\">", u"</span>"},
+        {u"TitleText\">", u"</span>"},
+        {u"<h2 class=\"a-size-base s-inline s-access-title a-text-normal\">", u"</h2>"},
+        {u"<h2 class=\"a-size-medium s-inline s-access-title a-text-normal\">", u"</h2>"},
+        {u"<h2 class=\"a-size-base a-color-null s-inline s-access-title a-text-normal\">", u"</h2>"},
+        {u"<h2 class=\"a-size-medium a-color-null s-inline s-access-title a-text-normal\">", u"</h2>"},
+    };
+    static constexpr QStringView kAttributeTag = u"<h2 data-attribute=\"";
+
+    QString page = pageText;
+    RemoveMarkedSpans(page, QStringLiteral("<script"), QStringLiteral("</script>"));
+    RemoveMarkedSpans(page, QStringLiteral("<!--"), QStringLiteral("-->"));
+
+    QStringList titles;
+    const TitleMarkers* chosen = nullptr;
+    for (const TitleMarkers& m : kTitleMarkers) {
+        if (Markers::Contains(page, m.open, AsWritten)) {
+            chosen = &m;
+            break;
+        }
+    }
+    const CMarkerFinder attributeTag(kAttributeTag, AsWritten);
+    // The opening tag at a position: through its first ">"; 0 when it has none.
+    const auto tagLength = [&page](qsizetype at) -> qsizetype {
+        const qsizetype gt = page.indexOf(u'>', at);
+        return gt < 0 ? 0 : gt + 1 - at;
+    };
+
+    qsizetype openAt, openSize;
+    if (chosen) {
+        openAt = Markers::IndexOf(page, chosen->open, AsWritten);
+        openSize = chosen->open.size();
+    } else {
+        openAt = attributeTag.IndexIn(page);
+        openSize = openAt >= 0 ? tagLength(openAt) : 0;
+        if (openSize == 0)
+            return titles;
+    }
+    const CMarkerFinder open(chosen ? chosen->open : QStringView(), AsWritten);
+    const CMarkerFinder close(chosen ? chosen->close : QStringView(u"</h2>"), AsWritten);
+
+    // Items never overlap: the next title is sought after this one's close
+    // marker.
+    while (openAt >= 0) {
+        const qsizetype start = openAt + openSize;
+        const qsizetype end = close.IndexIn(page, start);
+        if (end < 0)
+            break;
+        QString item = page.mid(start, end - start);
+        StripDecodeTrim(item);
+        titles.append(item);
+        const qsizetype from = end + close.Size();
+        if (chosen) {
+            openAt = open.IndexIn(page, from);
+        } else {
+            // Each product's tag carries its own name, so the next tag is
+            // the next marker.
+            openAt = attributeTag.IndexIn(page, from);
+            openSize = openAt >= 0 ? tagLength(openAt) : 0;
+            if (openSize == 0)
+                break;
+        }
+    }
+    return titles;
+}
+
+bool ParseAmazonProducts(COrmondDoc& doc, const QString& keyword, const QString& pageText) {
+    const QStringList titles = ExtractAmazonProductTitles(pageText);
+    const int row = FindResearchRow(doc, keyword);
+    if (row < 0)
+        return false;
+    doc.m_ResearchTable.SetCellText(row, Column(ResearchColumns::kProduct), Lines(titles));
+    doc.SetModifiedFlag(true);
+    doc.UpdateAllViews();
+    doc.m_ResearchTable.SetCellDate(row, LastCheckColumn(ResearchColumns::kAmazonStamp),
+                                    CDateValue::Now().GetOleDate());
+    return true;
+}
+
+// ---- eBay ----
+
+QStringList ExtractEbayListings(const QString& feedText, const QString& itemAddressPrefix) {
+    QStringList found;
+    const qsizetype titles = Markers::ExtractAllSpans(feedText, found, u"<title>", u"</title>");
+    if (titles == 0 ||
+        (titles <= 2 && Markers::Contains(feedText, u"<![CDATA[eBay Search: (Error)]]>", AsWritten))) {
+        Markers::ExtractAllSpans(feedText, found, itemAddressPrefix, u"/");
+        if (found.isEmpty())
+            return found;
+        RemoveDuplicates(found);
+    }
+    QStringList listings;
+    listings.reserve(found.size());
+    for (QString entry : std::as_const(found)) {
+        Markers::RemoveAll(entry, u"<![CDATA[");
+        Markers::RemoveAll(entry, u"]]>");
+        Markers::TrimChars(entry, u"[]\r\n\t ");
+        entry.replace(u'-', u' ');
+        StripDecodeTrim(entry);
+        Markers::TrimChars(entry, u"+-*.\"' ");
+        listings.append(entry);
+    }
+    RemoveDuplicates(listings);
+    return listings;
+}
+
+bool HandleEbayFeed(COrmondDoc& doc, const QString& keyword, const QString& feedText) {
+    const QStringList listings = ExtractEbayListings(feedText, EbayItemAddressPrefix());
+    if (listings.isEmpty())
+        return false;
+    const int row = FindResearchRow(doc, keyword);
+    if (row < 0)
+        return false;
+    StoreSourceCell(doc, row, ResearchColumns::kEbay, ResearchColumns::kEbayStamp, Lines(listings));
+    return true;
+}
+
+// ---- News ----
+
+QStringList ExtractNewsHeadlines(const QString& pageText) {
+    QStringList headlines;
+    Markers::ExtractAllSpans(pageText, headlines, u"<h2 class=\"title\">", u"</h2>");
+    if (headlines.size() <= 2)
+        Markers::ExtractAllSpans(pageText, headlines, u"<h3 class=\"r\">", u"</h3>");
+    if (headlines.size() <= 2)
+        Markers::ExtractAllSpans(pageText, headlines, u"<h3 class=r>", u"</h3>");
+    for (QString& h : headlines)
+        StripDecodeTrim(h);
+    return headlines;
+}
+
+bool HandleNewsPage(COrmondDoc& doc, const QString& keyword, const QString& pageText) {
+    const QStringList headlines = ExtractNewsHeadlines(pageText);
+    if (headlines.isEmpty())
+        return false;
+    const int row = FindResearchRow(doc, keyword);
+    if (row < 0)
+        return false;
+    StoreSourceCell(doc, row, ResearchColumns::kNews, ResearchColumns::kNewsStamp, Lines(headlines));
+    return true;
+}
+
+// ---- Tweets ----
+
+bool HarvestTweets(COrmondDoc& doc, QString& awaitedKeyword, const QString& bodyHtml) {
+    QStringList tweets = ExtractTweetTexts(bodyHtml);
+    if (tweets.isEmpty())
+        return false;
+    const QString keyword = awaitedKeyword;
+    awaitedKeyword.clear();
+    const int row = FindResearchRow(doc, keyword);
+    if (row < 0)
+        return false;
+    for (QString& t : tweets)
+        CleanTweetText(t);
+    RemoveDuplicates(tweets);
+    StoreSourceCell(doc, row, ResearchColumns::kTweets, ResearchColumns::kTweetsStamp, Lines(tweets));
+    return true;
+}
+
+// ---- Research views ----
+
+const std::array<ResearchViewRow, 7> ResearchViewTable = {{
+    {32778, u"From Products That Sell", u"Product"},
+    {32779, u"From Semantic Words", u"Semantic"},
+    {32780, u"From Top Ranked Page Titles", u"Title"},
+    {32781, u"From Recent Social Messages", u"tweets"},
+    {32784, u"From Recent News", u"news"},
+    {32785, u"From Buy & Sell Marketplace", u"ebay"},
+    {32786, u"From Product Search", u"product search"},
+}};
+
+QString GetResearchText(const COrmondDoc& doc) {
+    const int row = doc.m_nCurrentRow;
+    if (row < 0 || row >= doc.m_ResearchTable.GetRowCount())
+        return QString();
+    for (const ResearchViewRow& view : ResearchViewTable)
+        if (view.command == doc.m_nCurrentView)
+            return doc.m_ResearchTable.GetCellText(row, Column(view.column));
+    return QStringLiteral("[%1] %2")
+        .arg(doc.m_nCurrentView)
+        .arg(doc.m_ResearchTable.GetCellText(row, Column(ResearchColumns::kKeyword)));
+}

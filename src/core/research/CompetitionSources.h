@@ -1,0 +1,131 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <array>
+
+class COrmondDoc;
+class IRequestQueue;
+
+// The competition sources of a base keyword: the answers of the search
+// engines, Amazon, eBay, the news search and Twitter, cut into result lines
+// and written into the keyword's row of the research table. A handler finds
+// the row by its exact "Keyword" text; without one it stores nothing. Each
+// stored cell holds one result per line, every line ending with a line
+// feed, and comes with its source's "-Last Check At" stamp; the project is
+// then marked modified and its views updated.
+
+namespace ResearchColumns {
+inline constexpr QStringView kKeyword = u"Keyword";
+inline constexpr QStringView kTitle = u"Title";
+inline constexpr QStringView kSemantic = u"Semantic";
+inline constexpr QStringView kProduct = u"Product";
+inline constexpr QStringView kEbay = u"Ebay";
+inline constexpr QStringView kNews = u"News";
+inline constexpr QStringView kTweets = u"Tweets";
+// Stamp names: the stamp column is the name followed by "-Last Check At".
+inline constexpr QStringView kCompetitionStamp = u"Competition";
+inline constexpr QStringView kAmazonStamp = u"Amazon";
+inline constexpr QStringView kNewsStamp = u"News";
+inline constexpr QStringView kEbayStamp = u"Ebay";
+inline constexpr QStringView kTweetsStamp = u"Tweets";
+} // namespace ResearchColumns
+
+// "<source>-Last Check At".
+QString LastCheckColumn(QStringView source);
+
+// Request kinds of the competition sources.
+inline constexpr QStringView kKindAmazon = u"amazon";
+inline constexpr QStringView kKindAmazonProducts = u"amazonproducts";
+inline constexpr QStringView kKindEbay = u"ebay";
+inline constexpr QStringView kKindRecentNews = u"recentnews";
+
+// ---- Search engines ----
+
+// Stores the engine's page in the project's search-result table; once all
+// three engines have answered, analyses them and writes the ranked titles
+// ("Title") and the suggestions ("Semantic") with the "Competition" stamp.
+// Returns what StoreLookupResult returns.
+bool AddSearchResult(COrmondDoc& doc, const QString& keyword, const QString& engine, const QString& pageText);
+
+// ---- Amazon ----
+
+enum class AmazonPageOutcome {
+    DepartmentQueued, // the top department's page was queued ("amazonproducts")
+    ReadAsProducts,   // no department box: the page was read as a product list
+    NothingFound,     // a department box without a link that can be followed
+};
+
+// The answer of the Amazon product search: queues the page of its top
+// department at the back of the queue, or reads the page itself as a product
+// list when it has no department box.
+AmazonPageOutcome HandleAmazonSearchPage(COrmondDoc& doc, IRequestQueue& queue, const QString& keyword,
+                                         const QString& pageText);
+
+// The department box of an Amazon search page. found: the page has one of
+// the box markers; link: its first link, trimmed (empty when none).
+struct AmazonDepartment {
+    bool found = false;
+    QString link;
+};
+AmazonDepartment FindAmazonDepartment(const QString& pageText);
+
+// The address to fetch for a department link: a site-relative link loses
+// "&sort=salesrank" and gets the regional site's root in front; an "http://"
+// or "https://" link stays as it is; anything else gives an empty text (not
+// followed).
+QString AmazonDepartmentUrl(const QString& link, const QString& region);
+
+// Product titles in page order (tags removed, entities decoded, trimmed;
+// empty ones kept), neither sorted nor de-duplicated.
+QStringList ExtractAmazonProductTitles(const QString& pageText);
+
+// Writes "Product" (possibly empty) and the "Amazon" stamp. False when the
+// keyword has no research row.
+bool ParseAmazonProducts(COrmondDoc& doc, const QString& keyword, const QString& pageText);
+
+// ---- eBay ----
+
+// The cleaned, de-duplicated titles of an eBay search feed (the feed's own
+// title among them); when the feed has no titles or reports an error, the
+// item names in the addresses that begin with itemAddressPrefix.
+QStringList ExtractEbayListings(const QString& feedText, const QString& itemAddressPrefix);
+
+// Writes "Ebay" and its stamp; false when nothing was stored.
+bool HandleEbayFeed(COrmondDoc& doc, const QString& keyword, const QString& feedText);
+
+// ---- News ----
+
+// Headlines in page order: "<h2 class=\"title\">" ones, then, while there
+// are at most two, "<h3 class=\"r\">" and "<h3 class=r>" ones; tags removed,
+// entities decoded, trimmed.
+QStringList ExtractNewsHeadlines(const QString& pageText);
+
+// Writes "News" and its stamp; false when nothing was stored.
+bool HandleNewsPage(COrmondDoc& doc, const QString& keyword, const QString& pageText);
+
+// ---- Tweets ----
+
+// The harvest of a loaded Twitter search page, given the outer HTML of its
+// body and the keyword the tweets view awaits. Without tweet texts on the
+// page nothing changes (the view keeps awaiting). Otherwise the awaited
+// keyword is taken and cleared, and when it has a research row its cleaned,
+// de-duplicated tweets are written to "Tweets" with the stamp. True when
+// stored.
+bool HarvestTweets(COrmondDoc& doc, QString& awaitedKeyword, const QString& bodyHtml);
+
+// ---- Research views ----
+
+struct ResearchViewRow {
+    int command;
+    QStringView caption;
+    QStringView column; // matched ignoring case
+};
+extern const std::array<ResearchViewRow, 7> ResearchViewTable;
+
+// The current row's cell for the current research view; "[view] keyword"
+// for a view outside the table; empty when the current row is not in the
+// table.
+QString GetResearchText(const COrmondDoc& doc);

@@ -1,0 +1,154 @@
+#include "research/ResearchText.h"
+
+#include "fetch/TextHelpers.h"
+#include "research/CMarkerFinder.h"
+
+#include <cstring>
+
+int WordCount(const QString& text) {
+    QString t = text;
+    Markers::TrimWhite(t);
+    if (t.isEmpty())
+        return 0;
+    const qsizetype n = qMin<qsizetype>(t.size(), 256);
+    int count = 1;
+    for (qsizetype i = 1; i + 1 < n; ++i)
+        if (t[i] == u' ' && t[i + 1] != u' ')
+            ++count;
+    return count;
+}
+
+QString TitleCase(const QString& text) {
+    QString out = text;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const bool start = i == 0 || out[i - 1] == u' ';
+        out[i] = start ? out[i].toUpper() : out[i].toLower();
+    }
+    return out;
+}
+
+void DecodeNumericReferences(QString& text) {
+    // The text is buf[0, w) followed by buf[r, n): the part known to hold no
+    // reference, then the part still to search. A decoded character goes
+    // back in front of the unsearched part together with the last kept
+    // character, which may pair with it.
+    const qsizetype n = text.size();
+    if (n < 2)
+        return;
+    QChar* buf = text.data();
+    qsizetype w = 0;
+    qsizetype r = 0;
+    for (;;) {
+        qsizetype f = -1;
+        for (qsizetype i = r; i + 1 < n;) {
+            const qsizetype amp = QStringView(buf + i, n - i - 1).indexOf(u'&');
+            if (amp < 0)
+                break;
+            i += amp;
+            if (buf[i + 1] == u'#') {
+                f = i;
+                break;
+            }
+            ++i;
+        }
+        if (f < 0)
+            break;
+        qsizetype semi = -1;
+        for (qsizetype i = f + 2; i < n && i - f <= 10; ++i) {
+            if (buf[i] == u';') {
+                semi = i;
+                break;
+            }
+        }
+        if (semi < 0)
+            break;
+
+        std::memmove(buf + w, buf + r, size_t(f - r) * sizeof(QChar));
+        w += f - r;
+        bool digits = true;
+        unsigned value = 0;
+        for (qsizetype i = f + 2; i < semi; ++i) {
+            const char16_t c = buf[i].unicode();
+            if (c < u'0' || c > u'9') {
+                digits = false;
+                break;
+            }
+            value = (value * 10 + unsigned(c - u'0')) & 0xFFFF;
+        }
+        r = semi + 1;
+        if (!digits)
+            buf[--r] = u'-';
+        else if (semi > f + 2)
+            buf[--r] = QChar(char16_t(value));
+        if (w > 0)
+            buf[--r] = buf[--w];
+    }
+    std::memmove(buf + w, buf + r, size_t(n - r) * sizeof(QChar));
+    text.truncate(w + n - r);
+}
+
+void CleanTweetText(QString& text) {
+    Markers::ReplaceAll(text, u"<A ", u"<a ");
+    Markers::ReplaceAll(text, u"</A ", u"</a ");
+
+    // Links, left to right. A link's text takes its place already decoded
+    // and is not searched for links again.
+    const CMarkerFinder open(u"<a ", CMarkerFinder::AsWritten);
+    const CMarkerFinder close(u"</a>", CMarkerFinder::AsWritten);
+    QString out;
+    qsizetype pos = 0;
+    for (;;) {
+        const qsizetype at = open.IndexIn(text, pos);
+        if (at < 0)
+            break;
+        const qsizetype end = close.IndexIn(text, at);
+        const qsizetype gt = end >= 0 ? text.indexOf(u'>', at) : -1;
+        if (end < 0 || gt < 0 || gt > end)
+            break;
+        QString linkText = text.mid(gt + 1, end - gt - 1);
+        RemoveMarkedSpans(linkText, QStringLiteral("<"), QStringLiteral(">"));
+        DecodeHtmlEntities(linkText);
+        Markers::TrimWhite(linkText);
+        if (!linkText.startsWith(u'#'))
+            linkText.clear();
+        out += QStringView(text).sliced(pos, at - pos);
+        out += u' ';
+        out += linkText;
+        out += u' ';
+        pos = end + close.Size();
+    }
+    if (pos > 0) {
+        out += QStringView(text).sliced(pos);
+        text = std::move(out);
+    }
+
+    RemoveMarkedSpans(text, QStringLiteral("<"), QStringLiteral(">"));
+    DecodeHtmlEntities(text);
+    Markers::TrimWhite(text);
+    DecodeNumericReferences(text);
+    Markers::RemoveAll(text, u"# ");
+    Markers::TrimWhite(text);
+    if (text.startsWith(u"RT "))
+        text.remove(0, 3);
+    Markers::TrimWhite(text);
+    Markers::TrimChars(text, u"+-*.\"' :,");
+    const qsizetype via = text.indexOf(u" via");
+    if (via >= 0 && via + 4 == text.size())
+        text.truncate(via);
+}
+
+QStringList ExtractTweetTexts(const QString& bodyHtml) {
+    static constexpr QStringView kOpenMarkers[] = {
+        u"<p class=\"js-tweet-text tweet-text\">",
+        u"<p class=\"js-tweet-text tweet-text\" lang=\"en\" data-aria-label-part=\"0\">",
+        u"<p class=\"TweetTextSize  js-tweet-text tweet-text\" lang=\"en\" data-aria-label-part=\"0\">",
+        u"<p class=\"TweetTextSize js-tweet-text tweet-text\" lang=\"en\" data-aria-label-part=\"0\">",
+    };
+    QStringList tweets;
+    for (QStringView open : kOpenMarkers) {
+        if (!tweets.isEmpty())
+            break;
+        Markers::ExtractAllSpans(bodyHtml, tweets, open, u"</p>");
+    }
+    return tweets;
+}

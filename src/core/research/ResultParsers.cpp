@@ -1,0 +1,477 @@
+#include "research/ResultParsers.h"
+
+#include "fetch/TextHelpers.h"
+#include "research/CMarkerFinder.h"
+
+namespace {
+
+constexpr auto AsWritten = CMarkerFinder::AsWritten;
+constexpr auto AnyCase = CMarkerFinder::AnyCase;
+
+void Strip(QString& text) {
+    RemoveMarkedSpans(text, QStringLiteral("<"), QStringLiteral(">"));
+}
+
+// Strip, decode, trim.
+void Clean(QString& text) {
+    Strip(text);
+    DecodeHtmlEntities(text);
+    Markers::TrimWhite(text);
+}
+
+void Wordify(QString& text) {
+    ReplacePunctuationWithSpaces(text);
+}
+
+// ExtractBetweenMarkers: any case, decoded, empty when a marker is missing.
+QString Between(const QString& source, QStringView open, QStringView close) {
+    QString out;
+    ExtractBetweenMarkers(open.toString(), out, source, close.toString());
+    return out;
+}
+
+bool ContainsAsWritten(QStringView text, QStringView marker) {
+    return Markers::Contains(text, marker, AsWritten);
+}
+
+void RemoveSpaces(QString& text) {
+    text.remove(u' ');
+}
+
+// "http://" in front unless the text holds "http://" or "https://" (any case).
+void EnsureScheme(QString& url) {
+    if (!Markers::Contains(url, u"http://", AnyCase) && !Markers::Contains(url, u"https://", AnyCase))
+        url.prepend(u"http://");
+}
+
+void Append(QStringList& urls, QStringList& titles, QStringList& snippets, QString url, QString title,
+            QString snippet) {
+    urls.append(std::move(url));
+    titles.append(std::move(title));
+    snippets.append(std::move(snippet));
+}
+
+// ---- Google ----
+
+// Link texts Google adds before a foreign page's snippet.
+constexpr QStringView kTranslationLinks[] = {
+    u"Diese Seite \u00FCbersetzen",
+    u"Traduire cette page",
+    u"Traduzca esta p\u00E1gina",
+    u"Traduci questa pagina",
+    u"Vertaal deze pagina",
+    u"\u00D6vers\u00E4tt den h\u00E4r sidan",
+    u"K\u00E4\u00E4nn\u00E4 t\u00E4m\u00E4 sivu",
+    u"Oversett denne siden",
+};
+
+// The href value: after "href=" and its leading quotes, up to the first
+// space, ">", "&amp;" or quote; "-" when none of them follows.
+QString GoogleHref(QStringView block) {
+    const qsizetype h = block.indexOf(u"href=");
+    if (h < 0)
+        return QStringLiteral("-");
+    QStringView t = block.sliced(h + 5);
+    while (!t.isEmpty() && t.front() == u'"')
+        t = t.sliced(1);
+    qsizetype cut = -1;
+    for (qsizetype i = 0; i < t.size() && cut < 0; ++i) {
+        const QChar c = t[i];
+        if (c == u' ' || c == u'>' || c == u'"' || (c == u'&' && t.sliced(i).startsWith(u"&amp;")))
+            cut = i;
+    }
+    if (cut < 0)
+        return QStringLiteral("-");
+    QString url = t.left(cut).toString();
+    Markers::RemoveAll(url, u"/url?q=");
+    DecodeHtmlEntities(url);
+    Markers::TrimWhite(url);
+    Markers::TrimChars(url, u"\"");
+    return url;
+}
+
+QString GoogleStSnippet(QStringView block, qsizetype at) {
+    QString s = block.sliced(at).toString();
+    const qsizetype end = s.indexOf(u"</span>");
+    if (end >= 0)
+        s.truncate(end);
+    DecodeHtmlEntities(s);
+    Markers::ReplaceAll(s, u"<br>", u"\n");
+    Markers::ReplaceAll(s, u"\n ", u"\n");
+    Strip(s);
+    Markers::TrimWhite(s);
+    Markers::ReplaceAll(s, u" \r\n", u" ");
+    return s;
+}
+
+void ParseGoogleBlock(QStringView block, QStringList& urls, QStringList& titles, QStringList& snippets) {
+    QString url = GoogleHref(block);
+    QString title = QStringLiteral("-");
+    QString snippet = QStringLiteral("-");
+
+    const qsizetype gt = block.indexOf(u'>');
+    if (gt >= 0) {
+        const QStringView after = block.sliced(gt + 1);
+        const qsizetype a = after.indexOf(u"</a>");
+        if (a >= 0) {
+            title = after.left(a).toString();
+            QStringView candidate = after.sliced(a);
+            const qsizetype cite = candidate.indexOf(u"<cite>");
+            if (cite >= 0)
+                candidate = candidate.left(cite);
+            snippet = candidate.toString();
+            Clean(snippet);
+            Markers::ReplaceAll(snippet, u" \r\n", u" ");
+            if (snippet.isEmpty()) {
+                const qsizetype st = block.indexOf(u"<span class=\"st\"");
+                if (st >= 0)
+                    snippet = GoogleStSnippet(block, st);
+            }
+        }
+        Clean(title);
+    }
+    Wordify(title);
+    Wordify(snippet);
+    for (QStringView phrase : kTranslationLinks) {
+        if (snippet.startsWith(phrase)) {
+            snippet.remove(0, phrase.size());
+            Markers::TrimWhite(snippet);
+        }
+    }
+
+    if (!url.startsWith(u"http")) {
+        const qsizetype cite = block.indexOf(u"<cite>");
+        if (cite >= 0) {
+            QStringView shown = block.sliced(cite + 6);
+            const qsizetype end = shown.indexOf(u"</cite>");
+            if (end >= 0)
+                shown = shown.left(end);
+            const qsizetype space = shown.indexOf(u' ');
+            if (space >= 0)
+                shown = shown.left(space);
+            url = shown.toString();
+            Clean(url);
+            RemoveSpaces(url);
+            if (!url.startsWith(u"http"))
+                url.prepend(u"http://");
+        }
+    }
+    if (!url.startsWith(u"http")) {
+        const qsizetype http = url.indexOf(u"http://");
+        if (http >= 0) {
+            const qsizetype amp = url.indexOf(u'&', http);
+            url = amp >= 0 ? url.mid(http, amp - http) : url.mid(http);
+        }
+    }
+    if (url.startsWith(u"http"))
+        Append(urls, titles, snippets, url, title, snippet);
+}
+
+// Result paragraphs of the older layout, each up to its "</p>".
+qsizetype ParseOldGoogleLayout(const QString& page, QStringList& urls, QStringList& titles,
+                               QStringList& snippets) {
+    qsizetype pos = Markers::IndexOf(page, u"<p><a href=\"/url?", AsWritten);
+    if (pos < 0)
+        return 0;
+    const CMarkerFinder paragraphEnd(u"</p>", AsWritten);
+    for (;;) {
+        const qsizetype end = paragraphEnd.IndexIn(page, pos);
+        if (end < 0)
+            break;
+        const QString item = page.mid(pos, end + 4 - pos);
+        pos = end + 4;
+        QString url = Between(item, u"<font color=\"green\">", u" - ");
+        QString title = Between(item, u"<p>", u"</a>");
+        QString snippet = Between(item, u"</a>", u"<br>");
+        Clean(url);
+        Clean(title);
+        Clean(snippet);
+        Markers::ReplaceAll(snippet, u" \r\n", u" ");
+        Wordify(title);
+        Wordify(snippet);
+        if (!url.isEmpty() && !title.isEmpty() && !snippet.isEmpty())
+            Append(urls, titles, snippets, url, title, snippet);
+    }
+    return urls.size();
+}
+
+// ---- Yahoo ----
+
+void ParseYahooItem(const QString& item, bool abstractPage, QStringList& urls, QStringList& titles,
+                    QStringList& snippets, qsizetype& added) {
+    static constexpr QStringView kAbstract = u"<div class=\"abstr\"";
+    QString url, title, snippet;
+    if (abstractPage) {
+        const qsizetype at = Markers::IndexOf(item, kAbstract, AsWritten);
+        if (at >= 0) {
+            // The snippet's tag with whatever attributes this item gives it.
+            const qsizetype attrs = at + kAbstract.size();
+            const qsizetype gt = item.indexOf(u'>', attrs);
+            QString marker = kAbstract.toString();
+            if (gt >= 0)
+                marker += QStringView(item).sliced(attrs, gt - attrs);
+            marker += u'>';
+            snippet = Between(item, marker, u"</div>");
+        }
+        url = Between(item, u"<span class=url>", u"</span>");
+        if (url.isEmpty())
+            url = Between(item, u"<span class=\"url\" dir=\"ltr\">", u"</span>");
+        title = Between(item, u"<h3>", u"</h3>");
+    } else {
+        const CMarkerFinder divEnd(u"</div>", AnyCase);
+        const qsizetype a = divEnd.IndexIn(item);
+        if (a >= 0) {
+            title = item.left(a);
+            const qsizetype from = a + divEnd.Size();
+            const qsizetype b = divEnd.IndexIn(item, from);
+            if (b >= 0) {
+                snippet = item.mid(from, b - from);
+                const qsizetype s = Markers::IndexOf(item, u"<span", AnyCase, b + divEnd.Size());
+                const qsizetype e = s >= 0 ? Markers::IndexOf(item, u"</span>", AnyCase, s) : -1;
+                if (e >= 0)
+                    url = item.mid(s, e - s);
+            }
+        }
+    }
+    if (url.isEmpty()) {
+        static constexpr QStringView kBreadcrumb = u"<span class=\"url breadcrumb\" dir=\"ltr\">";
+        const qsizetype at = Markers::IndexOf(item, kBreadcrumb, AsWritten);
+        if (at >= 0) {
+            QString crumb = item.mid(at);
+            const qsizetype end = crumb.indexOf(u"</span>");
+            if (end >= 0)
+                crumb.truncate(end);
+            Strip(crumb);
+            Markers::TrimWhite(crumb);
+            if (!crumb.isEmpty())
+                url = crumb;
+        }
+    }
+    Clean(url);
+    Clean(title);
+    Clean(snippet);
+    RemoveSpaces(url);
+    EnsureScheme(url);
+    Wordify(title);
+    Wordify(snippet);
+    if (!url.isEmpty() && !title.isEmpty()) {
+        Append(urls, titles, snippets, url, title, snippet);
+        ++added;
+    }
+}
+
+qsizetype ParseYahooList(const QString& page, QStringList& urls, QStringList& titles, QStringList& snippets) {
+    const bool abstractPage = ContainsAsWritten(page, u"<div class=\"abstr\"");
+    qsizetype pos = -1;
+    for (QStringView heading :
+         {u"<h2>Web Results</h2>", u"<h2>Search Results</h2>", u"<h2>Search results</h2>"}) {
+        const qsizetype at = Markers::IndexOf(page, heading, AnyCase);
+        if (at >= 0) {
+            pos = at + heading.size();
+            break;
+        }
+    }
+    if (pos < 0)
+        return 0;
+    CMarkerCursor itemById(page, u"<li id=", AnyCase);
+    CMarkerCursor itemByClass(page, u"<li><div class=\"res\">", AnyCase);
+    CMarkerCursor itemEnd(page, u"</li>", AnyCase);
+    qsizetype added = 0;
+    while (pos < page.size()) {
+        qsizetype begin = itemById.Next(pos);
+        if (begin < 0)
+            begin = itemByClass.Next(pos);
+        if (begin < 0)
+            break;
+        const qsizetype end = itemEnd.Next(begin);
+        if (end < 0)
+            break;
+        ParseYahooItem(page.mid(begin, end - begin), abstractPage, urls, titles, snippets, added);
+        pos = end + itemEnd.Size();
+    }
+    return added;
+}
+
+qsizetype ParseYahooBlocks(const QString& page, QStringList& urls, QStringList& titles,
+                           QStringList& snippets) {
+    QStringView marker = u"<div class=\"yst result\">";
+    QStringView urlEnd = u"</h4>";
+    if (!ContainsAsWritten(page, marker)) {
+        marker = u"<h3 class=\"title\">";
+        urlEnd = u"</span>";
+        if (!ContainsAsWritten(page, marker))
+            return 0;
+    }
+    const CMarkerFinder start(marker, AsWritten);
+    const CMarkerFinder titleEnd(u"</h3>", AsWritten);
+    const CMarkerFinder addressEnd(urlEnd, AsWritten);
+    const CMarkerFinder snippetEnd(u"</p>", AsWritten);
+    qsizetype added = 0;
+    qsizetype at = start.IndexIn(page);
+    while (at >= 0) {
+        qsizetype p = at + start.Size();
+        const qsizetype t = titleEnd.IndexIn(page, p);
+        if (t < 0)
+            break;
+        QString title = page.mid(p, t - p);
+        p = t + titleEnd.Size();
+        const qsizetype u = addressEnd.IndexIn(page, p);
+        if (u < 0)
+            break;
+        QString url = page.mid(p, u - p);
+        p = u + addressEnd.Size();
+        const qsizetype s = snippetEnd.IndexIn(page, p);
+        if (s < 0)
+            break;
+        QString snippet = page.mid(p, s - p);
+        p = s + snippetEnd.Size();
+
+        Clean(title);
+        Clean(url);
+        Clean(snippet);
+        RemoveSpaces(url);
+        EnsureScheme(url);
+        Wordify(title);
+        Wordify(snippet);
+        if (url.isEmpty() || title.isEmpty())
+            break;
+        Append(urls, titles, snippets, url, title, snippet);
+        ++added;
+        at = start.IndexIn(page, p);
+    }
+    return added;
+}
+
+// ---- Bing ----
+
+void ParseBingSegment(QStringView segment, QStringList& urls, QStringList& titles, QStringList& snippets) {
+    const CMarkerFinder titleEnd(u"</h3>", AnyCase);
+    QString title, url, snippet;
+    QStringView rest;
+    const qsizetype t = titleEnd.IndexIn(segment);
+    if (t >= 0) {
+        title = segment.left(t).toString();
+        rest = segment.sliced(t + titleEnd.Size());
+    } else {
+        title = segment.toString();
+    }
+    const qsizetype citeEnd = Markers::IndexOf(rest, u"</cite>", AnyCase);
+    if (citeEnd >= 0) {
+        qsizetype cite = Markers::IndexOf(rest, u"<cite>", AnyCase);
+        if (cite < 0 || cite > citeEnd)
+            cite = 0;
+        url = rest.sliced(cite, citeEnd - cite).toString();
+        rest = rest.sliced(citeEnd + 7);
+    }
+    const qsizetype p = Markers::IndexOf(rest, u"</p>", AnyCase);
+    if (p >= 0) {
+        snippet = rest.left(p).toString();
+        Markers::RemoveAll(snippet, u"Translate this page");
+    }
+    Clean(url);
+    Clean(title);
+    Clean(snippet);
+    RemoveSpaces(url);
+    EnsureScheme(url);
+    Wordify(title);
+    Wordify(snippet);
+    Append(urls, titles, snippets, url, title, snippet);
+}
+
+qsizetype ParseBingList(const QString& page, QStringList& urls, QStringList& titles, QStringList& snippets) {
+    qsizetype list = -1;
+    for (QStringView m :
+         {u"<ul class=\"sb_results\">", u"<ul class=\"sb_results\"", u"class=\"sb_results\""}) {
+        list = Markers::IndexOf(page, m, AnyCase);
+        if (list >= 0)
+            break;
+    }
+    if (list < 0)
+        return 0;
+    qsizetype pos = Markers::IndexOf(page, u"<h3>", AnyCase, list);
+    if (pos < 0)
+        return 0;
+    CMarkerCursor byItem(page, u"<li><h3>", AnyCase);
+    CMarkerCursor byTitleList(page, u"<div class=\"sb_tlst\"><h3>", AnyCase);
+    const QStringView text(page);
+    qsizetype added = 0;
+    for (;;) {
+        qsizetype next = byItem.Next(pos);
+        qsizetype nextSize = byItem.Size();
+        if (next < 0) {
+            next = byTitleList.Next(pos);
+            nextSize = byTitleList.Size();
+        }
+        if (next < 0) {
+            // The last result runs to the end of the page; it counts when it
+            // has its title.
+            const QStringView last = text.sliced(pos);
+            if (Markers::Contains(last, u"</h3>", AnyCase)) {
+                ParseBingSegment(last, urls, titles, snippets);
+                ++added;
+            }
+            break;
+        }
+        ParseBingSegment(text.sliced(pos, next - pos), urls, titles, snippets);
+        ++added;
+        pos = next + nextSize;
+    }
+    return added;
+}
+
+} // namespace
+
+qsizetype ParseGoogleResults(const QString& page, QStringList& urls, QStringList& titles,
+                             QStringList& snippets) {
+    urls.clear();
+    titles.clear();
+    snippets.clear();
+    QStringView marker;
+    for (QStringView m : {u"<h2 class=r>", u"<h3 class=\"r\">", u"<h3 class=r>"}) {
+        if (ContainsAsWritten(page, m)) {
+            marker = m;
+            break;
+        }
+    }
+    if (marker.isEmpty())
+        return ParseOldGoogleLayout(page, urls, titles, snippets);
+
+    const CMarkerFinder result(marker, AsWritten);
+    const QStringView text(page);
+    qsizetype at = result.IndexIn(text);
+    while (at >= 0) {
+        const qsizetype begin = at + result.Size();
+        const qsizetype next = result.IndexIn(text, begin);
+        const QStringView block = text.sliced(begin, (next >= 0 ? next : text.size()) - begin);
+        ParseGoogleBlock(block, urls, titles, snippets);
+        at = next;
+    }
+    return urls.size();
+}
+
+qsizetype ParseYahooResults(const QString& page, QStringList& urls, QStringList& titles,
+                            QStringList& snippets) {
+    const qsizetype added = ParseYahooList(page, urls, titles, snippets);
+    if (added > 0)
+        return added;
+    return ParseYahooBlocks(page, urls, titles, snippets);
+}
+
+qsizetype ParseBingResults(const QString& page, QStringList& urls, QStringList& titles,
+                           QStringList& snippets) {
+    const qsizetype items = ParseRssItems(page, urls, titles, snippets);
+    if (items > 0)
+        return items;
+    return ParseBingList(page, urls, titles, snippets);
+}
+
+qsizetype ParseRssItems(const QString& page, QStringList& urls, QStringList& titles, QStringList& snippets) {
+    if (page.isEmpty())
+        return 0;
+    QStringList items;
+    Markers::ExtractAllSpans(page, items, u"<item>", u"</item>");
+    for (const QString& item : items)
+        Append(urls, titles, snippets, Between(item, u"<link>", u"</link>"),
+               Between(item, u"<title>", u"</title>"), Between(item, u"<description>", u"</description>"));
+    return items.size();
+}
