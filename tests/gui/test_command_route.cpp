@@ -20,9 +20,11 @@ TEST(CommandRoute, FirstHandlerWinsAndUnhandledIsDisabled) {
     Target view, frame, app;
     view.OnCommand(1, [&] { view.ran << 1; });
     frame.OnCommand(1, [&] { frame.ran << 1; });
-    frame.OnCommand(2, [&] { frame.ran << 2; }, [](CCmdUI& ui) { ui.SetCheck(true); });
+    frame.OnCommand(
+        2, [&] { frame.ran << 2; }, [](CCmdUI& ui) { ui.SetCheck(true); });
     app.OnCommandRange(10, 12, [&](int id) { app.ran << id; });
-    frame.OnCommand(3, [&] { frame.ran << 3; }, [](CCmdUI& ui) { ui.Enable(false); });
+    frame.OnCommand(
+        3, [&] { frame.ran << 3; }, [](CCmdUI& ui) { ui.Enable(false); });
     // An update rule without a handler: the handler further on still decides.
     view.OnUpdate(11, [](CCmdUI& ui) { ui.SetCheck(true); });
     CCommandRouter& r = CCommandRouter::Instance();

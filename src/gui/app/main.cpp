@@ -12,6 +12,8 @@ int main(int argc, char** argv) {
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
         QIcon::setThemeName(QStringLiteral("breeze"));
 
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/lexo-workbench.svg")));
+
     COrmondApp workbench;
     if (!workbench.InitInstance(QApplication::arguments().mid(1)))
         return 1;
