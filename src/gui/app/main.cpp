@@ -1,4 +1,6 @@
+#include "app/CMainFrame.h"
 #include "app/COrmondApp.h"
+#include "app/CScreenshotRunner.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -17,5 +19,9 @@ int main(int argc, char** argv) {
     COrmondApp workbench;
     if (!workbench.InitInstance(QApplication::arguments().mid(1)))
         return 1;
+
+    const QString shots = qEnvironmentVariable("LEXO_SCREENSHOT_DIR");
+    if (!shots.isEmpty())
+        (new CScreenshotRunner(workbench.Frame(), shots))->Start();
     return app.exec();
 }

@@ -1,0 +1,44 @@
+#include "listui/CBaseKeywordList.h"
+
+#include "app/CSettingsStore.h"
+#include "listui/CXTHeaderCtrlEx.h"
+#include "project/COrmondDoc.h"
+
+namespace {
+const QString kKeywordColumn = QStringLiteral("Keyword");
+}
+
+CBaseKeywordList::CBaseKeywordList(QWidget* parent) : CXTListCtrlEx(parent) {
+    SetProfileName(SettingsKeys::kBaseKeywordList.toString());
+    SetContextMenuId(kContextMenuId);
+    setSelectionMode(SingleSelection);
+    GetHeaderCtrl()->SetSortable(false);
+    GetHeaderCtrl()->hide();
+}
+
+void CBaseKeywordList::Create() {
+    if (CSettingsStore::Get(SettingsKeys::RunCount) == 0)
+        CSettingsStore::Set(SettingsKeys::RowBackOdd.In(SettingsKeys::kBaseKeywordList),
+                            SettingsKeys::kBaseKeywordListFirstRowBackOdd);
+    SetColumns(CColumnSpec::Parse(u"#:w50f,Keyword:w200"));
+    SetupListCtrl();
+}
+
+QString CBaseKeywordList::GetCellText(int row, int column) {
+    if (column == 0)
+        return QString::number(row + 1);
+    if (column == 1 && m_pDoc)
+        return m_pDoc->m_ResearchTable.GetCellText(row, kKeywordColumn);
+    return QString();
+}
+
+void CBaseKeywordList::OnSelectionChanged() {
+    if (!m_pDoc)
+        return;
+    const QList<QPair<int, int>> spans = GetSelectedRanges();
+    if (spans.size() != 1 || spans[0].first != spans[0].second)
+        return;
+    // SelectKeywordRow updates the views itself, and refuses the row that is
+    // current already.
+    m_pDoc->SelectKeywordRow(spans[0].first);
+}
