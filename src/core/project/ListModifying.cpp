@@ -8,8 +8,11 @@
 #include "util/AsciiCase.h"
 #include "util/IProgressSink.h"
 
+#include <QStringMatcher>
+
 #include <algorithm>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -127,21 +130,41 @@ CListOutcome MultiplyMatchType(QStringList& list, int type, IProgressSink* sink)
     return out;
 }
 
+namespace {
+
+// Every occurrence of `find` in `e` replaced by `with`, left to right without
+// overlap, each found once by the matcher built for the whole walk. False,
+// and `result` untouched, when there is none.
+bool ReplaceAll(const QString& e, const QStringMatcher& find, QStringView with, QString& result) {
+    const qsizetype findLength = find.pattern().size();
+    qsizetype at = find.indexIn(QStringView(e));
+    if (at < 0)
+        return false;
+    const QStringView v(e);
+    result.clear();
+    result.reserve(e.size() + std::max<qsizetype>(0, with.size() - findLength));
+    qsizetype done = 0;
+    do {
+        result.append(v.mid(done, at - done));
+        result.append(with);
+        done = at + findLength;
+        at = find.indexIn(v, done);
+    } while (at >= 0);
+    result.append(v.mid(done));
+    return true;
+}
+
+} // namespace
+
 CListOutcome ReplaceInEntries(QStringList& list, QStringView find, QStringView with, IProgressSink* sink) {
     CListOutcome out;
     out.m_nSize = list.size();
     if (find.isEmpty() || with.isEmpty())
         return out;
-    const QString f = find.toString();
-    const QString w = with.toString();
-    ListWalk::Rewrite(list, QStringLiteral("Search && Replace..."), sink, false, out,
-                      [&](const QString& e, QString& result) {
-                          if (!e.contains(f))
-                              return false;
-                          result = e;
-                          result.replace(f, w);
-                          return true;
-                      });
+    const QStringMatcher matcher(find.toString());
+    ListWalk::Rewrite(
+        list, QStringLiteral("Search && Replace..."), sink, false, out,
+        [&](const QString& e, QString& result) { return ReplaceAll(e, matcher, with, result); });
     out.m_bNotify = out.m_bSnapshot = true;
     return out;
 }
@@ -151,15 +174,14 @@ CListOutcome MultiplyByReplace(QStringList& list, QStringView find, QStringView 
     out.m_nSize = list.size();
     if (find.isEmpty() || with.isEmpty())
         return out;
-    const QString f = find.toString();
-    const QString w = with.toString();
+    const QStringMatcher matcher(find.toString());
     const qsizetype n = list.size();
     QStringList added;
+    QString replaced;
     CProgressTicker ticker(sink, n, QStringLiteral("Search && Replace..."));
     for (qsizetype i = 0; i < n; ++i) {
-        const QString& e = std::as_const(list).at(i);
-        if (e.contains(f))
-            added.append(QString(e).replace(f, w));
+        if (ReplaceAll(std::as_const(list).at(i), matcher, with, replaced))
+            added.append(std::exchange(replaced, QString()));
         if (!ticker.Step(i + 1)) {
             out.m_bCancelled = i + 1 < n;
             break;
