@@ -47,6 +47,8 @@ namespace {
 
 constexpr int kUtf8 = 65001;
 constexpr int kLatin1 = 28591;
+// The longest incomplete character a chunk may hand on to the next one.
+constexpr qsizetype kMaxPendingBytes = 8;
 
 char16_t Fold(char16_t c) {
     if (c >= u'A' && c <= u'Z')
@@ -207,8 +209,9 @@ enum class IconvResult { Ok, NoConverter, Failed };
 
 // Converts with iconv; each byte it rejects becomes U+FFFD and conversion
 // goes on with the next byte, a truncated sequence at the end becomes one
-// U+FFFD.
-IconvResult IconvToText(const char* charset, QByteArrayView in, QString& out) {
+// U+FFFD, or, when tail is given, is left unconverted and its length stored
+// in *tail.
+IconvResult IconvToText(const char* charset, QByteArrayView in, QString& out, qsizetype* tail = nullptr) {
     const char* target = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? "UTF-16LE" : "UTF-16BE";
     iconv_t cd = iconv_open(target, charset);
     if (cd == iconv_t(-1))
@@ -242,6 +245,12 @@ IconvResult IconvToText(const char* charset, QByteArrayView in, QString& out) {
             result = IconvResult::Failed;
             break;
         }
+        if (err == EINVAL && tail) {
+            // Incomplete character at the end: the next chunk completes it.
+            *tail = qsizetype(inLeft);
+            inLeft = 0;
+            continue;
+        }
         if (err == EILSEQ || err == EINVAL) {
             if (written >= text.size())
                 text.resize(text.size() * 2 + 16);
@@ -267,6 +276,48 @@ IconvResult IconvToText(const char* charset, QByteArrayView in, QString& out) {
 
 QByteArrayView UpToNul(const QByteArray& bytes) {
     return QByteArrayView(bytes.constData(), qstrnlen(bytes.constData(), size_t(bytes.size())));
+}
+
+// Length of an incomplete UTF-8 sequence at the end of the bytes (0 to 3).
+qsizetype Utf8IncompleteTail(QByteArrayView in) {
+    const qsizetype n = in.size();
+    for (qsizetype k = 1; k <= qMin<qsizetype>(3, n); ++k) {
+        const uchar b = uchar(in[n - k]);
+        if ((b & 0xC0) == 0x80)
+            continue;
+        const qsizetype need = (b >= 0xC2 && b <= 0xDF)   ? 2
+                               : (b >= 0xE0 && b <= 0xEF) ? 3
+                               : (b >= 0xF0 && b <= 0xF4) ? 4
+                                                          : 1;
+        return need > k ? k : 0;
+    }
+    return 0;
+}
+
+// BytesToText on a view; with tail given, an incomplete character at the end
+// is not converted and its length is stored in *tail.
+bool DecodeBytes(int codePage, QByteArrayView in, QString& out, qsizetype* tail) {
+    if (tail)
+        *tail = 0;
+    if (codePage == kLatin1) {
+        out = QString::fromLatin1(in);
+        return true;
+    }
+    if (const char* name = codePage == kUtf8 ? nullptr : IconvName(codePage)) {
+        switch (IconvToText(name, in, out, tail)) {
+        case IconvResult::Ok:
+            return true;
+        case IconvResult::Failed:
+            return false;
+        case IconvResult::NoConverter:
+            break;
+        }
+    }
+    const qsizetype cut = tail ? Utf8IncompleteTail(in) : 0;
+    if (tail)
+        *tail = cut;
+    out = QString::fromUtf8(in.first(in.size() - cut));
+    return true;
 }
 
 void AppendUtf8Escaped(QString& out, char32_t cp) {
@@ -351,23 +402,7 @@ int CodePageFromCharset(const QString& text) {
 }
 
 bool BytesToText(int codePage, const QByteArray& bytes, QString& out) {
-    const QByteArrayView in = UpToNul(bytes);
-    if (codePage == kLatin1) {
-        out = QString::fromLatin1(in);
-        return true;
-    }
-    if (const char* name = codePage == kUtf8 ? nullptr : IconvName(codePage)) {
-        switch (IconvToText(name, in, out)) {
-        case IconvResult::Ok:
-            return true;
-        case IconvResult::Failed:
-            return false;
-        case IconvResult::NoConverter:
-            break;
-        }
-    }
-    out = QString::fromUtf8(in);
-    return true;
+    return DecodeBytes(codePage, UpToNul(bytes), out, nullptr);
 }
 
 bool Utf8ToText(const QByteArray& bytes, QString& out) {
@@ -375,18 +410,53 @@ bool Utf8ToText(const QByteArray& bytes, QString& out) {
     return true;
 }
 
-bool AppendDecodedChunk(int& codePage, const QByteArray& chunk, QString& textBuffer) {
+bool AppendDecodedChunk(int& codePage, const QByteArray& chunk, QString& textBuffer,
+                        QByteArray* pendingBytes) {
+    // A character cut off at the end of the previous chunk goes in front.
+    const QByteArray bytes = pendingBytes && !pendingBytes->isEmpty() ? *pendingBytes + chunk : chunk;
+    if (pendingBytes)
+        pendingBytes->clear();
     if (codePage == 0) {
         // Only ASCII names are sought, so any single-byte reading serves.
-        codePage = CodePageFromCharset(QString::fromLatin1(UpToNul(chunk)));
+        codePage = CodePageFromCharset(QString::fromLatin1(UpToNul(bytes)));
         if (codePage == 0)
             codePage = kUtf8;
     }
+    const QByteArrayView in = UpToNul(bytes);
+    // A NUL ends the chunk's text, so only a chunk without one can go on in
+    // the next.
+    const bool carry = pendingBytes && in.size() == bytes.size();
+    qsizetype tail = 0;
     QString text;
-    if (!BytesToText(codePage, chunk, text))
+    if (!DecodeBytes(codePage, in, text, carry ? &tail : nullptr))
         return false;
+    if (tail > kMaxPendingBytes) {
+        // Not a character that a few more bytes complete: decode it as it is.
+        QString rest;
+        if (!DecodeBytes(codePage, in.last(tail), rest, nullptr))
+            return false;
+        text += rest;
+        tail = 0;
+    }
+    if (tail > 0)
+        *pendingBytes = in.last(tail).toByteArray();
     textBuffer += text;
     return true;
+}
+
+bool FlushPendingBytes(int codePage, QByteArray& pendingBytes, QString& textBuffer) {
+    if (pendingBytes.isEmpty())
+        return true;
+    QString text;
+    const bool ok = DecodeBytes(codePage == 0 ? kUtf8 : codePage, UpToNul(pendingBytes), text, nullptr);
+    pendingBytes.clear();
+    if (ok)
+        textBuffer += text;
+    return ok;
+}
+
+QString FoldedNoCase(QStringView text) {
+    return Folded(text);
 }
 
 void DecodeHtmlEntities(QString& text) {

@@ -64,10 +64,23 @@ bool Utf8ToText(const QByteArray& bytes, QString& out);
 // Decodes one received chunk and appends it to textBuffer. codePage is held
 // by the transfer for the whole response; 0 means not known yet, in which
 // case the chunk (read as Latin-1) is searched for a charset declaration,
-// and UTF-8 (65001) is taken when it has none. Each chunk is converted by
-// itself and ends at its first NUL. Returns false (nothing appended) when
-// the conversion fails.
-bool AppendDecodedChunk(int& codePage, const QByteArray& chunk, QString& textBuffer);
+// and UTF-8 (65001) is taken when it has none. The chunk's text ends at its
+// first NUL. Returns false (nothing appended) when the conversion fails.
+//
+// Without pendingBytes each chunk is converted by itself, so a character
+// split between two reads comes out as two broken halves. With it, the bytes
+// of an incomplete character at the end of a chunk are kept there and put in
+// front of the next chunk; FlushPendingBytes ends the response.
+bool AppendDecodedChunk(int& codePage, const QByteArray& chunk, QString& textBuffer,
+                        QByteArray* pendingBytes = nullptr);
+
+// Decodes what AppendDecodedChunk still holds at the end of a response (an
+// incomplete character becomes U+FFFD), appends it and empties pendingBytes.
+bool FlushPendingBytes(int codePage, QByteArray& pendingBytes, QString& textBuffer);
+
+// The fold of FindStringNoCase and the marker searches, for hashing texts
+// that are compared ignoring case.
+QString FoldedNoCase(QStringView text);
 
 // ---- HTML and text clean-up ----
 

@@ -1,0 +1,156 @@
+#include "fetch/HttpTransfer.h"
+
+#include "fetch/CHgSession.h"
+#include "fetch/CHttpGet.h"
+#include "fetch/CRequestQueue.h"
+#include "fetch/TextHelpers.h"
+#include "util/AsciiCase.h"
+
+#include <QUrl>
+
+#include <curl/curl.h>
+
+namespace {
+
+bool StartsWithNoCase(QStringView text, QStringView prefix) {
+    return text.size() >= prefix.size() && AsciiCase::Equal(text.first(prefix.size()), prefix);
+}
+
+QList<QByteArray> SplitHeaderLines(const QString& lines) {
+    QList<QByteArray> out;
+    for (const QString& line : lines.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+        out.append(line.toUtf8());
+    return out;
+}
+
+// The value of the first header line that starts with "Location: ", else
+// with "location: " (HTTP/2 names are lower case); no other spelling counts.
+// Only whole header names count, so "Content-Location: " is not taken for it.
+bool FindLocation(const QString& headers, QString& location) {
+    for (QStringView marker : {QStringView(u"Location: "), QStringView(u"location: ")}) {
+        qsizetype lineStart = 0;
+        while (lineStart < headers.size()) {
+            qsizetype lineEnd = headers.indexOf(u'\n', lineStart);
+            if (lineEnd < 0)
+                lineEnd = headers.size();
+            const QStringView line = QStringView(headers).sliced(lineStart, lineEnd - lineStart);
+            if (line.startsWith(marker)) {
+                QStringView value = line.sliced(marker.size());
+                while (!value.isEmpty() && (value.back() == u'\r' || value.back() == u'\n'))
+                    value.chop(1);
+                location = value.toString();
+                return true;
+            }
+            lineStart = lineEnd + 1;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void InitHttpTransfer() {
+    static const bool initialised = [] { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
+    (void)initialised;
+}
+
+void HttpTransfer(CHttpGet& request) {
+    using namespace HttpTransferLimits;
+    QString url = request.m_strUrl;
+    const QList<QByteArray> headerLines = SplitHeaderLines(request.m_strHeaders);
+    quint32 flags = request.m_dwFlags;
+    if (StartsWithNoCase(url, u"https://"))
+        flags |= HttpOpenFlags::INTERNET_FLAG_SECURE;
+
+    CHgSession session(request);
+    request.m_pSession = &session;
+    const qint64 phaseMs = request.m_dwTimeout / 3;
+    session.SetTimeouts(phaseMs, phaseMs, phaseMs);
+
+    int redirects = 0;
+    for (;;) {
+        if (url.size() >= kMaxUrlLength) {
+            request.m_strError = QStringLiteral("URL is too long");
+            break;
+        }
+        // Parsed as a browser reads an address: unsafe characters are
+        // escaped, not refused.
+        const QUrl parsed(url, QUrl::TolerantMode);
+        if (!parsed.isValid() || parsed.scheme().isEmpty() || parsed.host().isEmpty()) {
+            request.m_strError = QStringLiteral("Error Parsing URL");
+            break;
+        }
+        if (!AsciiCase::Equal(parsed.scheme(), u"http") && !(flags & HttpOpenFlags::INTERNET_FLAG_SECURE)) {
+            request.m_strError = QStringLiteral("Not an http request");
+            break;
+        }
+
+        int codePage = 0;
+        QByteArray pending;
+        bool bodyStarted = false;
+        const CHgSession::BodySink onBody = [&](QByteArrayView piece) {
+            if (!bodyStarted) {
+                bodyStarted = true;
+                request.m_strResponseHeaders = session.ResponseHeaders();
+                codePage = CodePageFromCharset(request.m_strResponseHeaders);
+            }
+            AppendDecodedChunk(codePage, QByteArray::fromRawData(piece.data(), piece.size()),
+                               request.m_strText, &pending);
+            CRequestQueue::SendProgress(request);
+        };
+        const CHgSession::Answer answer = session.Get(parsed.toEncoded(), headerLines, onBody);
+        if (bodyStarted)
+            FlushPendingBytes(codePage, pending, request.m_strText);
+        if (!answer.ok) {
+            // What was decoded stays, but the request has failed.
+            request.m_strError = answer.error;
+            break;
+        }
+        request.m_strResponseHeaders = answer.headers;
+        const int status = answer.status;
+        if (status == 401 || status == 407) {
+            request.m_strError = QStringLiteral("Access Denied");
+            break;
+        }
+        if (status == 301 || status == 302 || status == 303) {
+            QString location;
+            if (!FindLocation(answer.headers, location)) {
+                request.m_strError = QStringLiteral("Site redirects with no new location");
+                break;
+            }
+            // A relative location is resolved as a browser resolves it.
+            const QUrl target(location.trimmed(), QUrl::TolerantMode);
+            const QString next = target.isRelative() ? parsed.resolved(target).toString(QUrl::FullyEncoded)
+                                                     : location.trimmed();
+            if (AsciiCase::Equal(location, url) || AsciiCase::Equal(next, url)) {
+                request.m_strError = QStringLiteral("Site redirects to same location");
+                break;
+            }
+            if (request.m_bNoRedirect) {
+                request.m_strError = QStringLiteral("Site Redirects");
+                break;
+            }
+            if (redirects >= kMaxRedirects) {
+                request.m_strError = QStringLiteral("Too many redirects");
+                break;
+            }
+            ++redirects;
+            url = next;
+            if (StartsWithNoCase(url, u"https://"))
+                flags |= HttpOpenFlags::INTERNET_FLAG_SECURE;
+            else if (StartsWithNoCase(url, u"http://"))
+                flags &= ~HttpOpenFlags::INTERNET_FLAG_SECURE;
+            continue;
+        }
+        if (status != 200) {
+            request.m_strError = QStringLiteral("Error: %1").arg(status);
+            break;
+        }
+        // Once more when reading ends.
+        CRequestQueue::SendProgress(request);
+        break;
+    }
+    // The connection closes (with its stage reports) before the completion.
+    session.Close();
+    request.m_pSession = nullptr;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+class CHttpGet;
+
+// Limits of one transfer.
+namespace HttpTransferLimits {
+// A URL of this many characters or more is refused.
+inline constexpr int kMaxUrlLength = 2096;
+// Redirects followed for one request before it fails.
+inline constexpr int kMaxRedirects = 20;
+// Bytes decoded and reported at a time.
+inline constexpr int kReadSize = 2048;
+// Longest error text taken from the HTTP client.
+inline constexpr int kMaxErrorLength = 1024;
+} // namespace HttpTransferLimits
+
+// The HTTP client's process-wide set-up; idempotent. The queue calls it
+// before it starts any worker.
+void InitHttpTransfer();
+
+// Fetches the request's URL with a GET on the calling (worker) thread,
+// following redirects itself, and fills the record's response headers, text
+// and error text, with progress and stage reports to its queue on the way.
+// The completion is left to the caller (CRequestQueue::FinishRequest).
+void HttpTransfer(CHttpGet& request);
