@@ -10,7 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-format
   xvfb xauth x11-apps imagemagick fonts-dejavu-core
-  breeze-icon-theme hyperfine sqlite3
+  breeze-icon-theme hyperfine sqlite3 time
 )
 
 missing=()

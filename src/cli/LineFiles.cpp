@@ -8,10 +8,6 @@
 #include <cstdio>
 #include <cstring>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 namespace {
 
 // UTF-8 lines gathered in one large buffer and handed on a block at a time.
@@ -74,45 +70,9 @@ bool WriteAll(CLineBlockWriter& w, const QStringList& list, const RowList* rows)
     return w.Flush();
 }
 
-// The index of the first carriage return or line feed at or after `from`, or
-// `n`; eight characters at a time where the processor has SSE2.
-qsizetype NextLineBreak(const QChar* p, qsizetype from, qsizetype n) {
-    qsizetype i = from;
-#ifdef __SSE2__
-    const __m128i cr = _mm_set1_epi16('\r');
-    const __m128i lf = _mm_set1_epi16('\n');
-    for (; i + 8 <= n; i += 8) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(v, cr), _mm_cmpeq_epi16(v, lf)));
-        if (mask)
-            return i + qCountTrailingZeroBits(uint(mask)) / 2;
-    }
-#endif
-    for (; i < n; ++i)
-        if (p[i] == u'\r' || p[i] == u'\n')
-            return i;
-    return n;
-}
-
 } // namespace
 
 namespace Cli {
-
-QStringList SplitSharedLines(const QString& text) {
-    const QChar* const p = text.constData();
-    const qsizetype n = text.size();
-    QStringList list;
-    qsizetype start = 0; // where the current piece began
-    for (qsizetype i = 0;;) {
-        i = NextLineBreak(p, i, n);
-        if (i > start)
-            list.append(QString::fromRawData(p + start, i - start));
-        if (i == n)
-            break;
-        start = ++i;
-    }
-    return list;
-}
 
 bool WriteLines(const QStringList& list, const RowList* rows, const QString& path) {
     if (path.isEmpty()) {
