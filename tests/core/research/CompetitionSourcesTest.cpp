@@ -1,0 +1,271 @@
+#include "research/CompetitionSources.h"
+#include "app/CSettingsStore.h"
+#include "project/COrmondDoc.h"
+#include "research/IRequestQueue.h"
+#include "support/TestSupport.h"
+#include "util/DateText.h"
+
+#include "QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+using namespace SettingsKeys;
+
+namespace {
+
+QString Page(const char* fixture) {
+    return QString::fromUtf8(TestSupport::ReadAll(TestSupport::Fixture(fixture)));
+}
+
+class CompetitionSourcesTest : public ::testing::Test {
+protected:
+    TestSupport::ScopedSettingsHome home;
+    COrmondDoc doc;
+    int updates = 0;
+    int row = -1;
+
+    void SetUp() override {
+        doc.m_onUpdateAllViews = [this] { ++updates; };
+        doc.FindOrAddKeywordRow("red shoes", row);
+        doc.SetModifiedFlag(false);
+    }
+    QString Cell(QStringView column) const { return doc.m_ResearchTable.GetCellText(row, column.toString()); }
+    bool Stamped(QStringView source) const {
+        const CVariant v = doc.m_ResearchTable.GetCell(row, LastCheckColumn(source));
+        return v.Type() == VT_DATE && IsUsableDate(CDateValue(v.AsReal()));
+    }
+    // Stored, stamped, modified and shown.
+    void ExpectStored(QStringView stamp) {
+        EXPECT_TRUE(Stamped(stamp));
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_GT(updates, 0);
+    }
+    void ExpectUntouched(QStringView stamp) {
+        EXPECT_FALSE(Stamped(stamp));
+        EXPECT_FALSE(doc.IsModified());
+        EXPECT_EQ(updates, 0);
+    }
+};
+
+QString GoogleResult(const QString& title) {
+    return "<h3 class=r><a href=\"http://g.example/\">" + title + "</a></h3>";
+}
+
+} // namespace
+
+TEST_F(CompetitionSourcesTest, SearchResultsFillTitleAndSemanticOnceAllEnginesAnswered) {
+    const QString google = GoogleResult("Red Running Shoes") + GoogleResult("Running Shoes Sale");
+    EXPECT_TRUE(AddSearchResult(doc, "red shoes", "Google", google));
+    EXPECT_TRUE(AddSearchResult(doc, "red shoes", "yahoo", "error: timed out"));
+    ExpectUntouched(ResearchColumns::kCompetitionStamp);
+    EXPECT_TRUE(AddSearchResult(doc, "red shoes", "Bing", "<item><title>Red Shoes Store</title></item>"));
+    EXPECT_EQ(Cell(ResearchColumns::kTitle), "Red Running Shoes\nRed Shoes Store\nRunning Shoes Sale\n");
+    EXPECT_EQ(Cell(ResearchColumns::kSemantic), "Running Shoes\n");
+    ExpectStored(ResearchColumns::kCompetitionStamp);
+    // The pages of a keyword without a research row are still kept.
+    EXPECT_TRUE(AddSearchResult(doc, "blue shoes", "Google", google));
+    EXPECT_EQ(doc.m_SearchResults.FindRowNoCase("Keyword", "blue shoes"), 1);
+    EXPECT_FALSE(AddSearchResult(doc, "", "Google", google));
+}
+
+TEST_F(CompetitionSourcesTest, AmazonSearchPageQueuesTheTopDepartment) {
+    const struct {
+        const char* region;
+        const char* line;
+    } cases[] = {
+        {"uk", "http://www.amazon.co.uk/s/ref=x?node=1::red shoes::amazonproducts"},
+        {"us", "http://www.amazon.com/s/ref=x?node=1::red shoes::amazonproducts"},
+        {"de", "http://www.amazon.de/s/ref=x?node=1::red shoes::amazonproducts"},
+    };
+    const QString page = Page("amazon-search-department-box.html");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.region);
+        doc.m_strMarketRegion = c.region;
+        QStringList lines;
+        CRequestLineList queue(lines);
+        EXPECT_EQ(HandleAmazonSearchPage(doc, queue, "red shoes", page), AmazonPageOutcome::DepartmentQueued);
+        EXPECT_EQ(lines, QStringList({c.line}));
+    }
+    ExpectUntouched(ResearchColumns::kAmazonStamp);
+
+    CSettingsStore::Set(ServiceAmazonUS, "http://127.0.0.1:9100");
+    doc.m_strMarketRegion = "us";
+    QStringList lines;
+    CRequestLineList queue(lines);
+    HandleAmazonSearchPage(doc, queue, "red shoes", page);
+    EXPECT_EQ(lines, QStringList({"http://127.0.0.1:9100/s/ref=x?node=1::red shoes::amazonproducts"}));
+}
+
+TEST_F(CompetitionSourcesTest, AmazonDepartmentLinks) {
+    const struct {
+        const char* page;
+        bool found;
+        const char* link;
+        const char* url;
+    } cases[] = {
+        {"<div class=\"store\"><a href=\"/s?k=1&amp;sort=salesrank&amp;b=2\">x</a>", true,
+         "/s?k=1&sort=salesrank&b=2", "http://www.amazon.com/s?k=1&b=2"},
+        {"<h2>Department</h2><a href=\"http://other.example/dept\">x</a>", true, "http://other.example/dept",
+         "http://other.example/dept"},
+        {"<h2>Department</h2><a href=\" /rel \">x</a>", true, "/rel", "http://www.amazon.com/rel"},
+        // A fetched page does not choose other kinds of address.
+        {"<h2>Department</h2><a href=\"file:///etc/passwd\">x</a>", true, "file:///etc/passwd", ""},
+        {"<h2>Department</h2><a href=\"/\">x</a>", true, "/", ""},
+        {"<h2>Department</h2> no link", true, "", ""},
+        {"<h2>department</h2><a href=\"/s\">x</a>", false, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        const AmazonDepartment d = FindAmazonDepartment(c.page);
+        EXPECT_EQ(d.found, c.found);
+        EXPECT_EQ(d.link.toStdString(), c.link);
+        EXPECT_EQ(AmazonDepartmentUrl(d.link, "us").toStdString(), c.url);
+    }
+    QStringList lines;
+    CRequestLineList queue(lines);
+    EXPECT_EQ(HandleAmazonSearchPage(doc, queue, "red shoes", "<h2>Department</h2> no link"),
+              AmazonPageOutcome::NothingFound);
+    EXPECT_TRUE(lines.isEmpty());
+    ExpectUntouched(ResearchColumns::kAmazonStamp);
+}
+
+TEST_F(CompetitionSourcesTest, AmazonProductPages) {
+    const struct {
+        const char* fixture;
+        const char* product;
+    } cases[] = {
+        {"amazon-product-titles-two-kinds.html", "Red & Blue  Shoes\nGreen Boots\n\n"},
+        {"amazon-h2-data-attribute.html", "Freiglas Bottle 1,0l\nSteel & Glass  Flask\nKids Bottle\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        EXPECT_TRUE(ParseAmazonProducts(doc, "red shoes", Page(c.fixture)));
+        EXPECT_EQ(Cell(ResearchColumns::kProduct).toStdString(), c.product);
+        ExpectStored(ResearchColumns::kAmazonStamp);
+    }
+    EXPECT_FALSE(ParseAmazonProducts(doc, "Red Shoes", Page("amazon-h2-data-attribute.html")));
+}
+
+TEST_F(CompetitionSourcesTest, AmazonPageWithoutDepartmentBoxIsAProductList) {
+    QStringList lines;
+    CRequestLineList queue(lines);
+    // An error line reads as a product page without products.
+    EXPECT_EQ(HandleAmazonSearchPage(doc, queue, "red shoes", "Couldn't connect to server"),
+              AmazonPageOutcome::ReadAsProducts);
+    EXPECT_TRUE(lines.isEmpty());
+    EXPECT_EQ(doc.m_ResearchTable.GetCell(row, "Product").Type(), VT_BSTR);
+    EXPECT_TRUE(Cell(ResearchColumns::kProduct).isEmpty());
+    ExpectStored(ResearchColumns::kAmazonStamp);
+}
+
+TEST_F(CompetitionSourcesTest, AmazonTitleMarkers) {
+    const struct {
+        const char* name;
+        QString page;
+        QStringList titles;
+    } cases[] = {
+        {"first kind of the list only",
+         "<span class=\"srTitle\">S</span><div class=\"productTitle\">P</div><span "
+         "class=\"srTitle\">T</span>",
+         {"P"}},
+        {"markers are case-sensitive", "<DIV CLASS=\"TITLE\">x</DIV><div class=title>y</div>", {"y"}},
+        {"scripts and comments do not count",
+         "<script>class=productTitle>no</div></script><div class=\"data\">a</a>",
+         {"a"}},
+        {"an open marker without a close marker",
+         "<span class=\"lrg bold\">a</span><span class=\"lrg bold\">b",
+         {"a"}},
+        {"attribute tags, nested ones ignored",
+         "<h2 data-attribute=\"a\">A<h2 data-attribute=\"b\">B</h2><h2 data-attribute=\"c\">C</h2>",
+         {"A B", "C"}},
+        {"attribute tag without its end", "<h2 data-attribute=\"a\" no end", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ExtractAmazonProductTitles(c.page), c.titles);
+    }
+}
+
+TEST_F(CompetitionSourcesTest, EbayFeeds) {
+    EXPECT_TRUE(HandleEbayFeed(doc, "red shoes", Page("ebay-feed-duplicate-titles.xml")));
+    EXPECT_EQ(Cell(ResearchColumns::kEbay), "A B\nred shoes | eBay\nRed Shoes\" &  Laces  *NEW\n");
+    ExpectStored(ResearchColumns::kEbayStamp);
+
+    // An error feed is read through its item addresses.
+    EXPECT_TRUE(HandleEbayFeed(doc, "red shoes", Page("ebay-feed-error-item-addresses.xml")));
+    EXPECT_EQ(Cell(ResearchColumns::kEbay), "Blue Suede Shoes\neBay Search: (Error)\nRed Boots\n");
+}
+
+TEST_F(CompetitionSourcesTest, EbayFeedsThatStoreNothing) {
+    EXPECT_FALSE(HandleEbayFeed(doc, "red shoes", "Couldn't resolve host"));
+    EXPECT_FALSE(HandleEbayFeed(doc, "blue shoes", Page("ebay-feed-duplicate-titles.xml")));
+    ExpectUntouched(ResearchColumns::kEbayStamp);
+    // The item addresses follow the "eBay Items" setting.
+    EXPECT_EQ(ExtractEbayListings("<a href=\"http://127.0.0.1:9/itm/Red-Hat/1\">", "http://127.0.0.1:9/itm/"),
+              QStringList({"Red Hat"}));
+    EXPECT_TRUE(
+        ExtractEbayListings("<a href=\"http://127.0.0.1:9/itm/Red-Hat/1\">", "http://www.ebay.com/itm/")
+            .isEmpty());
+}
+
+TEST_F(CompetitionSourcesTest, NewsHeadlines) {
+    EXPECT_TRUE(HandleNewsPage(doc, "red shoes", Page("news-one-h2-three-h3r.html")));
+    EXPECT_EQ(Cell(ResearchColumns::kNews),
+              "Shoe sales  soar  & more\nRed shoes return\nBoots of the year\nLaces: a history\n");
+    ExpectStored(ResearchColumns::kNewsStamp);
+    // More than two h2 headlines: no h3 ones.
+    EXPECT_EQ(
+        ExtractNewsHeadlines("<h2 class=\"title\">a</h2><h2 class=\"title\">b</h2><h2 class=\"title\">c</h2>"
+                             "<h3 class=\"r\">d</h3>"),
+        QStringList({"a", "b", "c"}));
+    EXPECT_EQ(ExtractNewsHeadlines("<h3 class=r>e</h3><h3 class=r>f</h3>"), QStringList({"e", "f"}));
+}
+
+TEST_F(CompetitionSourcesTest, NewsPagesThatStoreNothing) {
+    EXPECT_FALSE(HandleNewsPage(doc, "red shoes", "<html>no headlines</html>"));
+    EXPECT_FALSE(HandleNewsPage(doc, "red  shoes", Page("news-one-h2-three-h3r.html")));
+    ExpectUntouched(ResearchColumns::kNewsStamp);
+}
+
+TEST_F(CompetitionSourcesTest, HarvestTweets) {
+    QString awaited = "red shoes";
+    // A page without tweets leaves the keyword awaited.
+    EXPECT_FALSE(HarvestTweets(doc, awaited, "<body>loading</body>"));
+    EXPECT_EQ(awaited, "red shoes");
+    ExpectUntouched(ResearchColumns::kTweetsStamp);
+
+    EXPECT_TRUE(HarvestTweets(doc, awaited, Page("twitter-search-body-tweets.html")));
+    EXPECT_TRUE(awaited.isEmpty());
+    EXPECT_EQ(Cell(ResearchColumns::kTweets),
+              QString::fromUtf16(u"Great sale \u2013 now\nNew  #shoes  in store\n"));
+    ExpectStored(ResearchColumns::kTweetsStamp);
+
+    // Once harvested, later loads store nothing.
+    EXPECT_FALSE(HarvestTweets(doc, awaited, Page("twitter-search-body-tweets.html")));
+    awaited = "no such row";
+    EXPECT_FALSE(HarvestTweets(doc, awaited, Page("twitter-search-body-tweets.html")));
+    EXPECT_TRUE(awaited.isEmpty());
+}
+
+TEST_F(CompetitionSourcesTest, ResearchTextOfTheCurrentView) {
+    int other;
+    doc.FindOrAddKeywordRow("shoes", other);
+    doc.m_ResearchTable.SetCellText(other, "Product", "p\n");
+    doc.m_ResearchTable.SetCellText(other, "Tweets", "t\n");
+    doc.m_ResearchTable.SetCellText(other, "Product Search", "ps\n");
+    const struct {
+        int view;
+        const char* text;
+    } cases[] = {
+        {32778, "p\n"}, {32781, "t\n"}, {32786, "ps\n"}, {32784, ""}, {32782, "[32782] shoes"},
+    };
+    doc.m_nCurrentRow = other;
+    for (const auto& c : cases) {
+        doc.m_nCurrentView = c.view;
+        EXPECT_EQ(GetResearchText(doc).toStdString(), c.text) << c.view;
+    }
+    doc.m_nCurrentRow = 2;
+    EXPECT_TRUE(GetResearchText(doc).isEmpty());
+    doc.m_nCurrentRow = -1;
+    EXPECT_TRUE(GetResearchText(doc).isEmpty());
+}
