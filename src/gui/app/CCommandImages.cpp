@@ -2,12 +2,67 @@
 
 #include "app/CCommandTable.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QStandardPaths>
 
 static void InitRibbonResources() {
     Q_INIT_RESOURCE(ribbon);
 }
+
+namespace {
+
+// A vector file of a theme icon, for drawing it large where the theme has it
+// only in small fixed sizes.
+QString FindScalableFile(const QString& name) {
+    static constexpr const char* kContexts[] = {"actions", "places",  "mimetypes", "apps",
+                                                "status",  "devices", "categories"};
+    static constexpr int kSizes[] = {32, 22, 24, 48, 64};
+    QStringList themes{QIcon::themeName()};
+    if (!themes.contains(QIcon::fallbackThemeName()))
+        themes << QIcon::fallbackThemeName();
+    for (const QString& base : QIcon::themeSearchPaths()) {
+        for (const QString& theme : themes) {
+            const QDir dir(base + u'/' + theme);
+            if (theme.isEmpty() || !dir.exists())
+                continue;
+            for (int size : kSizes) {
+                for (const char* context : kContexts) {
+                    const QString path = dir.filePath(
+                        QStringLiteral("%1/%2/%3.svg").arg(QLatin1String(context)).arg(size).arg(name));
+                    if (QFileInfo::exists(path))
+                        return path;
+                }
+            }
+        }
+    }
+    return QString();
+}
+
+QIcon ThemeIcon(const QString& name) {
+    const QIcon themed = QIcon::fromTheme(name);
+    if (themed.isNull())
+        return themed;
+    const QSize large(CCommandImages::kLarge, CCommandImages::kLarge);
+    if (themed.actualSize(large).width() >= CCommandImages::kLarge)
+        return themed;
+    const QString file = FindScalableFile(name);
+    if (file.isEmpty())
+        return themed;
+    // The theme's small drawings where it has them, its vector drawing above.
+    QIcon icon;
+    for (int s : {16, 22}) {
+        if (themed.actualSize(QSize(s, s)).width() == s)
+            icon.addPixmap(themed.pixmap(QSize(s, s), 1.0));
+    }
+    const QIcon scalable(file);
+    for (int s : {32, 48, 64})
+        icon.addPixmap(scalable.pixmap(QSize(s, s), 1.0));
+    return icon;
+}
+
+} // namespace
 
 void CCommandImages::EnsureIconTheme() {
     static bool done = false;
@@ -43,7 +98,7 @@ QIcon CCommandImages::Icon(int id) {
     if (it != cache.cend())
         return *it;
     const QString name = CCommandTable::PictureName(pictureId);
-    QIcon icon = name.startsWith(QLatin1String(":/")) ? QIcon(name) : QIcon::fromTheme(name);
+    QIcon icon = name.startsWith(QLatin1String(":/")) ? QIcon(name) : ThemeIcon(name);
     cache.insert(pictureId, icon);
     return icon;
 }

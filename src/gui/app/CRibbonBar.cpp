@@ -517,6 +517,13 @@ bool CRibbonBar::Customize(int page) {
     return true;
 }
 
+void CRibbonBar::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    // The tab bar measures its tabs again once styled and shown, but does not
+    // tell the layout.
+    m_pTabs->updateGeometry();
+}
+
 void CRibbonBar::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const int bodyTop = m_pStack->geometry().top();

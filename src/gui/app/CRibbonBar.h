@@ -1,12 +1,13 @@
 #pragma once
 
+#include "app/CAcceleratorTable.h"
+
 #include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
-class CAcceleratorTable;
 class CCommandActions;
 class CRibbonPage;
 struct CCommandBarsState;
@@ -96,6 +97,7 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void Build();

@@ -44,7 +44,7 @@ private:
     void SyncFromAction();
 
     QPointer<QAction> m_pAction;
-    QPointer<QMenu> m_pPopup;
+    QMenu* m_pPopup; // owned by the ribbon, as the button is
     QString m_strCaption;
     bool m_bLarge;
     Part m_hot = None;
