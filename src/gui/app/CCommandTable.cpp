@@ -392,7 +392,7 @@ constexpr CCommandInfo kRows[] = {
     {2215, C, u"Copy Selected Keywords", u"Copy selected keywords to the clipboard", 1455, {}},
     {2220, C, u"Keyword List", u"Show Keyword List From Database", 0, u"view-list-details"},
     {2221, C, u"Google KWT", u"Show Google Keyword Tool", 0, u"internet-services"},
-    {2229, C, u"", u"", 0, {}},
+    {2229, C, u"", u"", 0, u"view-refresh"},
     {2227, C, u"", u"", 0, {}},
     {2228, C, u"Sort Decending", u"Sort Descending", 0, {}},
     // Context menus.

@@ -266,7 +266,8 @@ void CRibbonBar::Build() {
             const bool large = row.kind == CRibbonRow::Split;
             popup = new QMenu(this);
             CCommandActions::WatchMenu(popup);
-            control = new CRibbonSplitButton(ActionFor(row.nID, row.caption), popup, large);
+            control = new CRibbonSplitButton(ActionFor(row.nID, row.caption), popup,
+                                             large ? CRibbonButton::Large : CRibbonButton::Small);
             placement = large ? CRibbonGroup::Large : CRibbonGroup::Stacked;
             break;
         }

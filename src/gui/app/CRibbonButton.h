@@ -18,6 +18,7 @@ public:
 
     QAction* Action() const { return m_pAction; }
     Mode GetMode() const { return m_mode; }
+    bool HasPicture() const;
     void SetMode(Mode mode);
     // The action's text as shown (access-key marks removed).
     QString Caption() const { return m_strCaption; }

@@ -4,6 +4,7 @@
 #include "app/CRibbonSplitButton.h"
 #include "app/CRibbonStyle.h"
 
+#include <QEvent>
 #include <QPainter>
 
 namespace {
@@ -35,35 +36,38 @@ QList<QWidget*> CRibbonGroup::Controls() const {
     return out;
 }
 
-void CRibbonGroup::SetLargeControls(bool large) {
+void CRibbonGroup::ApplyLevel(Level level) {
     for (const Cell& c : m_cells) {
-        if (c.placement != Large)
+        if (c.placement == FullHeight)
             continue;
-        if (auto* b = qobject_cast<CRibbonButton*>(c.control))
-            b->SetMode(large ? CRibbonButton::Large : CRibbonButton::Small);
-        else if (auto* s = qobject_cast<CRibbonSplitButton*>(c.control))
-            s->SetLarge(large);
+        const bool large = c.placement == Large && level == Full;
+        if (auto* b = qobject_cast<CRibbonButton*>(c.control)) {
+            const bool picture = level == PicturesOnly && b->HasPicture();
+            b->SetMode(large ? CRibbonButton::Large : picture ? CRibbonButton::IconOnly : CRibbonButton::Small);
+        } else if (auto* sb = qobject_cast<CRibbonSplitButton*>(c.control)) {
+            const bool picture = level == PicturesOnly && sb->HasPicture();
+            sb->SetMode(large ? CRibbonButton::Large : picture ? CRibbonButton::IconOnly : CRibbonButton::Small);
+        }
     }
 }
 
-bool CRibbonGroup::CanCompact() const {
-    if (m_bCompact)
-        return false;
-    auto* self = const_cast<CRibbonGroup*>(this);
-    const int wide = self->Arrange(false);
-    self->SetLargeControls(false);
-    self->m_bCompact = true;
-    const int narrow = self->Arrange(false);
-    self->SetLargeControls(true);
-    self->m_bCompact = false;
-    return narrow < wide;
+int CRibbonGroup::WidthAt(Level level) {
+    if (level == m_level)
+        return Arrange(false);
+    const Level was = m_level;
+    m_level = level;
+    ApplyLevel(level);
+    const int width = Arrange(false);
+    m_level = was;
+    ApplyLevel(was);
+    return width;
 }
 
-void CRibbonGroup::SetCompact(bool compact) {
-    if (compact == m_bCompact)
+void CRibbonGroup::SetLevel(Level level) {
+    if (level == m_level)
         return;
-    m_bCompact = compact;
-    SetLargeControls(!compact);
+    m_level = level;
+    ApplyLevel(level);
     Arrange(true);
     updateGeometry();
     update();
@@ -101,7 +105,7 @@ int CRibbonGroup::Arrange(bool apply) {
             x += kSection - kSpacing;
             separators.append(x - kSection / 2 - 1);
         }
-        const bool full = cell.placement == FullHeight || (cell.placement == Large && !m_bCompact);
+        const bool full = cell.placement == FullHeight || (cell.placement == Large && m_level == Full);
         if (full) {
             flush();
             const QSize hint = cell.control->sizeHint();
@@ -131,6 +135,17 @@ int CRibbonGroup::Arrange(bool apply) {
 
 QSize CRibbonGroup::sizeHint() const {
     return {const_cast<CRibbonGroup*>(this)->Arrange(false), kHeight};
+}
+
+bool CRibbonGroup::event(QEvent* e) {
+    // A control's size changed (its caption, its style): lay out again and
+    // let the page know.
+    if (e->type() == QEvent::LayoutRequest) {
+        Arrange(true);
+        updateGeometry();
+        return true;
+    }
+    return QWidget::event(e);
 }
 
 void CRibbonGroup::resizeEvent(QResizeEvent*) {

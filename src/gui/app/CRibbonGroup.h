@@ -6,7 +6,9 @@
 // A group of a ribbon tab: its controls laid out in columns, the caption
 // below. Large controls take a column each; small ones stack three to a
 // column; an own section starts a new column behind a separator. When space
-// is short the group turns compact: large buttons become small and stack.
+// is short the group shrinks: first large buttons become small and stack,
+// then stacked buttons show their picture only (the screen tip still names
+// them).
 class CRibbonGroup : public QWidget {
     Q_OBJECT
 public:
@@ -23,10 +25,11 @@ public:
     // The controls in the order they were added.
     QList<QWidget*> Controls() const;
 
-    bool IsCompact() const { return m_bCompact; }
-    // True when compacting would make the group narrower.
-    bool CanCompact() const;
-    void SetCompact(bool compact);
+    enum Level { Full = 0, SmallButtons = 1, PicturesOnly = 2 };
+    Level GetLevel() const { return m_level; }
+    void SetLevel(Level level);
+    // The group's width at `level`, leaving it as it is.
+    int WidthAt(Level level);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -36,6 +39,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    bool event(QEvent* e) override;
 
 private:
     struct Cell {
@@ -45,10 +49,10 @@ private:
     };
     // Puts every control in place for the current mode; the group's width.
     int Arrange(bool apply);
-    void SetLargeControls(bool large);
+    void ApplyLevel(Level level);
 
     QString m_strCaption;
     QList<Cell> m_cells;
     QList<int> m_separators; // x of the lines between sections
-    bool m_bCompact = false;
+    Level m_level = Full;
 };

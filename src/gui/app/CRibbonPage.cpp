@@ -2,6 +2,10 @@
 
 #include "app/CRibbonGroup.h"
 
+#include <QEvent>
+
+#include <algorithm>
+
 namespace {
 constexpr int kMargin = 4;
 }
@@ -31,26 +35,48 @@ void CRibbonPage::resizeEvent(QResizeEvent*) {
     Arrange();
 }
 
-void CRibbonPage::Arrange() {
-    // Start wide; compact from the right while the groups overflow.
-    int total = 2 * kMargin;
-    QList<int> widths;
-    widths.reserve(m_groups.size());
-    for (CRibbonGroup* g : m_groups) {
-        g->SetCompact(false);
-        widths.append(g->sizeHint().width());
-        total += widths.last();
+bool CRibbonPage::event(QEvent* e) {
+    // A group changed its width.
+    if (e->type() == QEvent::LayoutRequest) {
+        Arrange();
+        return true;
     }
-    for (qsizetype i = m_groups.size() - 1; i >= 0 && total > width(); --i) {
-        if (!m_groups[i]->CanCompact())
-            continue;
-        m_groups[i]->SetCompact(true);
-        const int w = m_groups[i]->sizeHint().width();
-        total += w - widths[i];
-        widths[i] = w;
+    return QWidget::event(e);
+}
+
+void CRibbonPage::Arrange() {
+    // Every group in full when they fit. Otherwise the groups shrink a step
+    // at a time, those that gain the most first, until the page fits; only
+    // the final levels are applied.
+    const qsizetype n = m_groups.size();
+    QList<CRibbonGroup::Level> levels(n, CRibbonGroup::Full);
+    QList<int> widths(n);
+    int total = 2 * kMargin;
+    for (qsizetype i = 0; i < n; ++i) {
+        widths[i] = m_groups[i]->WidthAt(CRibbonGroup::Full);
+        total += widths[i];
+    }
+    for (CRibbonGroup::Level level : {CRibbonGroup::SmallButtons, CRibbonGroup::PicturesOnly}) {
+        if (total <= width())
+            break;
+        QList<std::pair<int, qsizetype>> gains; // gain, group
+        for (qsizetype i = 0; i < n; ++i) {
+            const int gain = widths[i] - m_groups[i]->WidthAt(level);
+            if (gain > 0)
+                gains.append({gain, i});
+        }
+        std::stable_sort(gains.begin(), gains.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (const auto& [gain, i] : gains) {
+            if (total <= width())
+                break;
+            levels[i] = level;
+            widths[i] -= gain;
+            total -= gain;
+        }
     }
     int x = kMargin;
-    for (qsizetype i = 0; i < m_groups.size(); ++i) {
+    for (qsizetype i = 0; i < n; ++i) {
+        m_groups[i]->SetLevel(levels[i]);
         m_groups[i]->setGeometry(x, 0, widths[i], CRibbonGroup::kHeight);
         x += widths[i];
     }

@@ -16,8 +16,8 @@ constexpr int kArrowWidth = 14; // small: the arrow part's width
 constexpr int kFaceHeight = 40; // large: the picture part's height
 } // namespace
 
-CRibbonSplitButton::CRibbonSplitButton(QAction* face, QMenu* popup, bool large, QWidget* parent)
-    : QWidget(parent), m_pAction(face), m_pPopup(popup), m_bLarge(large) {
+CRibbonSplitButton::CRibbonSplitButton(QAction* face, QMenu* popup, CRibbonButton::Mode mode, QWidget* parent)
+    : QWidget(parent), m_pAction(face), m_pPopup(popup), m_mode(mode) {
     setAttribute(Qt::WA_Hover);
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -29,13 +29,14 @@ CRibbonSplitButton::CRibbonSplitButton(QAction* face, QMenu* popup, bool large, 
     SyncFromAction();
 }
 
-void CRibbonSplitButton::SetLarge(bool large) {
-    if (large == m_bLarge)
+void CRibbonSplitButton::SetMode(CRibbonButton::Mode mode) {
+    if (mode == m_mode)
         return;
-    m_bLarge = large;
-    updateGeometry();
+    m_mode = mode;
     update();
 }
+
+bool CRibbonSplitButton::HasPicture() const { return m_pAction && !m_pAction->icon().isNull(); }
 
 void CRibbonSplitButton::SyncFromAction() {
     if (!m_pAction)
@@ -53,23 +54,25 @@ void CRibbonSplitButton::SyncFromAction() {
 
 QSize CRibbonSplitButton::sizeHint() const {
     const QFontMetrics fm(font());
-    if (m_bLarge) {
+    if (m_mode == CRibbonButton::Large) {
         const QStringList lines = CRibbonButton::WrapCaption(m_strCaption);
         int w = CCommandImages::kLarge;
         for (int i = 0; i < lines.size(); ++i)
             w = qMax(w, fm.horizontalAdvance(lines[i]) + (i == 1 ? 12 : 0));
         return {w + 12, CRibbonButton::kLargeHeight};
     }
-    const int pic = m_pAction && !m_pAction->icon().isNull() ? CCommandImages::kSmall + 4 : 0;
-    return {4 + pic + fm.horizontalAdvance(m_strCaption) + 6 + kArrowWidth, CRibbonButton::kSmallHeight};
+    const int pic = HasPicture() ? CCommandImages::kSmall + 4 : 0;
+    const int text = m_mode == CRibbonButton::Small ? fm.horizontalAdvance(m_strCaption) + 6 : 0;
+    return {4 + pic + text + kArrowWidth, CRibbonButton::kSmallHeight};
 }
 
 QRect CRibbonSplitButton::FaceRect() const {
-    return m_bLarge ? QRect(0, 0, width(), kFaceHeight) : QRect(0, 0, width() - kArrowWidth, height());
+    return m_mode == CRibbonButton::Large ? QRect(0, 0, width(), kFaceHeight)
+                                          : QRect(0, 0, width() - kArrowWidth, height());
 }
 
 QRect CRibbonSplitButton::ArrowRect() const {
-    return m_bLarge ? QRect(0, kFaceHeight, width(), height() - kFaceHeight)
+    return m_mode == CRibbonButton::Large ? QRect(0, kFaceHeight, width(), height() - kFaceHeight)
                     : QRect(width() - kArrowWidth, 0, kArrowWidth, height());
 }
 
@@ -149,7 +152,7 @@ void CRibbonSplitButton::paintEvent(QPaintEvent*) {
 
     const QIcon icon = m_pAction ? m_pAction->icon() : QIcon();
     const QIcon::Mode mode = faceEnabled ? QIcon::Normal : QIcon::Disabled;
-    if (m_bLarge) {
+    if (m_mode == CRibbonButton::Large) {
         const int s = CCommandImages::kLarge;
         if (!icon.isNull())
             icon.paint(&p, QRect((width() - s) / 2, 4, s, s), Qt::AlignCenter, mode);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/CRibbonButton.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -9,17 +11,19 @@ class QMenu;
 // A split button: its face runs its own command, its arrow opens a popup of
 // further commands. Large: the picture is the face, the caption with the
 // arrow below it opens the popup. Small: picture and caption are the face,
-// the arrow sits to the right. The face follows its action's state; the
+// the arrow sits to the right; picture only: the same without the caption.
+// The face follows its action's state; the
 // arrow stays usable so the popup's own commands can be reached.
 class CRibbonSplitButton : public QWidget {
     Q_OBJECT
 public:
-    CRibbonSplitButton(QAction* face, QMenu* popup, bool large, QWidget* parent = nullptr);
+    CRibbonSplitButton(QAction* face, QMenu* popup, CRibbonButton::Mode mode, QWidget* parent = nullptr);
 
     QAction* Action() const { return m_pAction; }
     QMenu* Popup() const { return m_pPopup; }
-    bool IsLarge() const { return m_bLarge; }
-    void SetLarge(bool large);
+    CRibbonButton::Mode GetMode() const { return m_mode; }
+    void SetMode(CRibbonButton::Mode mode);
+    bool HasPicture() const;
     QString Caption() const { return m_strCaption; }
 
     // Where the face and the arrow are, in widget coordinates.
@@ -46,7 +50,7 @@ private:
     QPointer<QAction> m_pAction;
     QMenu* m_pPopup; // owned by the ribbon, as the button is
     QString m_strCaption;
-    bool m_bLarge;
+    CRibbonButton::Mode m_mode;
     Part m_hot = None;
     Part m_pressed = None;
     bool m_bPopupOpen = false;

@@ -3,7 +3,37 @@
 #include "app/CScreenshotRunner.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QIcon>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+// For the start-up benchmark: quits once the main window has painted and
+// reports the peak memory so far.
+class CQuitAfterPaint : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Paint && !m_bDone) {
+            m_bDone = true;
+            QTimer::singleShot(0, qApp, [] {
+                QFile status(QStringLiteral("/proc/self/status"));
+                if (status.open(QIODevice::ReadOnly))
+                    for (const QByteArray& line : status.readAll().split('\n'))
+                        if (line.startsWith("VmHWM:"))
+                            std::fprintf(stderr, "peak memory: %s\n", line.mid(6).trimmed().constData());
+                QApplication::quit();
+            });
+        }
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    bool m_bDone = false;
+};
+
+} // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -19,6 +49,10 @@ int main(int argc, char** argv) {
     COrmondApp workbench;
     if (!workbench.InitInstance(QApplication::arguments().mid(1)))
         return 1;
+
+    CQuitAfterPaint quitAfterPaint;
+    if (qEnvironmentVariableIsSet("LEXO_QUIT_AFTER_PAINT"))
+        workbench.Frame()->installEventFilter(&quitAfterPaint);
 
     const QString shots = qEnvironmentVariable("LEXO_SCREENSHOT_DIR");
     if (!shots.isEmpty())

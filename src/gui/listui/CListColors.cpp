@@ -6,8 +6,9 @@
 using namespace SettingsKeys;
 
 CListColors::CListColors()
-    : m_crRowTextOdd(RowTextOdd.def), m_crRowTextEven(RowTextEven.def), m_crRowTextSpecial(RowTextSpecial.def),
-      m_crRowBackOdd(RowBackOdd.def), m_crRowBackEven(RowBackEven.def), m_crRowBackSpecial(RowBackSpecial.def) {}
+    : m_crRowTextOdd(RowTextOdd.def), m_crRowTextEven(RowTextEven.def),
+      m_crRowTextSpecial(RowTextSpecial.def), m_crRowBackOdd(RowBackOdd.def),
+      m_crRowBackEven(RowBackEven.def), m_crRowBackSpecial(RowBackSpecial.def) {}
 
 CListColors CListColors::Read(QStringView profile) {
     CListColors c;

@@ -68,23 +68,24 @@ CListFont CListFont::Read(QStringView profile) {
 bool CListFont::Write(QStringView profile, qint32 fontColor) const {
     auto entry = [](const IntKey& k, qint32 v) { return CSettingsStore::Entry{k.key.toString(), v}; };
     return CListProfile::WriteEntries(
-        profile, {
-                     entry(FontHeight, m_lfHeight),
-                     entry(FontWidth, m_lfWidth),
-                     entry(FontEscapement, m_lfEscapement),
-                     entry(FontOrientation, m_lfOrientation),
-                     entry(FontWeight, m_lfWeight),
-                     entry(FontItalic, m_lfItalic),
-                     entry(FontUnderline, m_lfUnderline),
-                     entry(FontStrikeOut, m_lfStrikeOut),
-                     entry(FontCharSet, m_lfCharSet),
-                     entry(FontOutPrecision, m_lfOutPrecision),
-                     entry(FontClipPrecision, m_lfClipPrecision),
-                     entry(FontQuality, m_lfQuality),
-                     entry(FontPitchAndFamily, m_lfPitchAndFamily),
-                     CSettingsStore::Entry{FontFaceName.key.toString(), m_strFaceName.left(kFontFaceNameMaxChars)},
-                     entry(FontColor, fontColor),
-                 });
+        profile,
+        {
+            entry(FontHeight, m_lfHeight),
+            entry(FontWidth, m_lfWidth),
+            entry(FontEscapement, m_lfEscapement),
+            entry(FontOrientation, m_lfOrientation),
+            entry(FontWeight, m_lfWeight),
+            entry(FontItalic, m_lfItalic),
+            entry(FontUnderline, m_lfUnderline),
+            entry(FontStrikeOut, m_lfStrikeOut),
+            entry(FontCharSet, m_lfCharSet),
+            entry(FontOutPrecision, m_lfOutPrecision),
+            entry(FontClipPrecision, m_lfClipPrecision),
+            entry(FontQuality, m_lfQuality),
+            entry(FontPitchAndFamily, m_lfPitchAndFamily),
+            CSettingsStore::Entry{FontFaceName.key.toString(), m_strFaceName.left(kFontFaceNameMaxChars)},
+            entry(FontColor, fontColor),
+        });
 }
 
 QFont CListFont::ToQFont(const QFont& base) const {

@@ -98,7 +98,8 @@ void CListPrinter::PrintPage(QPainter& painter, int page) {
                 const int logical = header->logicalIndex(visual);
                 const QRect cell(x + kCellPadding, y, width - 2 * kCellPadding, h);
                 painter.setClipRect(cell);
-                painter.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, cellText(logical));
+                painter.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                                 cellText(logical));
                 painter.setClipping(false);
             }
             x += width;

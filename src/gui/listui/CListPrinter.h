@@ -38,10 +38,10 @@ private:
     QString m_strDate;
     QFont m_BodyFont;
     QFont m_TitleFont;
-    int m_nMargin = 0;       // screen pixels
-    int m_nTableWidth = 0;   // screen pixels, all columns
-    int m_nLineHeight = 1;   // screen pixels
-    double m_dScaleX = 1.0;  // printer pixels per screen pixel
+    int m_nMargin = 0;      // screen pixels
+    int m_nTableWidth = 0;  // screen pixels, all columns
+    int m_nLineHeight = 1;  // screen pixels
+    double m_dScaleX = 1.0; // printer pixels per screen pixel
     double m_dScaleY = 1.0;
     double m_dPageHeight = 0; // screen pixels
     int m_nRowsPerPage = 1;

@@ -21,7 +21,8 @@ void CXTHeaderCtrlEx::SetSortable(bool sortable) {
     m_bSortable = sortable;
     setSectionsClickable(sortable);
     setSortIndicatorShown(sortable);
-    setSortIndicator(sortable ? m_nSortColumn : -1, m_bSortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    setSortIndicator(sortable ? m_nSortColumn : -1,
+                     m_bSortAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
 void CXTHeaderCtrlEx::SetSortState(int column, bool ascending) {
@@ -93,7 +94,8 @@ QMenu* CXTHeaderCtrlEx::CreateHeaderMenu(int column) {
         }
     }
     const Qt::Alignment align =
-        Qt::Alignment(model() ? model()->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole).toInt() : 0) &
+        Qt::Alignment(model() ? model()->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole).toInt()
+                              : 0) &
         Qt::AlignHorizontal_Mask;
     CXTListBase::ForEachCommand(menu, [&](QAction* a, int id) {
         bool check = false;
@@ -140,7 +142,8 @@ void CXTHeaderCtrlEx::RunHeaderCommand(int id, int column) {
         return;
     default:
         // Posted, as the list may rebuild this header's sections.
-        QMetaObject::invokeMethod(this, [this, id] { Q_EMIT ListCommand(id); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, id] { Q_EMIT ListCommand(id); }, Qt::QueuedConnection);
         return;
     }
 }

@@ -327,7 +327,8 @@ void CXTListBase::SelectRanges(QList<QPair<int, int>> spans) {
             const int top = qMax(0, s.first);
             const int bottom = qMin(n - 1, s.second);
             if (top <= bottom)
-                selection.append(QItemSelectionRange(m_pModel->index(top, 0), m_pModel->index(bottom, lastColumn)));
+                selection.append(
+                    QItemSelectionRange(m_pModel->index(top, 0), m_pModel->index(bottom, lastColumn)));
         }
     }
     // Cleared first and then selected without the Rows flag (the ranges span

@@ -35,7 +35,8 @@ void CXTListViewEx::SetColumnSetupDialog(ColumnSetupDialog dialog) {
     ColumnSetupHook() = std::move(dialog);
 }
 
-bool CXTListViewEx::RunColumnSetupDialog(QWidget* parent, const ColumnSetupRequest& request, QString& result) {
+bool CXTListViewEx::RunColumnSetupDialog(QWidget* parent, const ColumnSetupRequest& request,
+                                         QString& result) {
     const ColumnSetupDialog& hook = ColumnSetupHook();
     return hook && hook(parent, request, result);
 }
@@ -142,7 +143,8 @@ bool CXTListViewEx::PrintPreviewList() {
         return false;
     }
     QPrintPreviewDialog preview(&printer, this);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { PrintToPrinter(*p); });
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter* p) { PrintToPrinter(*p); });
     CModalSeam::Exec(&preview);
     return true;
 }
@@ -180,7 +182,8 @@ bool CXTListViewEx::SortList(int column, bool ascending) {
 void CXTListViewEx::OnInitialUpdate() {
     if (!selectionModel()->hasSelection() && GetItemCount() > 0) {
         const QString profile = GetProfileName();
-        const int row = profile.isEmpty() ? 0 : CSettingsStore::Get(SettingsKeys::LastSingleSelection.In(profile));
+        const int row =
+            profile.isEmpty() ? 0 : CSettingsStore::Get(SettingsKeys::LastSingleSelection.In(profile));
         m_nStoredSingleSelection = row;
         SelectRow(row);
     }

@@ -38,11 +38,11 @@ public:
     // What the column setup dialog is given.
     struct ColumnSetupRequest {
         QString profileName;
-        QString currentColumns;   // with widths
+        QString currentColumns; // with widths
         QString availableColumns;
-        QString title;            // empty: the dialog's own
-        QString prompt;           // empty: the dialog's own
-        bool copyForm = false;    // no widths, no freezing
+        QString title;         // empty: the dialog's own
+        QString prompt;        // empty: the dialog's own
+        bool copyForm = false; // no widths, no freezing
     };
     // Runs the column setup dialog; true on OK with `result` holding the
     // chosen column specification.

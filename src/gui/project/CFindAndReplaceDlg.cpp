@@ -1,0 +1,64 @@
+#include "project/CFindAndReplaceDlg.h"
+
+#include "app/CSettingsStore.h"
+#include "project/CPersistentComboBox.h"
+#include "project/DialogLayout.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace DialogLayout;
+
+CFindAndReplaceDlg::CFindAndReplaceDlg(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("CFindAndReplaceDlg"));
+    m_strFind = CSettingsStore::Get(SettingsKeys::Find);
+    m_strReplace = CSettingsStore::Get(SettingsKeys::ReplaceWith);
+
+    setWindowTitle(QStringLiteral("Search and Replace"));
+    auto* layout = new QVBoxLayout(this);
+    SetDialogSpacing(this, layout);
+
+    auto* frame = new QGroupBox(this);
+    auto* form = new QFormLayout(frame);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    form->setVerticalSpacing(DluY(this, 5));
+    m_pFind = new CPersistentComboBox(frame);
+    m_pFind->setObjectName(QStringLiteral("find"));
+    m_pReplace = new CPersistentComboBox(frame);
+    m_pReplace->setObjectName(QStringLiteral("replace"));
+    form->addRow(QStringLiteral("Find: "), m_pFind);
+    form->addRow(QStringLiteral("Replace with: "), m_pReplace);
+    layout->addWidget(frame);
+    layout->addStretch(1);
+
+    AddOkCancelRow(this, layout, &m_pOk, &m_pCancel);
+    connect(m_pOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_pCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    m_pFind->InitHistory(QStringLiteral("Find"), kHistoryLimit, false);
+    m_pReplace->InitHistory(QStringLiteral("Replace With"), kHistoryLimit, false);
+    FixSize(this, 201, 94);
+}
+
+void CFindAndReplaceDlg::accept() {
+    m_strFind = m_pFind->currentText();
+    m_strReplace = m_pReplace->currentText();
+    // Remembers both (or clears a history on "<clear>"); the texts are
+    // returned as typed whatever the boxes make of them.
+    QString find = m_strFind;
+    QString replace = m_strReplace;
+    m_pFind->CommitText(find);
+    m_pReplace->CommitText(replace);
+    CSettingsStore::Set(SettingsKeys::Find, m_strFind.isNull() ? QStringLiteral("") : m_strFind);
+    CSettingsStore::Set(SettingsKeys::ReplaceWith, m_strReplace.isNull() ? QStringLiteral("") : m_strReplace);
+    QDialog::accept();
+}
+
+void CFindAndReplaceDlg::done(int r) {
+    m_pFind->SaveHistory();
+    m_pReplace->SaveHistory();
+    QDialog::done(r);
+}
