@@ -1,0 +1,71 @@
+#pragma once
+
+#include "kwdb/CSqliteStatement.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <string>
+#include <vector>
+
+struct CKeywordDatabase;
+
+// Stores the data rows of one export header into the keyword database.
+//
+// Row by row the result is that of storing cell by cell: the keyword column
+// inserts the keyword unless it is there (ignoring case), every later
+// column sets its value on that row, a value the column's type cannot take
+// keeps the old one, and a row counts when any store succeeded. The stores
+// of one keyword are gathered into one prepared insert-or-update statement,
+// so a row costs one statement instead of one per cell.
+//
+// The importer runs inside the caller's transaction, if any. A failure of
+// the file or the engine (input/output, full disk, corruption) stops it:
+// Failed() is then true and the caller rolls back.
+class CKeywordImporter {
+public:
+    CKeywordImporter(CKeywordDatabase& db, const QStringList& headers, const QString& year);
+
+    // True when at least one value of the row was stored.
+    bool ImportRow(const QStringList& values);
+
+    bool Failed() const { return m_bFailed; }
+    const QString& ErrorText() const { return m_strError; }
+    // A column was added to the table: the caller reapplies the view's filter.
+    bool ColumnsChanged() const { return m_bColumnsChanged; }
+
+    // True when a header of the line names the keyword column.
+    static bool NamesKeywordColumn(CKeywordDatabase& db, const QStringList& headers);
+
+private:
+    enum Kind { Skip, KeywordColumn, Month, Number, Cpc, IndexedCompetition };
+    struct Column {
+        Kind kind = Skip;
+        QString target; // the database column
+    };
+    // The stores gathered for one keyword.
+    struct Segment {
+        QString keyword;
+        bool gathered = false;    // one statement at the end, else cell by cell
+        std::vector<int> slot;    // per target: index into values, or -1
+        std::vector<int> targets; // targets in the order first stored
+        std::vector<CDbValue> values;
+    };
+
+    bool EnsureColumn(const QString& column, const QString& type);
+    bool Store(Segment& seg, const QString& target, const CDbValue& value);
+    bool Flush(Segment& seg);
+    int TargetIndex(const QString& target);
+    bool Check(int rc);
+
+    CKeywordDatabase& m_Db;
+    std::vector<Column> m_Columns;
+    std::vector<QString> m_Targets;
+    std::map<std::string, CSqliteStatement> m_Upserts;
+    std::map<QString, CSqliteStatement> m_Updates;
+    bool m_bGather = true;
+    bool m_bFailed = false;
+    bool m_bColumnsChanged = false;
+    QString m_strError;
+};

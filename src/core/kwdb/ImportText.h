@@ -1,0 +1,74 @@
+#pragma once
+
+#include "kwdb/CSqliteStatement.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Text rules of the keyword-planner import: line splitting, header aliases,
+// month columns and the conversion of a value to its column's type.
+
+// Splits an export line into fields (tab-separated or comma-separated, see
+// the .cpp); returns the field count.
+int SplitImportLine(const QString& line, QStringList& fields);
+// Splits at `separator` where the quotes seen so far are even; a quoted
+// field loses its quotes and doubled quotes become one. A separator at the
+// end gives no empty last field; an empty line gives no field.
+int SplitCsvFields(QStringList& fields, const QString& line, QChar separator, QChar quote);
+
+// True when a comma-separated line ends with a separator outside quotes:
+// its last field is empty, though SplitImportLine gives none for it.
+bool EndsWithEmptyCsvField(const QString& line);
+
+// The canonical name a header stands for ("Keyword" to "Keywords" and so on,
+// ignoring case), or the header unchanged.
+QString ReplaceHeaderAlias(const QString& header);
+
+// The year that month columns without a year get, from the export file's
+// creation time: from 2008 to 2019 its year (the year before for a January
+// file), otherwise (or with no creation time) the current year.
+int DeriveImportYear(const QDateTime& created, QDate today);
+
+// The month column of an old export's monthly header ("Approx Search Volume:
+// October", "本地搜索量：3月"): the month after the first colon as named in
+// the database ("Novemeber" included), a space and the year; empty when the
+// month is not recognised.
+QString MonthColumnFromHeader(const QString& header, const QString& year);
+
+// What a header of today's "Keyword Stats" exports fills, when it is none of
+// the old canonical columns.
+enum class PlannerColumn { None, Month, IndexedCompetition, BidLow, BidHigh };
+// For PlannerColumn::Month, `monthColumn` receives e.g. "October 2020" for
+// "Searches: Oct 2020"; a month that cannot be read gives None.
+PlannerColumn ClassifyPlannerHeader(const QString& header, QString& monthColumn);
+
+// The keyword column's cleaning: '"[' to '[', ']"' to ']', '""' removed.
+QString CleanImportKeyword(const QString& value);
+
+// The leading decimal integer (white space, a sign, digits); 0 without one.
+qint64 LeadingInteger(QStringView text);
+
+// A whole decimal number as the engine writes one (white space around, a
+// sign, digits with an optional fraction and exponent); nothing otherwise.
+std::optional<double> ParseNumber(QStringView text, bool* isInteger = nullptr, qint64* integer = nullptr);
+
+// How a value is stored in a column of the declared type, the engine's
+// affinity rules: numeric columns take numbers only (an integer column a
+// whole number), so a text like "High" in a number column does not store,
+// as the database of the import refuses it.
+std::optional<CDbValue> ConvertForColumn(const QString& value, const QString& declType);
+
+// Names of the database columns the import fills.
+namespace KwdbColumns {
+inline const QString Keyword = QStringLiteral("Keyword");
+inline const QString AvgSearchVolume = QStringLiteral("Avg Search Volume");
+inline const QString AdvertiserCompetition = QStringLiteral("Advertiser Competition");
+inline const QString EstimatedAvgCpc = QStringLiteral("Estimated Avg CPC");
+inline const QString TopOfPageBidLow = QStringLiteral("Top Of Page Bid Low");
+inline const QString TopOfPageBidHigh = QStringLiteral("Top Of Page Bid High");
+inline const QString Sid = QStringLiteral("SID");
+} // namespace KwdbColumns
