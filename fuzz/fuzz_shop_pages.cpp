@@ -1,0 +1,23 @@
+// Competition source pages: Amazon department boxes and product lists, eBay
+// feeds, news pages, tweet paragraphs and the tweet and numeric-reference
+// clean-up, over any text.
+#include "research/CompetitionSources.h"
+#include "research/ResearchText.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QString page = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
+    FindAmazonDepartment(page);
+    ExtractAmazonProductTitles(page);
+    ExtractEbayListings(page, QStringLiteral("http://www.ebay.com/itm/"));
+    ExtractNewsHeadlines(page);
+    for (QString tweet : ExtractTweetTexts(page))
+        CleanTweetText(tweet);
+    QString text = page;
+    CleanTweetText(text);
+    text = page;
+    DecodeNumericReferences(text);
+    return 0;
+}
