@@ -42,11 +42,13 @@ head -n 100000 "$phrases" >"$misspell"
 size_of() { stat -c %s "$1"; }
 lines_of() { wc -l <"$1" | tr -d ' '; }
 
-# Mean seconds of a command, timed by hyperfine.
+# Mean wall seconds and mean processor seconds (user + system) of a command,
+# timed by hyperfine. The processor time stays meaningful on a busy machine.
 mean_of() {
   local csv=$work/hf.csv
-  hyperfine --style none --warmup 1 --runs "$runs" --output pipe --export-csv "$csv" "$1" >/dev/null
-  awk -F, 'NR == 2 { print $2 }' "$csv"
+  hyperfine --style none --warmup 1 --runs "$runs" --output pipe --export-csv "$csv" "$1" >/dev/null 2>"$work/hf.err" ||
+    { cat "$work/hf.err" >&2; return 1; }
+  awk -F, 'NR == 2 { print $2, $5 + $6 }' "$csv"
 }
 
 # Peak resident memory of a command, in MB (its largest process).
@@ -58,7 +60,7 @@ peak_of() {
 input_mb() { awk -v b="$(size_of "$1")" 'BEGIN { printf "%.1f", b / 1048576 }'; }
 
 printf 'input: %s lines, %s MB; %s timed runs per command\n\n' "$(lines_of "$phrases")" "$(input_mb "$phrases")" "$runs"
-printf '| operation | lexo s | peer | peer s | lexo/peer | lexo peak MB (x input) | peer peak MB |\n'
+printf '| operation | lexo s (cpu s) | peer | peer s (cpu s) | lexo/peer wall (cpu) | lexo peak MB (x input) | peer peak MB |\n'
 printf '|---|---|---|---|---|---|---|\n'
 
 # One row: an operation of lexo beside the peer command on the same input.
@@ -71,7 +73,9 @@ pair() {
   m_peer=$(peak_of "$peer")
   in_mb=$(input_mb "$input")
   awk -v n="$name" -v a="$t_ours" -v p="$peer_name" -v b="$t_peer" -v ma="$m_ours" -v mb="$m_peer" -v i="$in_mb" \
-    'BEGIN { printf "| %s | %.3f | `%s` | %.3f | %.2fx | %s (%.1fx) | %s |\n", n, a, p, b, a / b, ma, ma / i, mb }'
+    'BEGIN { split(a, x, " "); split(b, y, " ")
+             printf "| %s | %.3f (%.3f) | `%s` | %.3f (%.3f) | %.2fx (%.2fx) | %s (%.1fx) | %s |\n",
+                    n, x[1], x[2], p, y[1], y[2], x[1] / y[1], x[2] / y[2], ma, ma / i, mb }'
 }
 
 pair "dedupe" "$phrases" \
@@ -93,7 +97,7 @@ pair "select-containing (peer ignoring case too)" "$phrases" \
   "'$lexo' text select-containing --position anywhere --term-file '$terms' --quiet '$phrases'" \
   "grep -F -i -f '$terms' '$phrases'" "grep -F -i -f"
 
-printf '\n| operation | input entries | entries produced | s | entries produced per s | peak MB |\n'
+printf '\n| operation | input entries | entries produced | s (cpu s) | entries produced per s (per cpu s) | peak MB |\n'
 printf '|---|---|---|---|---|---|\n'
 
 # One row: a multiplying operation, as entries produced per second.
@@ -105,7 +109,8 @@ rate() {
   produced=$((out - kept))
   m=$(peak_of "$ours")
   awk -v n="$name" -v i="$(lines_of "$input")" -v p="$produced" -v t="$t" -v m="$m" \
-    'BEGIN { printf "| %s | %d | %d | %.3f | %.0f | %s |\n", n, i, p, t, p / t, m }'
+    'BEGIN { split(t, x, " ")
+             printf "| %s | %d | %d | %.3f (%.3f) | %.0f (%.0f) | %s |\n", n, i, p, x[1], x[2], p / x[1], p / x[2], m }'
 }
 
 # Misspellings come after the entries, which stay; recombined entries replace theirs.

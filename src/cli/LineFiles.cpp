@@ -2,11 +2,16 @@
 
 #include "CliSupport.h"
 
+#include "project/ListEditing.h"
+
+#include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <QStringEncoder>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sys/mman.h>
 
 namespace {
 
@@ -70,9 +75,57 @@ bool WriteAll(CLineBlockWriter& w, const QStringList& list, const RowList* rows)
     return w.Flush();
 }
 
+// Asks the kernel to back a large buffer with huge pages: a list of millions
+// of entries then costs a few dozen page faults instead of thousands.
+void AdviseHugePages(void* data, size_t bytes) {
+    const uintptr_t page = 2u << 20;
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + page - 1) & ~(page - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(page - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
+// The UTF-8 decoding of DecodeTextBytes, straight into a buffer of the
+// largest size it can need. False when the bytes are something else.
+bool DecodeUtf8Into(QByteArrayView bytes, QString& text) {
+    if (bytes.startsWith("\xFF\xFE"))
+        return false;
+    QString out(bytes.size(), Qt::Uninitialized);
+    AdviseHugePages(out.data(), size_t(bytes.size()) * sizeof(QChar));
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QChar* end = utf8.appendToBuffer(out.data(), bytes);
+    if (utf8.hasError())
+        return false;
+    out.truncate(end - out.constData());
+    text = std::move(out);
+    return true;
+}
+
 } // namespace
 
 namespace Cli {
+
+bool ReadListText(const QString& path, QString& text) {
+    if (path == QLatin1String("-"))
+        return ReadTextInput(path, text);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Fail(QStringLiteral("%1: %2").arg(path, file.errorString()));
+        return false;
+    }
+    // A mapped file is read without a copy; what cannot be mapped is read.
+    const qint64 size = file.size();
+    uchar* mapped = size > 0 ? file.map(0, size) : nullptr;
+    if (!mapped) {
+        file.close();
+        return ReadTextInput(path, text);
+    }
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), qsizetype(size));
+    if (!DecodeUtf8Into(bytes, text))
+        text = DecodeTextBytes(bytes);
+    file.unmap(mapped);
+    return true;
+}
 
 bool WriteLines(const QStringList& list, const RowList* rows, const QString& path) {
     if (path.isEmpty()) {

@@ -662,7 +662,7 @@ int RunListOp(const CListOp& op, bool onProject, const QStringList& args) {
         if (!projectList)
             return ExitUsage;
     } else {
-        if (!Cli::ReadTextInput(a.isEmpty() ? QStringLiteral("-") : a[0], inputText))
+        if (!Cli::ReadListText(a.isEmpty() ? QStringLiteral("-") : a[0], inputText))
             return ExitFailed;
         inputList = Cli::SplitSharedLines(inputText);
     }
