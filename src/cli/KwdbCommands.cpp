@@ -1,3 +1,278 @@
 #include "CliSupport.h"
 
-QList<CliCommand> KwdbCommands() { return {}; }
+#include "kwdb/CKeywordDatabase.h"
+#include "kwdb/CKeywordDbViewCore.h"
+#include "kwdb/DataSource.h"
+
+#include <QFileInfo>
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+namespace {
+
+const QPair<QString, QString> kDbArg{QStringLiteral("FILE"),
+                                     QStringLiteral("The keyword database (.sqlite).")};
+
+// Opens an existing keyword database without making it the workbench's
+// remembered one; prints the reason on failure.
+bool OpenDatabase(CKeywordDatabase& db, const QString& path) {
+    db.m_bRememberPath = false;
+    if (!QFileInfo(path).isFile()) {
+        Cli::Fail(QStringLiteral("%1: no such database (make one with \"lexo kwdb create\")").arg(path));
+        return false;
+    }
+    if (!db.OpenKeywordDatabase(path)) {
+        Cli::Fail(QStringLiteral("%1: not a keyword database (%2)").arg(path, db.m_strLastError));
+        return false;
+    }
+    return true;
+}
+
+// The CSV field rule of the row exports: a field with a line break, a comma
+// or a quote, or an empty one, is quoted with its quotes doubled.
+QString CsvField(const QString& text) {
+    if (!text.isEmpty() && !text.contains(u'\r') && !text.contains(u'\n') && !text.contains(u',') &&
+        !text.contains(u'"'))
+        return text;
+    QString quoted = text;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
+QString TsvField(const QString& text) {
+    QString t = text;
+    for (QChar& c : t)
+        if (c == u'\t' || c == u'\r' || c == u'\n')
+            c = u' ';
+    return t;
+}
+
+// A cell as data: numbers in the C locale, whatever the user's.
+QString FieldText(const CVariant& v) {
+    if (v.IsInteger())
+        return QString::number(v.AsInteger());
+    if (v.Type() == VT_R4 || v.Type() == VT_R8)
+        return QString::number(v.AsReal(), 'g', 15);
+    return VariantToText(v);
+}
+
+// Shows the progress of one file of several as a share of the whole walk.
+class CFileShareProgress : public IProgressSink {
+public:
+    CFileShareProgress(IProgressSink& whole, qsizetype index, qsizetype count)
+        : m_Whole(whole), m_nIndex(index), m_nCount(qMax<qsizetype>(count, 1)) {}
+    void SetStatusText(const QString& text) override { m_Whole.SetStatusText(text); }
+    void SetPosition(int percent) override {
+        m_Whole.SetPosition(int((m_nIndex * 100 + percent) / m_nCount));
+    }
+    bool IsCancelled() override { return m_Whole.IsCancelled(); }
+
+private:
+    IProgressSink& m_Whole;
+    qsizetype m_nIndex, m_nCount;
+};
+
+int KwdbCreate(const QStringList& args) {
+    QCommandLineParser p;
+    const QCommandLineOption force(QStringLiteral("force"), QStringLiteral("Replace an existing file."));
+    p.addOption(force);
+    if (int rc = Cli::Parse(p, QStringLiteral("kwdb create"),
+                            QStringLiteral("Creates an empty keyword database file."), args, {kDbArg}, 1, 1);
+        rc >= 0)
+        return rc;
+    const QString path = p.positionalArguments().first();
+    if (QFileInfo::exists(path) && !p.isSet(force))
+        return Cli::Fail(QStringLiteral("%1: file exists (use --force to replace it)").arg(path));
+    if (QFileInfo(path).isDir())
+        return Cli::Fail(QStringLiteral("%1: is a folder").arg(path));
+    CKeywordDatabase db;
+    db.m_bRememberPath = false;
+    if (!db.CreateKeywordDatabase(path))
+        return Cli::Fail(QStringLiteral("%1: %2").arg(path, db.m_strLastError.simplified()));
+    return ExitOk;
+}
+
+int KwdbImport(const QStringList& args) {
+    QCommandLineParser p;
+    const QCommandLineOption quiet(QStringLiteral("quiet"), QStringLiteral("Show no progress bar."));
+    p.addOption(quiet);
+    if (int rc = Cli::Parse(
+            p, QStringLiteral("kwdb import"),
+            QStringLiteral(
+                "Imports keyword-planner exports (CSV files, or every *.csv file of a folder) into a "
+                "keyword database. Prints the rows stored per file; a file that fails is reported "
+                "and the exit status is 1."),
+            args, {kDbArg, {QStringLiteral("CSV..."), QStringLiteral("Export files or folders of them.")}}, 2,
+            -1);
+        rc >= 0)
+        return rc;
+    const QStringList a = p.positionalArguments();
+    CKeywordDatabase db;
+    if (!OpenDatabase(db, a[0]))
+        return ExitFailed;
+    QStringList files;
+    for (const QString& arg : a.mid(1))
+        files += QFileInfo(arg).isDir() ? ListCsvFiles(arg) : QStringList{arg};
+
+    struct FileResult {
+        QString path;
+        int rows;
+        QString message;
+    };
+    QList<FileResult> results;
+    {
+        // The bar goes before anything is printed.
+        CTerminalProgress progress(p.isSet(quiet));
+        for (qsizetype i = 0; i < files.size(); ++i) {
+            progress.SetStatusText(QFileInfo(files[i]).fileName());
+            CFileShareProgress share(progress, i, files.size());
+            QString message;
+            const int rows = db.ImportCsvFile(files[i], message, QString(), &share);
+            results.append({files[i], rows, message});
+        }
+    }
+    qint64 total = 0;
+    int failed = 0;
+    for (const FileResult& r : results) {
+        total += r.rows;
+        Cli::OutLine(QStringLiteral("%1: %2 rows").arg(r.path).arg(r.rows));
+        if (!r.message.isEmpty()) {
+            ++failed;
+            Cli::FlushOut();
+            std::fprintf(stderr, "lexo: %s\n", r.message.toUtf8().constData());
+        }
+    }
+    Cli::OutLine(QStringLiteral("Imported %1 rows from %2 files; the database holds %3 keywords.")
+                     .arg(total)
+                     .arg(files.size())
+                     .arg(db.m_nTotalRows));
+    Cli::FlushOut();
+    return failed ? ExitFailed : ExitOk;
+}
+
+int KwdbQuery(const QStringList& args) {
+    QCommandLineParser p;
+    const QCommandLineOption search(
+        QStringLiteral("search"),
+        QStringLiteral("Keywords containing TEXT, as the search box reads it: '%' "
+                       "makes it a whole pattern, '|' means or, '+' and."),
+        QStringLiteral("TEXT"));
+    const QCommandLineOption sort(QStringLiteral("sort"),
+                                  QStringLiteral("Order by a column, or \"Original Order\"."),
+                                  QStringLiteral("COLUMN"));
+    const QCommandLineOption desc(QStringLiteral("desc"), QStringLiteral("Sort descending."));
+    const QCommandLineOption limit(QStringLiteral("limit"), QStringLiteral("At most N rows."),
+                                   QStringLiteral("N"));
+    const QCommandLineOption format(QStringLiteral("format"), QStringLiteral("csv (the default) or tsv."),
+                                    QStringLiteral("FORMAT"), QStringLiteral("csv"));
+    p.addOptions({search, sort, desc, limit, format});
+    if (int rc = Cli::Parse(p, QStringLiteral("kwdb query"),
+                            QStringLiteral("Prints the keywords the database view would show, with every "
+                                           "column, as CSV with a header line."),
+                            args, {kDbArg}, 1, 1);
+        rc >= 0)
+        return rc;
+    const QString fmt = p.value(format);
+    if (fmt != QLatin1String("csv") && fmt != QLatin1String("tsv"))
+        return Cli::Usage(QStringLiteral("unknown format \"%1\": use csv or tsv").arg(fmt));
+    qint64 maxRows = -1;
+    if (p.isSet(limit)) {
+        bool ok = false;
+        maxRows = p.value(limit).toLongLong(&ok);
+        if (!ok || maxRows < 0)
+            return Cli::Usage(QStringLiteral("--limit needs a number of rows"));
+    }
+    CKeywordDatabase db;
+    if (!OpenDatabase(db, p.positionalArguments().first()))
+        return ExitFailed;
+
+    // "{UITEXT:prompt}" in a search asks on the terminal; end of input cancels.
+    bool cancelled = false;
+    db.m_fnPrompt = [&cancelled](const QString& caption, const QString& prompt, QString& answer) {
+        std::fprintf(stderr, "%s: %s ", caption.toUtf8().constData(), prompt.toUtf8().constData());
+        std::fflush(stderr);
+        std::string line;
+        if (!std::getline(std::cin, line)) {
+            cancelled = true;
+            return false;
+        }
+        answer = QString::fromStdString(line).trimmed();
+        return true;
+    };
+    CKeywordDbViewCore view(db);
+    QString message;
+    const bool ok = view.ApplySearch(p.value(search), p.value(sort), p.isSet(desc), &message);
+    if (cancelled)
+        return Cli::Fail(QStringLiteral("query cancelled"));
+    if (!ok && db.m_nTotalRows > 0)
+        return Cli::Fail(QStringLiteral("the database refused the query: %1").arg(db.m_strLastError));
+
+    const bool csv = fmt == QLatin1String("csv");
+    const QChar sep = csv ? u',' : u'\t';
+    auto field = [csv](const QString& t) { return csv ? CsvField(t) : TsvField(t); };
+    QString header;
+    for (qsizetype c = 0; c < db.m_Columns.size(); ++c)
+        header += (c ? QString(sep) : QString()) + field(db.m_Columns[c]);
+    Cli::OutLine(header);
+    const qint64 rows = ok ? (maxRows < 0 ? db.m_nShownRows : qMin<qint64>(maxRows, db.m_nShownRows)) : 0;
+    for (qint64 r = 0; r < rows; ++r) {
+        QString line;
+        for (qsizetype c = 0; c < db.m_Columns.size(); ++c) {
+            CVariant v;
+            const bool read = GetFieldAt(int(c), int(r), db.m_pRecordset.get(), v) == KwdbStatus::Ok;
+            line += (c ? QString(sep) : QString()) + field(read ? FieldText(v) : QString());
+        }
+        Cli::OutLine(line);
+    }
+    Cli::FlushOut();
+    return ExitOk;
+}
+
+int KwdbDelete(const QStringList& args) {
+    QCommandLineParser p;
+    if (int rc = Cli::Parse(
+            p, QStringLiteral("kwdb delete"),
+            QStringLiteral("Deletes keywords (ignoring case) from a keyword database."), args,
+            {kDbArg, {QStringLiteral("KEYWORD..."), QStringLiteral("The keywords to delete.")}}, 2, -1);
+        rc >= 0)
+        return rc;
+    const QStringList a = p.positionalArguments();
+    CKeywordDatabase db;
+    if (!OpenDatabase(db, a[0]))
+        return ExitFailed;
+    const int deleted = db.DeleteKeywords(a.mid(1));
+    Cli::OutLine(QStringLiteral("Deleted %1 of %2 keywords; the database holds %3 keywords.")
+                     .arg(deleted)
+                     .arg(a.size() - 1)
+                     .arg(db.m_nTotalRows));
+    Cli::FlushOut();
+    return ExitOk;
+}
+
+int KwdbCount(const QStringList& args) {
+    QCommandLineParser p;
+    if (int rc = Cli::Parse(p, QStringLiteral("kwdb count"),
+                            QStringLiteral("Prints the number of keywords of a keyword database."), args,
+                            {kDbArg}, 1, 1);
+        rc >= 0)
+        return rc;
+    CKeywordDatabase db;
+    if (!OpenDatabase(db, p.positionalArguments().first()))
+        return ExitFailed;
+    Cli::OutLine(QString::number(db.m_nTotalRows));
+    Cli::FlushOut();
+    return ExitOk;
+}
+
+} // namespace
+
+QList<CliCommand> KwdbCommands() {
+    return {
+        {QStringLiteral("kwdb create"), QStringLiteral("Create an empty keyword database."), KwdbCreate},
+        {QStringLiteral("kwdb import"), QStringLiteral("Import keyword-planner exports."), KwdbImport},
+        {QStringLiteral("kwdb query"), QStringLiteral("Print keywords, searched and sorted."), KwdbQuery},
+        {QStringLiteral("kwdb delete"), QStringLiteral("Delete keywords from a database."), KwdbDelete},
+        {QStringLiteral("kwdb count"), QStringLiteral("Print the number of keywords."), KwdbCount},
+    };
+}

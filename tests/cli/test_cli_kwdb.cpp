@@ -1,0 +1,124 @@
+#include "CliRunner.h"
+
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class CliKwdb : public ::testing::Test {
+protected:
+    QTemporaryDir home;
+    QString File(const QString& name) const { return QDir(home.path()).filePath(name); }
+    CliResult Run(const QStringList& args, const QByteArray& input = QByteArray()) {
+        return RunLexo(home.path(), args, input);
+    }
+    // The data lines of a query, without the header.
+    QList<QByteArray> Rows(const CliResult& r) {
+        QList<QByteArray> lines = r.out.split('\n');
+        if (!lines.isEmpty())
+            lines.removeFirst();
+        lines.removeAll(QByteArray());
+        return lines;
+    }
+    void SetUpDatabase() {
+        db = File("kw.sqlite");
+        ASSERT_EQ(Run({"kwdb", "create", db}).exitCode, 0);
+        QDir(home.path()).mkpath("exports");
+        ASSERT_TRUE(
+            QFile::copy(TestSupport::Fixture("kwdb-old-format-german-tabs.csv"), File("exports/de.csv")));
+        const CliResult r = Run({"kwdb", "import", "--quiet", db,
+                                 TestSupport::Fixture("kwdb-keyword-stats-utf16-preamble.csv"),
+                                 TestSupport::Fixture("kwdb-old-format-english-comma.csv"), File("exports")});
+        ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+        EXPECT_TRUE(r.out.contains("kwdb-keyword-stats-utf16-preamble.csv: 5 rows\n")) << r.out.constData();
+        EXPECT_TRUE(r.out.endsWith("Imported 12 rows from 3 files; the database holds 10 keywords.\n"))
+            << r.out.constData();
+        EXPECT_EQ(r.err, "");
+    }
+    QString db;
+};
+
+} // namespace
+
+TEST_F(CliKwdb, CreateImportCountQueryDelete) {
+    SetUpDatabase();
+    EXPECT_EQ(Run({"kwdb", "count", db}).out, "10\n");
+
+    CliResult r = Run({"kwdb", "query", db, "--search", "shoes", "--sort", "Avg Search Volume", "--desc"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    EXPECT_TRUE(r.out.startsWith("SID,Keyword,Avg Search Volume,Advertiser Competition,Top Of Page Bid Low,"
+                                 "Top Of Page Bid High,October 2020,Novemeber 2020,December 2020,"))
+        << r.out.constData();
+    QList<QByteArray> rows = Rows(r);
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_TRUE(rows[0].startsWith("1,red shoes,5400,0.86,0.55,1.9,4400,5400,6600,")) << rows[0].constData();
+    EXPECT_TRUE(rows[1].startsWith("2,men's shoes,500,")) << rows[1].constData();
+    EXPECT_TRUE(rows[3].startsWith("4,blue suede shoes,\"\",")) << rows[3].constData(); // empty cells quoted
+
+    const struct {
+        QStringList options;
+        QList<QByteArray> keywords;
+    } searches[] = {
+        {{"--search", "[x]"}, {"[x] shoes"}},
+        {{"--search", "men's"}, {"men's shoes"}},
+        {{"--search", "hose|schlauch", "--sort", "Original Order", "--desc", "--limit", "2"},
+         {"schlauchwagen", "gartenschlauch"}},
+        {{"--search", "\"quoted\""}, {"\"quoted\" hose"}},
+        {{"--search", "{UITEXT:Word?}"}, {"hose reel. wall mounted"}},
+    };
+    for (const auto& s : searches) {
+        r = Run(QStringList{"kwdb", "query", db, "--format", "tsv"} + s.options, "reel\n");
+        ASSERT_EQ(r.exitCode, 0) << s.options.join(' ').toStdString() << r.err.constData();
+        QList<QByteArray> keywords;
+        for (const QByteArray& row : Rows(r))
+            keywords << row.split('\t').value(1);
+        EXPECT_EQ(keywords, s.keywords) << s.options.join(' ').toStdString();
+    }
+
+    r = Run({"kwdb", "delete", db, "RED SHOES", "nobody"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "Deleted 1 of 2 keywords; the database holds 9 keywords.\n");
+    EXPECT_EQ(Run({"kwdb", "count", db}).out, "9\n");
+
+    // The command line leaves the workbench's remembered database alone.
+    EXPECT_FALSE(TestSupport::ReadAll(QDir(home.path()).filePath("config/Lexo/Lexo Workbench Pro.ini"))
+                     .contains("Last Keyword Database"));
+}
+
+TEST_F(CliKwdb, ErrorsAndExitCodes) {
+    SetUpDatabase();
+    ASSERT_TRUE(TestSupport::WriteAll(File("notes.txt"), "not a database"));
+    const struct {
+        QStringList args;
+        QByteArray input;
+        int code;
+        const char* err;
+    } cases[] = {
+        {{"kwdb", "create", db}, "", 1, "file exists"},
+        {{"kwdb", "count", File("missing.sqlite")}, "", 1, "no such database"},
+        {{"kwdb", "count", File("notes.txt")}, "", 1, "not a keyword database"},
+        {{"kwdb", "query", db, "--format", "xml"}, "", 2, "unknown format"},
+        {{"kwdb", "query", db, "--limit", "-3"}, "", 2, "--limit"},
+        {{"kwdb", "query", db, "--sort", "No Such Column"}, "", 1, "the database refused the query"},
+        {{"kwdb", "query", db, "--search", "{UITEXT:Word?}"}, "", 1, "query cancelled"},
+        {{"kwdb", "import", db, File("missing.csv")}, "", 1, "missing.csv: Unable To Open File."},
+        {{"kwdb", "delete", db}, "", 2, "missing arguments"},
+        {{"kwdb"}, "", 2, "subcommand"},
+    };
+    for (const auto& c : cases) {
+        const CliResult r = Run(c.args, c.input);
+        EXPECT_EQ(r.exitCode, c.code) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains(c.err)) << c.args.join(' ').toStdString() << ": " << r.err.constData();
+    }
+    EXPECT_EQ(Run({"kwdb", "count", db}).out, "10\n");
+    EXPECT_EQ(TestSupport::ReadAll(File("notes.txt")), "not a database");
+    EXPECT_EQ(Run({"kwdb", "create", "--force", db}).exitCode, 0);
+    EXPECT_EQ(Run({"kwdb", "count", db}).out, "0\n");
+    const CliResult empty = Run({"kwdb", "query", db});
+    EXPECT_EQ(empty.exitCode, 0);
+    EXPECT_EQ(empty.out, "SID,Keyword,Avg Search Volume,Advertiser Competition\n");
+}
