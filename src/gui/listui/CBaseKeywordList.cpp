@@ -35,10 +35,9 @@ QString CBaseKeywordList::GetCellText(int row, int column) {
 void CBaseKeywordList::OnSelectionChanged() {
     if (!m_pDoc)
         return;
-    const QList<QPair<int, int>> spans = GetSelectedRanges();
-    if (spans.size() != 1 || spans[0].first != spans[0].second)
+    if (GetSelectedCount() != 1)
         return;
     // SelectKeywordRow updates the views itself, and refuses the row that is
     // current already.
-    m_pDoc->SelectKeywordRow(spans[0].first);
+    m_pDoc->SelectKeywordRow(GetFirstSelectedRow());
 }

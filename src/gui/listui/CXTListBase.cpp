@@ -4,7 +4,9 @@
 #include "app/CCommandRouter.h"
 #include "app/CCommandTarget.h"
 #include "listui/CListFont.h"
+#include "listui/CRowSelectionModel.h"
 #include "listui/CXTHeaderCtrlEx.h"
+#include "listui/CXTListDelegate.h"
 #include "listui/CXTListModel.h"
 #include "util/AsciiCase.h"
 
@@ -12,7 +14,9 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QToolTip>
 
 #include <algorithm>
@@ -28,20 +32,6 @@ struct Hooks {
 Hooks& TheHooks() {
     static Hooks hooks;
     return hooks;
-}
-
-// Sorts spans and joins overlapping or adjacent ones.
-void NormalizeSpans(QList<QPair<int, int>>& spans) {
-    if (!std::is_sorted(spans.cbegin(), spans.cend()))
-        std::sort(spans.begin(), spans.end());
-    qsizetype out = 0;
-    for (qsizetype i = 0; i < spans.size(); ++i) {
-        if (out > 0 && qint64(spans[i].first) <= qint64(spans[out - 1].second) + 1)
-            spans[out - 1].second = qMax(spans[out - 1].second, spans[i].second);
-        else
-            spans[out++] = spans[i];
-    }
-    spans.resize(out);
 }
 
 } // namespace
@@ -89,10 +79,15 @@ void CXTListBase::ForEachCommand(QMenu* menu, const std::function<void(QAction*,
 }
 
 CXTListBase::CXTListBase(const QString& profileName, QWidget* parent)
-    : QTableView(parent), m_pModel(new CXTListModel(this)), m_pHeader(new CXTHeaderCtrlEx(this)) {
+    : QTableView(parent), m_pModel(new CXTListModel(this)), m_pHeader(new CXTHeaderCtrlEx(this)),
+      m_pSelection(new CRowSelectionModel(m_pModel, this)) {
     m_pHeader->SetProfileName(profileName);
     setHorizontalHeader(m_pHeader);
     setModel(m_pModel);
+    QItemSelectionModel* stock = selectionModel();
+    setSelectionModel(m_pSelection);
+    delete stock;
+    setItemDelegate(new CXTListDelegate(m_pSelection, this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(ExtendedSelection);
     setShowGrid(false);
@@ -111,6 +106,10 @@ CXTListBase::CXTListBase(const QString& profileName, QWidget* parent)
     connect(m_pHeader, &CXTHeaderCtrlEx::AlignmentRequested, this,
             [this](int column, Qt::Alignment align) { m_pModel->SetAlignment(column, align); });
     connect(m_pHeader, &CXTHeaderCtrlEx::ListCommand, this, [this](int id) { OnHeaderCommand(id); });
+    connect(m_pSelection, &CRowSelectionModel::RowsSelectionChanged, this, [this](bool rowsAdded) {
+        if (!m_bNotificationsSuspended)
+            OnItemSelectionChanged(rowsAdded);
+    });
     SetListFont(font());
 }
 
@@ -173,12 +172,8 @@ bool CXTListBase::IsRowNumberColumn(int column) const {
 }
 
 void CXTListBase::SetColumns(const QList<CColumnSpec::Column>& columns) {
-    // Taking the columns away takes the selection with them; put it back.
-    const QList<QPair<int, int>> selected = GetSelectedRanges();
+    // The row selection outlives the columns; the current cell does not.
     const int current = currentIndex().row();
-    const bool suspended = m_bNotificationsSuspended;
-    m_bNotificationsSuspended = true;
-
     QStringList captions;
     QList<bool> frozen;
     captions.reserve(columns.size());
@@ -195,14 +190,9 @@ void CXTListBase::SetColumns(const QList<CColumnSpec::Column>& columns) {
     m_pHeader->SetFrozenColumns(frozen);
     if (m_pHeader->GetSortColumn() >= columns.size())
         m_pHeader->SetSortState(-1, true);
-
-    if (!columns.isEmpty()) {
-        if (current >= 0 && current < GetItemCount())
-            selectionModel()->setCurrentIndex(m_pModel->index(current, 0), QItemSelectionModel::NoUpdate);
-        if (!selected.isEmpty())
-            SelectRanges(selected);
-    }
-    m_bNotificationsSuspended = suspended;
+    if (!columns.isEmpty() && current >= 0 && current < GetItemCount())
+        m_pSelection->setCurrentIndex(m_pModel->index(current, 0), QItemSelectionModel::NoUpdate);
+    RedrawVisibleRows();
 }
 
 QList<CColumnSpec::Column> CXTListBase::GetColumns() const {
@@ -264,40 +254,30 @@ void CXTListBase::RefreshTheme() {
 // ---- selection ----
 
 QList<QPair<int, int>> CXTListBase::GetSelectedRanges() const {
-    QList<QPair<int, int>> spans;
-    const QItemSelection selection = selectionModel()->selection();
-    spans.reserve(selection.size());
-    for (const QItemSelectionRange& r : selection)
-        if (r.isValid())
-            spans.append({r.top(), r.bottom()});
-    NormalizeSpans(spans);
-    return spans;
+    return m_pSelection->Ranges();
 }
 
 int CXTListBase::GetSelectedCount() const {
-    qint64 n = 0;
-    for (const QPair<int, int>& s : GetSelectedRanges())
-        n += qint64(s.second) - s.first + 1;
-    return int(n);
+    return int(m_pSelection->SelectedCount());
+}
+
+bool CXTListBase::HasSelectedRows() const {
+    return m_pSelection->HasSelectedRows();
 }
 
 int CXTListBase::GetFirstSelectedRow() const {
-    const QList<QPair<int, int>> spans = GetSelectedRanges();
+    const QList<QPair<int, int>>& spans = m_pSelection->Ranges();
     return spans.isEmpty() ? -1 : spans.first().first;
 }
 
 bool CXTListBase::IsRowSelected(int row) const {
-    return row >= 0 && row < GetItemCount() && selectionModel()->rowIntersectsSelection(row, QModelIndex());
+    return m_pSelection->IsRowSelected(row);
 }
 
 QList<int> CXTListBase::GetSelectedRows() const {
-    const QList<QPair<int, int>> spans = GetSelectedRanges();
     QList<int> rows;
-    qint64 n = 0;
-    for (const QPair<int, int>& s : spans)
-        n += qint64(s.second) - s.first + 1;
-    rows.reserve(n);
-    for (const QPair<int, int>& s : spans)
+    rows.reserve(m_pSelection->SelectedCount());
+    for (const QPair<int, int>& s : m_pSelection->Ranges())
         for (int r = s.first; r <= s.second; ++r)
             rows.append(r);
     return rows;
@@ -313,74 +293,136 @@ void CXTListBase::SelectRows(QList<int> rows) {
         else
             spans.append({r, r});
     }
-    SelectRanges(std::move(spans));
+    m_pSelection->SetRanges(std::move(spans));
 }
 
 void CXTListBase::SelectRanges(QList<QPair<int, int>> spans) {
-    const int n = GetItemCount();
-    const int lastColumn = GetColumnCount() - 1;
-    NormalizeSpans(spans);
-    QItemSelection selection;
-    if (lastColumn >= 0) {
-        selection.reserve(spans.size());
-        for (const QPair<int, int>& s : spans) {
-            const int top = qMax(0, s.first);
-            const int bottom = qMin(n - 1, s.second);
-            if (top <= bottom)
-                selection.append(
-                    QItemSelectionRange(m_pModel->index(top, 0), m_pModel->index(bottom, lastColumn)));
-        }
-    }
-    // Cleared first and then selected without the Rows flag (the ranges span
-    // every column already): each step then costs one pass over the ranges,
-    // where a combined step compares old and new ranges pairwise.
-    QItemSelectionModel* model = selectionModel();
-    model->clearSelection();
-    if (!selection.isEmpty())
-        model->select(selection, QItemSelectionModel::Select);
+    m_pSelection->SetRanges(std::move(spans));
 }
 
 void CXTListBase::SelectAllRows() {
     if (GetItemCount() > 0)
-        SelectRanges({{0, GetItemCount() - 1}});
+        m_pSelection->SetRanges({{0, GetItemCount() - 1}});
 }
 
 void CXTListBase::UnselectAllRows() {
-    selectionModel()->clearSelection();
+    m_pSelection->ClearRows();
 }
 
 void CXTListBase::InvertSelection() {
     const int n = GetItemCount();
-    const QList<QPair<int, int>> selected = GetSelectedRanges();
-    QList<QPair<int, int>> inverse;
-    inverse.reserve(selected.size() + 1);
-    int next = 0;
-    for (const QPair<int, int>& s : selected) {
-        if (s.first > next)
-            inverse.append({next, s.first - 1});
-        next = s.second + 1;
-    }
-    if (next < n)
-        inverse.append({next, n - 1});
-    SelectRanges(std::move(inverse));
+    m_pSelection->SetRanges(n > 0 ? CRowSelectionModel::Difference({{0, n - 1}}, m_pSelection->Ranges())
+                                  : QList<QPair<int, int>>());
 }
 
 void CXTListBase::SelectRow(int row, bool clearOthers) {
     if (row < 0 || row >= GetItemCount() || GetColumnCount() == 0)
         return;
     const QModelIndex index = m_pModel->index(row, 0);
-    if (clearOthers)
-        selectionModel()->clearSelection();
-    selectionModel()->setCurrentIndex(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    m_pSelection->setCurrentIndex(
+        index, (clearOthers ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::Select) |
+                   QItemSelectionModel::Rows);
     scrollTo(index);
 }
 
 // ---- events ----
 
-void CXTListBase::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
-    QTableView::selectionChanged(selected, deselected);
-    if (!m_bNotificationsSuspended)
-        OnItemSelectionChanged(selected, deselected);
+void CXTListBase::selectionChanged(const QItemSelection&, const QItemSelection&) {
+    // The row selection tells what changed only as spans: repaint what shows.
+    viewport()->update();
+}
+
+QItemSelectionModel::SelectionFlags CXTListBase::selectionCommand(const QModelIndex& index,
+                                                                  const QEvent* event) const {
+    using Sel = QItemSelectionModel;
+    const Sel::SelectionFlags rows = Sel::Rows;
+    const bool selected = index.isValid() && m_pSelection->IsRowSelected(index.row());
+    const QEvent::Type type = event ? event->type() : QEvent::None;
+    const auto* mouse = event ? dynamic_cast<const QMouseEvent*>(event) : nullptr;
+    Qt::KeyboardModifiers mods = QApplication::keyboardModifiers();
+    if (mouse)
+        mods = mouse->modifiers();
+    else if (type == QEvent::KeyPress)
+        mods = static_cast<const QKeyEvent*>(event)->modifiers();
+    const bool shift = mods & Qt::ShiftModifier;
+    const bool ctrl = mods & Qt::ControlModifier;
+
+    switch (selectionMode()) {
+    case NoSelection:
+        return Sel::NoUpdate;
+    case SingleSelection:
+        if (type == QEvent::MouseButtonRelease)
+            return Sel::NoUpdate;
+        if (ctrl && selected && type != QEvent::MouseMove)
+            return Sel::Deselect | rows;
+        return Sel::ClearAndSelect | rows;
+    case ExtendedSelection:
+        break;
+    default:
+        return QTableView::selectionCommand(index, event);
+    }
+
+    switch (type) {
+    case QEvent::MouseMove:
+        // A drag with Ctrl adds or removes rows as the pressed row went.
+        if (ctrl)
+            return (m_bPressedSelected ? Sel::Deselect : Sel::Select) | Sel::Current | rows;
+        break;
+    case QEvent::MouseButtonPress:
+        // A press on a selected row keeps the selection (a right click
+        // then shows the menu for all of it).
+        if (!shift && !ctrl && selected)
+            return Sel::NoUpdate;
+        if (!index.isValid() && !(mouse->button() & Qt::RightButton) && !shift && !ctrl)
+            return Sel::Clear;
+        if (ctrl && !shift)
+            return (selected ? Sel::Deselect : Sel::Select) | rows;
+        break;
+    case QEvent::MouseButtonRelease:
+        // A plain left click on a selected row leaves only that row.
+        if (index.isValid() && index.row() == m_nPressedRow && mouse->button() == Qt::LeftButton &&
+            !(m_PressedModifiers & (Qt::ShiftModifier | Qt::ControlModifier)) && selected)
+            return Sel::ClearAndSelect | rows;
+        return Sel::NoUpdate;
+    case QEvent::KeyPress:
+        switch (static_cast<const QKeyEvent*>(event)->key()) {
+        case Qt::Key_Down:
+        case Qt::Key_Up:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            if (ctrl)
+                return Sel::NoUpdate;
+            break;
+        case Qt::Key_Space:
+            return (ctrl ? Sel::Toggle : Sel::Select) | rows;
+        default:
+            break;
+        }
+        break;
+    default:
+        break;
+    }
+    if (shift)
+        return Sel::SelectCurrent | rows;
+    if (ctrl)
+        return Sel::Toggle | rows;
+    if (state() == DragSelectingState)
+        return Sel::SelectCurrent | rows;
+    return Sel::ClearAndSelect | rows;
+}
+
+void CXTListBase::mousePressEvent(QMouseEvent* event) {
+    const QModelIndex index = indexAt(event->position().toPoint());
+    m_nPressedRow = index.isValid() ? index.row() : -1;
+    m_PressedModifiers = event->modifiers();
+    m_bPressedSelected = index.isValid() && m_pSelection->IsRowSelected(index.row());
+    QTableView::mousePressEvent(event);
 }
 
 void CXTListBase::contextMenuEvent(QContextMenuEvent* event) {

@@ -12,6 +12,7 @@
 
 class CCmdUI;
 class CCommandTarget;
+class CRowSelectionModel;
 class CXTHeaderCtrlEx;
 class CXTListModel;
 class QMenu;
@@ -52,6 +53,7 @@ public:
 
     CXTHeaderCtrlEx* GetHeaderCtrl() const { return m_pHeader; }
     CXTListModel* GetListModel() const { return m_pModel; }
+    CRowSelectionModel* GetRowSelection() const { return m_pSelection; }
 
     // The settings section of the list's columns, colours, font and
     // selection; the header holds it.
@@ -104,16 +106,17 @@ public:
     // Theme-dependent drawing (repaints).
     virtual void RefreshTheme();
 
-    // ---- selection ----
+    // ---- selection (whole rows, kept as spans) ----
     int GetSelectedCount() const;
+    bool HasSelectedRows() const;
     int GetFirstSelectedRow() const;
     bool IsRowSelected(int row) const;
     // Ascending row indexes.
     QList<int> GetSelectedRows() const;
     // Ascending, non-overlapping, non-adjacent [first, last] row spans.
     QList<QPair<int, int>> GetSelectedRanges() const;
-    // Replaces the selection. Rows outside the list are ignored; runs of
-    // consecutive rows become one selection range each.
+    // Replace the selection. Rows outside the list are ignored; runs of
+    // consecutive rows become one span each.
     void SelectRows(QList<int> rows);
     void SelectRanges(QList<QPair<int, int>> spans);
     void SelectAllRows();
@@ -131,8 +134,9 @@ public:
 
 protected:
     void SetProfileNameInternal(const QString& name);
-    // Selection changes reach the derived list here, unless suspended.
-    virtual void OnItemSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {}
+    // Selection changes reach the derived list here, unless suspended;
+    // `rowsAdded` when some row became selected.
+    virtual void OnItemSelectionChanged(bool rowsAdded) {}
     // A header click or a sort command of the header menu.
     virtual void OnHeaderSort(int column, bool ascending) {}
     // A command the header hands on to the list (1452).
@@ -142,6 +146,11 @@ protected:
     void RunCommandMenu(QMenu* menu, const QPoint& globalPos, CCommandTarget* first);
 
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+    // The platform's rules for clicks and keys, asking the row selection
+    // whether a row is selected.
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event = nullptr) const override;
+    void mousePressEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool viewportEvent(QEvent* event) override;
 
@@ -150,6 +159,11 @@ protected:
 private:
     CXTListModel* m_pModel;
     CXTHeaderCtrlEx* m_pHeader;
+    CRowSelectionModel* m_pSelection;
+    // The last press, for the release that follows it.
+    int m_nPressedRow = -1;
+    Qt::KeyboardModifiers m_PressedModifiers;
+    bool m_bPressedSelected = false;
     CListColors m_Colors;
     bool m_bColorsFixed = false;
     int m_nContextMenuId = 0;

@@ -57,15 +57,14 @@ bool CXTListCtrlEx::FindAndSelectRow(int column, const QString& text) {
 }
 
 QString CXTListCtrlEx::GetSelectedCellText(const QString& columnName) {
-    const QList<QPair<int, int>> spans = GetSelectedRanges();
-    if (spans.size() != 1 || spans[0].first != spans[0].second)
+    if (GetSelectedCount() != 1)
         return QString();
     const int column = FindColumn(columnName);
-    return column < 0 ? QString() : GetCellText(spans[0].first, column);
+    return column < 0 ? QString() : GetCellText(GetFirstSelectedRow(), column);
 }
 
-void CXTListCtrlEx::OnItemSelectionChanged(const QItemSelection& selected, const QItemSelection&) {
-    if (!selected.isEmpty())
+void CXTListCtrlEx::OnItemSelectionChanged(bool rowsAdded) {
+    if (rowsAdded)
         OnSelectionChanged();
 }
 

@@ -52,7 +52,7 @@ public:
     bool IsSortAscending() const { return m_bSortAscending; }
 
 protected:
-    void OnItemSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+    void OnItemSelectionChanged(bool rowsAdded) override;
     void OnHeaderSort(int column, bool ascending) override;
     void OnHeaderCommand(int id) override;
 

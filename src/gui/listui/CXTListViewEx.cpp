@@ -51,7 +51,7 @@ CXTListViewEx::CXTListViewEx(QWidget* parent) : CXTListBase(kDefaultProfile, par
     OnCommand(kInvertKeywordSelection, invert, hasRows);
     OnCommand(
         kUnselectAll, [this] { RunSelectionCommand([this] { UnselectAllRows(); }); },
-        [this](CCmdUI& ui) { ui.Enable(selectionModel()->hasSelection()); });
+        [this](CCmdUI& ui) { ui.Enable(HasSelectedRows()); });
     OnCommand(kColorsAndFonts, [this] { ShowColorsDialog(HasSpecialRows()); });
     OnCommand(kSetupColumns, [this] {
         if (HasAvailableColumns())
@@ -180,7 +180,7 @@ bool CXTListViewEx::SortList(int column, bool ascending) {
 }
 
 void CXTListViewEx::OnInitialUpdate() {
-    if (!selectionModel()->hasSelection() && GetItemCount() > 0) {
+    if (!HasSelectedRows() && GetItemCount() > 0) {
         const QString profile = GetProfileName();
         const int row =
             profile.isEmpty() ? 0 : CSettingsStore::Get(SettingsKeys::LastSingleSelection.In(profile));
@@ -233,12 +233,11 @@ int CXTListViewEx::PrintToPrinter(QPrinter& printer) {
     return job.Print(printer);
 }
 
-void CXTListViewEx::OnItemSelectionChanged(const QItemSelection&, const QItemSelection&) {
+void CXTListViewEx::OnItemSelectionChanged(bool) {
     NotifySelectionChanged();
-    const QList<QPair<int, int>> spans = GetSelectedRanges();
-    if (spans.size() != 1 || spans[0].first != spans[0].second)
+    if (GetSelectedCount() != 1)
         return;
-    const int row = spans[0].first;
+    const int row = GetFirstSelectedRow();
     const QString profile = GetProfileName();
     if (row == m_nStoredSingleSelection || profile.isEmpty())
         return;

@@ -127,7 +127,7 @@ public:
 
 protected:
     using CCommandTarget::OnUpdate;
-    void OnItemSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+    void OnItemSelectionChanged(bool rowsAdded) override;
     void OnHeaderSort(int column, bool ascending) override;
     void OnHeaderCommand(int id) override;
     void keyboardSearch(const QString& search) override;
