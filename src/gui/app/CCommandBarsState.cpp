@@ -98,22 +98,34 @@ CCommandBarsState CCommandBarsState::FromEntries(const QList<CSettingsStore::Ent
             }
         }
     }
-    for (auto it = stored.cbegin(); it != stored.cend(); ++it)
-        s.keys[it.key()] = it.value();
-    // One key sends one command: the lower id keeps a key given twice.
-    QList<int> ids = s.keys.keys();
-    std::sort(ids.begin(), ids.end());
+    // One key sends one command. A stored key beats a default one; between
+    // two stored (or two default) owners the lower id keeps it.
+    QList<int> storedIds = stored.keys();
+    std::sort(storedIds.begin(), storedIds.end());
     QSet<QKeySequence> taken;
-    for (int id : ids) {
-        QList<QKeySequence>& list = s.keys[id];
+    for (int id : storedIds) {
         QList<QKeySequence> kept;
-        for (const QKeySequence& k : list) {
+        for (const QKeySequence& k : stored.value(id)) {
             if (!taken.contains(k)) {
                 taken.insert(k);
                 kept.append(k);
             }
         }
-        list = kept;
+        s.keys[id] = kept;
+    }
+    QList<int> defaultIds = s.keys.keys();
+    std::sort(defaultIds.begin(), defaultIds.end());
+    for (int id : defaultIds) {
+        if (stored.contains(id))
+            continue;
+        QList<QKeySequence> kept;
+        for (const QKeySequence& k : s.keys.value(id)) {
+            if (!taken.contains(k)) {
+                taken.insert(k);
+                kept.append(k);
+            }
+        }
+        s.keys[id] = kept;
     }
     return s;
 }

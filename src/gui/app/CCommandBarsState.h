@@ -15,8 +15,8 @@ struct CCommandBarsState {
 
     static CCommandBarsState Defaults();
     // The stored state, or the defaults when `bNoCommandBarsState` is set (the
-    // "cbso" switch) or nothing is stored. Unknown ids, unreadable keys and a
-    // key given to a second command are dropped.
+    // "cbso" switch) or nothing is stored. Unknown ids and unreadable keys
+    // are dropped; a key given to two commands stays with one.
     static CCommandBarsState Load(bool bNoCommandBarsState);
     bool Save() const;
 

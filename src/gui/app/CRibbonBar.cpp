@@ -25,6 +25,7 @@
 #include <QDateEdit>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -287,9 +288,10 @@ void CRibbonBar::Build() {
             if (row.kind == CRibbonRow::ComboBox) {
                 combo->setEditable(true);
                 combo->setInsertPolicy(QComboBox::NoInsert);
-                // Enter confirms the typed text; picking an entry confirms it too.
-                connect(combo->lineEdit(), &QLineEdit::returnPressed, combo,
-                        [id] { CCommandRouter::Instance().Execute(id); });
+                // Enter confirms the typed text (see eventFilter); picking an
+                // entry confirms it too.
+                combo->lineEdit()->installEventFilter(this);
+                m_editCommands.insert(combo->lineEdit(), id);
             } else {
                 list = combo;
                 if (row.nVisibleItems > 0)
@@ -516,6 +518,20 @@ bool CRibbonBar::Customize(int page) {
         return false;
     ApplyState(dialog.State());
     return true;
+}
+
+bool CRibbonBar::eventFilter(QObject* watched, QEvent* e) {
+    // Enter in an editable box sends its command once. The box would also
+    // report the Enter as a pick of an entry, so the key stops here.
+    if (e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        auto it = m_editCommands.constFind(watched);
+        if (it != m_editCommands.cend() && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            CCommandRouter::Instance().Execute(*it);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, e);
 }
 
 void CRibbonBar::showEvent(QShowEvent* e) {

@@ -98,6 +98,7 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void Build();
@@ -121,6 +122,7 @@ private:
     };
     QHash<int, QList<Placed>> m_controls;
     QHash<int, QWidget*> m_tabRowButtons;
+    QHash<QObject*, int> m_editCommands; // line edit of an editable box -> its id
     QList<int> m_quickAccess;
     QHash<int, QWidget*> m_quickAccessButtons;
     QStringList m_recentFiles;

@@ -22,7 +22,9 @@ CRibbonButton::CRibbonButton(QAction* action, Mode mode, QWidget* parent)
     SyncFromAction();
 }
 
-bool CRibbonButton::HasPicture() const { return m_pAction && !m_pAction->icon().isNull(); }
+bool CRibbonButton::HasPicture() const {
+    return m_pAction && !m_pAction->icon().isNull();
+}
 
 void CRibbonButton::SetMode(Mode mode) {
     if (mode == m_mode)

@@ -43,10 +43,14 @@ void CRibbonGroup::ApplyLevel(Level level) {
         const bool large = c.placement == Large && level == Full;
         if (auto* b = qobject_cast<CRibbonButton*>(c.control)) {
             const bool picture = level == PicturesOnly && b->HasPicture();
-            b->SetMode(large ? CRibbonButton::Large : picture ? CRibbonButton::IconOnly : CRibbonButton::Small);
+            b->SetMode(large     ? CRibbonButton::Large
+                       : picture ? CRibbonButton::IconOnly
+                                 : CRibbonButton::Small);
         } else if (auto* sb = qobject_cast<CRibbonSplitButton*>(c.control)) {
             const bool picture = level == PicturesOnly && sb->HasPicture();
-            sb->SetMode(large ? CRibbonButton::Large : picture ? CRibbonButton::IconOnly : CRibbonButton::Small);
+            sb->SetMode(large     ? CRibbonButton::Large
+                        : picture ? CRibbonButton::IconOnly
+                                  : CRibbonButton::Small);
         }
     }
 }
@@ -137,12 +141,16 @@ QSize CRibbonGroup::sizeHint() const {
     return {const_cast<CRibbonGroup*>(this)->Arrange(false), kHeight};
 }
 
+void CRibbonGroup::Relayout() {
+    Arrange(true);
+    updateGeometry();
+}
+
 bool CRibbonGroup::event(QEvent* e) {
     // A control's size changed (its caption, its style): lay out again and
     // let the page know.
     if (e->type() == QEvent::LayoutRequest) {
-        Arrange(true);
-        updateGeometry();
+        Relayout();
         return true;
     }
     return QWidget::event(e);

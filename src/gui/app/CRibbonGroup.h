@@ -31,6 +31,9 @@ public:
     // The group's width at `level`, leaving it as it is.
     int WidthAt(Level level);
 
+    // Places the controls again after their sizes changed.
+    void Relayout();
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 

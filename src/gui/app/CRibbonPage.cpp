@@ -4,7 +4,7 @@
 
 #include <QEvent>
 
-#include <algorithm>
+#include <set>
 
 namespace {
 constexpr int kMargin = 4;
@@ -35,6 +35,13 @@ void CRibbonPage::resizeEvent(QResizeEvent*) {
     Arrange();
 }
 
+void CRibbonPage::showEvent(QShowEvent*) {
+    // Controls measured while the page was hidden did not tell their group.
+    for (CRibbonGroup* g : std::as_const(m_groups))
+        g->Relayout();
+    Arrange();
+}
+
 bool CRibbonPage::event(QEvent* e) {
     // A group changed its width.
     if (e->type() == QEvent::LayoutRequest) {
@@ -45,9 +52,10 @@ bool CRibbonPage::event(QEvent* e) {
 }
 
 void CRibbonPage::Arrange() {
-    // Every group in full when they fit. Otherwise the groups shrink a step
-    // at a time, those that gain the most first, until the page fits; only
-    // the final levels are applied.
+    // Every group in full when they fit. Otherwise groups shrink a step at a
+    // time: a group whose saving alone makes the page fit (the one that
+    // changes least), else the one that saves most. Only the final levels
+    // are applied.
     const qsizetype n = m_groups.size();
     QList<CRibbonGroup::Level> levels(n, CRibbonGroup::Full);
     QList<int> widths(n);
@@ -57,18 +65,18 @@ void CRibbonPage::Arrange() {
         total += widths[i];
     }
     for (CRibbonGroup::Level level : {CRibbonGroup::SmallButtons, CRibbonGroup::PicturesOnly}) {
-        if (total <= width())
-            break;
-        QList<std::pair<int, qsizetype>> gains; // gain, group
-        for (qsizetype i = 0; i < n; ++i) {
+        std::multiset<std::pair<int, qsizetype>> gains; // saving, group
+        for (qsizetype i = 0; i < n && total > width(); ++i) {
             const int gain = widths[i] - m_groups[i]->WidthAt(level);
             if (gain > 0)
-                gains.append({gain, i});
+                gains.insert({gain, i});
         }
-        std::stable_sort(gains.begin(), gains.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-        for (const auto& [gain, i] : gains) {
-            if (total <= width())
-                break;
+        while (total > width() && !gains.empty()) {
+            auto pick = gains.lower_bound({total - width(), 0});
+            if (pick == gains.end())
+                pick = std::prev(gains.end());
+            const auto [gain, i] = *pick;
+            gains.erase(pick);
             levels[i] = level;
             widths[i] -= gain;
             total -= gain;

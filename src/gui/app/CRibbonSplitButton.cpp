@@ -36,7 +36,9 @@ void CRibbonSplitButton::SetMode(CRibbonButton::Mode mode) {
     update();
 }
 
-bool CRibbonSplitButton::HasPicture() const { return m_pAction && !m_pAction->icon().isNull(); }
+bool CRibbonSplitButton::HasPicture() const {
+    return m_pAction && !m_pAction->icon().isNull();
+}
 
 void CRibbonSplitButton::SyncFromAction() {
     if (!m_pAction)
@@ -73,7 +75,7 @@ QRect CRibbonSplitButton::FaceRect() const {
 
 QRect CRibbonSplitButton::ArrowRect() const {
     return m_mode == CRibbonButton::Large ? QRect(0, kFaceHeight, width(), height() - kFaceHeight)
-                    : QRect(width() - kArrowWidth, 0, kArrowWidth, height());
+                                          : QRect(width() - kArrowWidth, 0, kArrowWidth, height());
 }
 
 CRibbonSplitButton::Part CRibbonSplitButton::PartAt(const QPoint& pos) const {
