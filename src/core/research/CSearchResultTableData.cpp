@@ -2,6 +2,7 @@
 
 #include "fetch/TextHelpers.h"
 #include "research/CMarkerFinder.h"
+#include "research/CStopWordFilter.h"
 #include "research/IRequestQueue.h"
 #include "research/ResearchText.h"
 #include "research/ResultParsers.h"
@@ -10,6 +11,9 @@
 #include "util/DateText.h"
 
 #include <QHash>
+
+#include <unordered_map>
+#include <vector>
 
 #include <algorithm>
 #include <cmath>
@@ -29,7 +33,21 @@ QString ColumnName(QStringView name) {
     return name.toString();
 }
 
-QString JoinWords(QStringView first, const QString& rest) {
+bool HasInnerDelimiter(QStringView token) {
+    for (QChar c : token)
+        if (c == u'\r' || c == u'\n' || c == u'\t' || c == u';')
+            return true;
+    return false;
+}
+
+struct FoldHash {
+    size_t operator()(QStringView s) const { return AsciiCase::Hash(s); }
+};
+struct FoldEqual {
+    bool operator()(QStringView a, QStringView b) const { return AsciiCase::Equal(a, b); }
+};
+
+QString JoinWords(QStringView first, QStringView rest) {
     QString out;
     out.reserve(first.size() + 1 + rest.size());
     out += first;
@@ -137,36 +155,61 @@ void CSearchResultTableData::ClearEngineLookups(const QString& keyword) {
 
 void CSearchResultTableData::CollectPhrases(const QString& title, const QString& snippet) {
     const QString texts[2] = {TitleCase(title), TitleCase(snippet)};
+    QList<QStringView> tokens;
+    QList<bool> inner; // the token holds a character the word test splits at
     for (int t = 0; t < 2; ++t) {
         const bool isTitle = t == 0;
-        QList<QStringView> tokens;
         const QStringView text(texts[t]);
+        tokens.clear();
+        inner.clear();
         qsizetype start = 0;
         for (qsizetype i = 0; i <= text.size(); ++i) {
             if (i == text.size() || text[i] == u' ' || text[i] == u',') {
-                if (i > start)
-                    tokens.append(text.sliced(start, i - start));
+                if (i > start) {
+                    const QStringView token = text.sliced(start, i - start);
+                    tokens.append(token);
+                    inner.append(HasInnerDelimiter(token));
+                }
                 start = i + 1;
             }
         }
         for (qsizetype j = 0; j < tokens.size(); ++j) {
-            QString word = tokens[j].toString();
-            Markers::TrimChars(word, u"'");
-            m_PhraseLists[0].append(word);
+            QStringView word = tokens[j];
+            while (!word.isEmpty() && word.front() == u'\'')
+                word = word.sliced(1);
+            while (!word.isEmpty() && word.back() == u'\'')
+                word.chop(1);
+            m_PhraseLists[0].append(word.toString());
             if (j < 1)
                 continue;
+            // HasRepeatedWord on the phrase, asked of its tokens directly
+            // unless one of them would be split further.
+            const auto sameAsWord = [&](qsizetype k) {
+                return !word.isEmpty() && CStopWordFilter::SameWord(tokens[k], word);
+            };
+            bool split = inner[j] || inner[j - 1];
             const QString two = JoinWords(tokens[j - 1], word);
-            if (!HasRepeatedWord(two))
+            bool repeated = split ? HasRepeatedWord(two) : sameAsWord(j - 1);
+            if (!repeated)
                 m_PhraseLists[1].append(two);
             if (j < 2)
                 continue;
+            split = split || inner[j - 2];
             const QString three = JoinWords(tokens[j - 2], two);
-            if (!HasRepeatedWord(three))
+            repeated = split ? HasRepeatedWord(three)
+                             : repeated || sameAsWord(j - 2) ||
+                                   CStopWordFilter::SameWord(tokens[j - 2], tokens[j - 1]);
+            if (!repeated)
                 m_PhraseLists[2].append(three);
             if (j < 3 || !isTitle)
                 continue;
+            split = split || inner[j - 3];
             const QString four = JoinWords(tokens[j - 3], three);
-            if (!HasRepeatedWord(four))
+            repeated = split ? HasRepeatedWord(four)
+                             : repeated || sameAsWord(j - 3) ||
+                                   CStopWordFilter::SameWord(tokens[j - 3], tokens[j - 2]) ||
+                                   CStopWordFilter::SameWord(tokens[j - 3], tokens[j - 1]);
+            if (!repeated)
                 m_PhraseLists[3].append(four);
         }
     }
@@ -174,27 +217,44 @@ void CSearchResultTableData::CollectPhrases(const QString& title, const QString&
 
 void CSearchResultTableData::ReportPhrases(const QString& keyword, QString& cacheText) {
     const int keywordWords = WordCount(keyword);
+    const CStopWordFilter stopWords(keyword);
     const QString keywordColumn = ColumnName(kKeywordColumn);
     const QString frequencyColumn = ColumnName(kFrequencyColumn);
     for (int m = 1; m <= 4; ++m) {
         if (m < keywordWords)
             continue;
-        QStringList& list = m_PhraseLists[size_t(m - 1)];
-        std::stable_sort(list.begin(), list.end(),
-                         [](const QString& a, const QString& b) { return AsciiCase::Compare(a, b) < 0; });
-        for (qsizetype runStart = 0; runStart < list.size();) {
-            qsizetype runEnd = runStart + 1;
-            while (runEnd < list.size() && AsciiCase::Equal(list[runEnd], list[runStart]))
-                ++runEnd;
-            const qsizetype count = runEnd - runStart;
-            const QString& phrase = list[runEnd - 1];
-            runStart = runEnd;
+        // The runs of equal phrases (ignoring case) in sorted order, each
+        // reported by its count and its last entry in list order, which is
+        // where a stable sort leaves it. Grouping first sorts each distinct
+        // phrase once instead of every entry.
+        const QStringList& list = m_PhraseLists[size_t(m - 1)];
+        struct Run {
+            qsizetype count = 0;
+            qsizetype last = 0;
+        };
+        std::unordered_map<QStringView, Run, FoldHash, FoldEqual> runs;
+        runs.reserve(size_t(list.size()));
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            Run& run = runs[QStringView(list[i])];
+            ++run.count;
+            run.last = i;
+        }
+        std::vector<const Run*> order;
+        order.reserve(runs.size());
+        for (const auto& entry : runs)
+            order.push_back(&entry.second);
+        std::sort(order.begin(), order.end(), [&list](const Run* a, const Run* b) {
+            return AsciiCase::Compare(list[a->last], list[b->last]) < 0;
+        });
+        for (const Run* run : order) {
+            const qsizetype count = run->count;
+            const QString& phrase = list[run->last];
             // An empty word (a token of apostrophes only) is no suggestion.
             if (count < 2 || phrase.isEmpty())
                 continue;
             if (WordCount(phrase) <= 1 && count <= 100)
                 continue;
-            if (ContainsStrayStopWord(phrase, keyword))
+            if (stopWords.ContainsStrayStopWord(phrase))
                 continue;
             const int row = m_SuggestionTable.GetRowCount();
             m_SuggestionTable.SetCellText(row, keywordColumn, phrase);

@@ -33,3 +33,16 @@ public:
 private:
     QStringList& m_lines;
 };
+
+// Any queue object with QueueRequestLine (line, at front) -> bool, such as
+// the fetch engine's CRequestQueue, seen as an IRequestQueue.
+template <class Queue> class CRequestQueueRef : public IRequestQueue {
+public:
+    explicit CRequestQueueRef(Queue& queue) : m_queue(queue) {}
+    bool QueueRequestLine(const QString& line, bool atFront) override {
+        return m_queue.QueueRequestLine(line, atFront);
+    }
+
+private:
+    Queue& m_queue;
+};

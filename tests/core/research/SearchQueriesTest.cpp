@@ -217,3 +217,17 @@ TEST(RequestLineList, QueuesEachLineOnceIgnoringCase) {
     EXPECT_EQ(lines, QStringList({"http://a/2::red shoes::amazon", "http://a/1::red shoes::ebay",
                                   "http://a/3::x::Google"}));
 }
+
+TEST(RequestLineList, AnyQueueWithQueueRequestLine) {
+    struct FakeQueue {
+        QStringList lines;
+        bool QueueRequestLine(const QString& line, bool atFront) {
+            atFront ? lines.prepend(line) : lines.append(line);
+            return true;
+        }
+    } fake;
+    CRequestQueueRef<FakeQueue> queue(fake);
+    EXPECT_TRUE(QueueRequest(queue, "ebay", "shoes", "http://e/", false));
+    EXPECT_TRUE(QueueRequest(queue, "amazon", "shoes", "http://a/", true));
+    EXPECT_EQ(fake.lines, QStringList({"http://a/::shoes::amazon", "http://e/::shoes::ebay"}));
+}

@@ -1,5 +1,8 @@
+#include "fetch/TextHelpers.h"
 #include "research/CSearchResultTableData.h"
+#include "research/CStopWordFilter.h"
 #include "research/IRequestQueue.h"
+#include "research/ResearchText.h"
 #include "support/TestSupport.h"
 #include "util/DateText.h"
 
@@ -7,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QRandomGenerator>
+
+#include <array>
 #include <vector>
 
 namespace {
@@ -229,6 +235,22 @@ TEST_F(SearchResultTableTest, SuggestionRules) {
          BingRss(QStringList(50, ""), hundredZebras),
          {},
          ""},
+        // RSS titles keep their commas, so title case leaves a word after one
+        // in lower case.
+        {"a phrase is suggested in its last spelling",
+         "shoes",
+         GooglePage({"Running Shoes"}),
+         YahooPage({}),
+         BingRss({"x,running shoes"}),
+         {{"running Shoes", 2}},
+         "running Shoes|2*"},
+        {"a phrase is suggested in its last spelling, other order",
+         "shoes",
+         GooglePage({"Other", "Running Shoes"}),
+         YahooPage({}),
+         BingRss({"x,running shoes"}),
+         {{"Running Shoes", 2}},
+         "Running Shoes|2*"},
         {"the last run in sorted order counts",
          "time",
          GooglePage({"Zulu Time Now", "Zulu Time Zone", "Alpha Time"}),
@@ -306,4 +328,103 @@ TEST_F(SearchResultTableTest, CollectPhrases) {
     EXPECT_EQ(table.m_PhraseLists[1].value(0), "'tis One");
     EXPECT_EQ(table.m_PhraseLists[3], QStringList({"'tis One Two Three"}));
     EXPECT_EQ(table.m_PhraseLists[0].value(0), "tis");
+}
+
+namespace {
+
+// The phrase collection written plainly, asking HasRepeatedWord of every
+// phrase.
+std::array<QStringList, 4> PlainPhrases(const QString& title, const QString& snippet) {
+    std::array<QStringList, 4> lists;
+    const QString texts[2] = {TitleCase(title), TitleCase(snippet)};
+    for (int t = 0; t < 2; ++t) {
+        QStringList tokens;
+        for (const QString& piece : texts[t].split(u' '))
+            for (const QString& token : piece.split(u','))
+                if (!token.isEmpty())
+                    tokens.append(token);
+        for (qsizetype j = 0; j < tokens.size(); ++j) {
+            QString word = tokens[j];
+            while (word.startsWith(u'\'')) {
+                word.remove(0, 1);
+            }
+            while (word.endsWith(u'\'')) {
+                word.chop(1);
+            }
+            lists[0].append(word);
+            if (j < 1)
+                continue;
+            const QString two = tokens[j - 1] + u' ' + word;
+            if (!HasRepeatedWord(two))
+                lists[1].append(two);
+            if (j < 2)
+                continue;
+            const QString three = tokens[j - 2] + u' ' + two;
+            if (!HasRepeatedWord(three))
+                lists[2].append(three);
+            if (j < 3 || t == 1)
+                continue;
+            const QString four = tokens[j - 3] + u' ' + three;
+            if (!HasRepeatedWord(four))
+                lists[3].append(four);
+        }
+    }
+    return lists;
+}
+
+QString RandomText(QRandomGenerator& random) {
+    static const QStringList pieces = {"the",
+                                       "a",
+                                       "X",
+                                       "x",
+                                       QString::fromUtf16(u"\u00dcnd"),
+                                       QString::fromUtf16(u"\u00fcnd"),
+                                       "'",
+                                       "''a'",
+                                       "a;b",
+                                       "b",
+                                       "c\td",
+                                       "shoe",
+                                       "Shoe",
+                                       "of",
+                                       " ",
+                                       ",",
+                                       ",,",
+                                       "  "};
+    QString text;
+    const int n = int(random.bounded(12));
+    for (int i = 0; i < n; ++i) {
+        text += pieces[random.bounded(int(pieces.size()))];
+        if (random.bounded(3) != 0)
+            text += random.bounded(4) == 0 ? u',' : u' ';
+    }
+    return text;
+}
+
+} // namespace
+
+TEST(SearchResultPhrases, CollectionMatchesThePlainWordTest) {
+    QRandomGenerator random(20261213);
+    for (int round = 0; round < 3000; ++round) {
+        const QString title = RandomText(random), snippet = RandomText(random);
+        CSearchResultTableData table;
+        table.CollectPhrases(title, snippet);
+        const std::array<QStringList, 4> expected = PlainPhrases(title, snippet);
+        for (size_t m = 0; m < 4; ++m)
+            ASSERT_EQ(table.m_PhraseLists[m], expected[m])
+                << title.toStdString() << " | " << snippet.toStdString();
+    }
+}
+
+TEST(SearchResultPhrases, StopWordFilterMatchesTheTextHelper) {
+    QRandomGenerator random(7);
+    const QString keywords[] = {"red shoes", "the shoes", "a", "", QString::fromUtf16(u"\u00dcND x")};
+    for (const QString& keyword : keywords) {
+        const CStopWordFilter filter(keyword);
+        for (int round = 0; round < 500; ++round) {
+            const QString phrase = RandomText(random);
+            ASSERT_EQ(filter.ContainsStrayStopWord(phrase), ContainsStrayStopWord(phrase, keyword))
+                << keyword.toStdString() << " | " << phrase.toStdString();
+        }
+    }
 }
