@@ -21,6 +21,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -340,6 +342,25 @@ TEST_F(DialogTest, MultiRowInputs) {
     EXPECT_TRUE(dlg.OkButton()->isHidden());
     EXPECT_EQ(dlg.CancelButton()->text(), "Close");
     EXPECT_TRUE(dlg.TextBox()->isReadOnly());
+}
+
+TEST_F(DialogTest, MultiRowTypingStopsAtTheLimit) {
+    // A given text may be longer; typing and pasting stop at the limit.
+    const QString line = QString(99, QLatin1Char('a')) + QLatin1Char('\n');
+    const int lines = CMultiRowEntryDlg::kMaxChars / line.size();
+    QString text = line.repeated(lines);
+    const int room = CMultiRowEntryDlg::kMaxChars - int(text.size());
+    CMultiRowEntryDlg dlg;
+    dlg.SetInitialText(text);
+    dlg.TextBox()->insertPlainText(QString(room + 10, QLatin1Char('b')));
+    QTextDocument* doc = dlg.TextBox()->document();
+    EXPECT_EQ(doc->characterCount() - 1, CMultiRowEntryDlg::kMaxChars);
+    EXPECT_TRUE(doc->lastBlock().text().endsWith(QString(room, QLatin1Char('b'))));
+    EXPECT_TRUE(doc->firstBlock().text().startsWith(QLatin1Char('a')));
+
+    CMultiRowEntryDlg over;
+    over.SetInitialText(text + QString(50, QLatin1Char('c')) + QString(room, QLatin1Char('c')));
+    EXPECT_EQ(over.TextBox()->document()->characterCount() - 1, CMultiRowEntryDlg::kMaxChars + 50);
 }
 
 TEST_F(DialogTest, ResizableDialogsKeepTheirPlacement) {

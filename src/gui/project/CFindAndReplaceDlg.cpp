@@ -22,7 +22,7 @@ CFindAndReplaceDlg::CFindAndReplaceDlg(QWidget* parent) : QDialog(parent) {
     SetDialogSpacing(this, layout);
 
     auto* frame = new QGroupBox(this);
-    auto* form = new QFormLayout(frame);
+    auto* form = new QFormLayout;
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     form->setVerticalSpacing(DluY(this, 5));
     m_pFind = new CPersistentComboBox(frame);
@@ -31,8 +31,13 @@ CFindAndReplaceDlg::CFindAndReplaceDlg(QWidget* parent) : QDialog(parent) {
     m_pReplace->setObjectName(QStringLiteral("replace"));
     form->addRow(QStringLiteral("Find: "), m_pFind);
     form->addRow(QStringLiteral("Replace with: "), m_pReplace);
-    layout->addWidget(frame);
-    layout->addStretch(1);
+    // The two rows stand in the middle of the frame.
+    auto* centred = new QVBoxLayout;
+    centred->addStretch(1);
+    centred->addLayout(form);
+    centred->addStretch(1);
+    frame->setLayout(centred);
+    layout->addWidget(frame, 1);
 
     AddOkCancelRow(this, layout, &m_pOk, &m_pCancel);
     connect(m_pOk, &QPushButton::clicked, this, &QDialog::accept);

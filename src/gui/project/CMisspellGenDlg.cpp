@@ -29,6 +29,7 @@ CMisspellGenDlg::CMisspellGenDlg(QWidget* parent) : QDialog(parent) {
         auto* b = new QCheckBox(text, frame);
         b->setObjectName(QLatin1String(name));
         b->setChecked(on);
+        fl->addStretch(1);
         fl->addWidget(b);
         return b;
     };
@@ -36,8 +37,8 @@ CMisspellGenDlg::CMisspellGenDlg(QWidget* parent) : QDialog(parent) {
     m_pSwapped = box(QStringLiteral("Swapped Characters"), "swapped", m_bSwapped);
     m_pMissing = box(QStringLiteral("Missing Characters"), "missing", m_bMissing);
     m_pQwerty = box(QStringLiteral("QWERTY Keyboard Errors"), "qwerty", m_bQwerty);
-    layout->addWidget(frame);
-    layout->addStretch(1);
+    fl->addStretch(1);
+    layout->addWidget(frame, 1);
 
     AddOkCancelRow(this, layout, &m_pOk, &m_pCancel);
     connect(m_pOk, &QPushButton::clicked, this, &QDialog::accept);

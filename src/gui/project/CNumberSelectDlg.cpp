@@ -39,6 +39,7 @@ CNumberSelectDlg::CNumberSelectDlg(QWidget* parent) : QDialog(parent) {
     auto* frame = new QGroupBox(this);
     auto* fl = new QVBoxLayout(frame);
     fl->setSpacing(DluY(this, 4));
+    fl->addStretch(1);
     m_pPrompt = new QLabel(QStringLiteral("Delete keywords based on number of words"), frame);
     m_pPrompt->setObjectName(QStringLiteral("prompt"));
     m_pPrompt->setWordWrap(true);
@@ -59,8 +60,8 @@ CNumberSelectDlg::CNumberSelectDlg(QWidget* parent) : QDialog(parent) {
     row->addWidget(m_pComparison, 3);
     row->addWidget(m_pNumber, 2);
     fl->addLayout(row);
-    layout->addWidget(frame);
-    layout->addStretch(1);
+    fl->addStretch(1);
+    layout->addWidget(frame, 1);
 
     AddOkCancelRow(this, layout, &m_pOk, &m_pCancel);
     connect(m_pOk, &QPushButton::clicked, this, &QDialog::accept);
