@@ -1,79 +1,15 @@
 #include "LineFiles.h"
 
+#include "CLineFileWriter.h"
 #include "CliSupport.h"
 
 #include "project/ListEditing.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
-#include <QStringEncoder>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <sys/mman.h>
 
 namespace {
-
-// UTF-8 lines gathered in one large buffer and handed on a block at a time.
-class CLineBlockWriter {
-public:
-    explicit CLineBlockWriter(QSaveFile* file) : m_pFile(file) { m_Buffer.resize(kBlock); }
-
-    bool Append(QStringView entry) {
-        const qsizetype need = m_Encoder.requiredSpace(entry.size()) + 1;
-        if (m_nUsed + need > m_Buffer.size()) {
-            if (!Flush())
-                return false;
-            if (need > m_Buffer.size())
-                m_Buffer.resize(need);
-        }
-        char* begin = m_Buffer.data() + m_nUsed;
-        char* end = m_Encoder.appendToBuffer(begin, entry);
-        *end++ = '\n';
-        m_nUsed += end - begin;
-        return true;
-    }
-
-    bool Flush() {
-        if (m_nUsed == 0)
-            return true;
-        bool ok;
-        if (m_pFile) {
-            ok = m_pFile->write(m_Buffer.constData(), m_nUsed) == m_nUsed;
-        } else {
-            ok = std::fwrite(m_Buffer.constData(), 1, size_t(m_nUsed), stdout) == size_t(m_nUsed);
-            if (!ok)
-                m_strError = QString::fromLocal8Bit(std::strerror(errno));
-        }
-        m_nUsed = 0;
-        return ok;
-    }
-
-    QString ErrorText() const { return m_pFile ? m_pFile->errorString() : m_strError; }
-
-private:
-    static constexpr qsizetype kBlock = 1 << 20;
-    QSaveFile* m_pFile;
-    QByteArray m_Buffer;
-    qsizetype m_nUsed = 0;
-    // Stateless: a lone surrogate at the end of one entry stays that entry's.
-    QStringEncoder m_Encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
-    QString m_strError;
-};
-
-bool WriteAll(CLineBlockWriter& w, const QStringList& list, const RowList* rows) {
-    if (rows) {
-        for (qsizetype r : *rows)
-            if (!w.Append(list.at(r)))
-                return false;
-    } else {
-        for (const QString& s : list)
-            if (!w.Append(s))
-                return false;
-    }
-    return w.Flush();
-}
 
 // Asks the kernel to back a large buffer with huge pages: a list of millions
 // of entries then costs a few dozen page faults instead of thousands.
@@ -128,28 +64,19 @@ bool ReadListText(const QString& path, QString& text) {
 }
 
 bool WriteLines(const QStringList& list, const RowList* rows, const QString& path) {
-    if (path.isEmpty()) {
-        FlushOut();
-        CLineBlockWriter w(nullptr);
-        const bool written = WriteAll(w, list, rows);
-        if (std::fflush(stdout) != 0 || !written) {
-            Fail(QStringLiteral("standard output: %1")
-                     .arg(written ? QString::fromLocal8Bit(std::strerror(errno)) : w.ErrorText()));
-            return false;
-        }
-        return true;
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        Fail(QStringLiteral("%1: %2").arg(path, file.errorString()));
+    CLineFileWriter out(path);
+    if (!out.Open())
         return false;
+    if (rows) {
+        for (qsizetype r : *rows)
+            if (!out.Append(list.at(r)))
+                return false;
+    } else {
+        for (const QString& s : list)
+            if (!out.Append(s))
+                return false;
     }
-    CLineBlockWriter w(&file);
-    if (!WriteAll(w, list, rows) || !file.commit()) {
-        Fail(QStringLiteral("%1: %2").arg(path, file.errorString()));
-        return false;
-    }
-    return true;
+    return out.Finish();
 }
 
 } // namespace Cli

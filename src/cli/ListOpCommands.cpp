@@ -1,6 +1,7 @@
 // lexo list OP FILE LIST and lexo text OP [INPUT]: every list operation, on a
 // project's list or on a plain list of lines. Both command sets are made from
 // one table of operations.
+#include "CLineFileWriter.h"
 #include "CliSupport.h"
 #include "LineFiles.h"
 
@@ -13,8 +14,10 @@
 #include "util/AsciiCase.h"
 
 #include <QCommandLineParser>
+#include <algorithm>
 #include <cstdio>
 #include <initializer_list>
+#include <malloc.h>
 #include <optional>
 
 namespace {
@@ -225,6 +228,12 @@ enum OpKind {
 using RewriteFn = CListOutcome (*)(QStringList& list, const COpParams& p, IProgressSink* sink);
 using SelectFn = RowList (*)(const QStringList& list, const COpParams& p);
 
+// A rewrite whose result is the list (or nothing of it) followed by what each
+// entry alone gives, in entry order or from the last entry to the first, can
+// run on the entries a block at a time and write each block's part at once:
+// the output is the same, and only a block's new entries are ever held.
+enum StreamOrder { StreamNone, StreamForward, StreamBackward };
+
 struct CListOp {
     const char* m_pszName;
     const char* m_pszSummary;
@@ -234,6 +243,8 @@ struct CListOp {
     QList<OptionId> m_Optional;
     RewriteFn m_pfnRewrite = nullptr;
     SelectFn m_pfnSelect = nullptr;
+    StreamOrder m_eStream = StreamNone;
+    bool m_bKeepsEntries = true; // streamed: the entries themselves come first
 };
 
 RowList SelectWordsFn(const QStringList& list, const COpParams& p) {
@@ -400,7 +411,10 @@ const QList<CListOp>& ListOps() {
          {},
          [](QStringList& l, const COpParams& p, IProgressSink* s) {
              return AppendWords(l, p.m_strWords, p.m_nAt, true, s);
-         }},
+         },
+         nullptr,
+         StreamBackward,
+         false},
         {"multiply-phrase",
          "Add phrase-match copies.",
          "Adds a phrase-match copy of every entry, then removes duplicates ignoring case, which sorts the "
@@ -434,14 +448,15 @@ const QList<CListOp>& ListOps() {
         {"multiply-append",
          "Add entries with words before or after each.",
          "Keeps the entries and adds, from the last entry to the first, one entry per word: the word "
-         "directly "
-         "followed by the entry (start) or the entry directly followed by the word (end).",
+         "directly followed by the entry (start) or the entry directly followed by the word (end).",
          KindRewrite,
          {OptAt, OptWord},
          {},
          [](QStringList& l, const COpParams& p, IProgressSink* s) {
              return AppendWords(l, p.m_strWords, p.m_nAt, false, s);
-         }},
+         },
+         nullptr,
+         StreamBackward},
         {"multiply-replace",
          "Add copies of entries with text replaced.",
          "Adds, in entry order, every entry holding the search text with its occurrences replaced.",
@@ -450,7 +465,9 @@ const QList<CListOp>& ListOps() {
          {},
          [](QStringList& l, const COpParams& p, IProgressSink* s) {
              return MultiplyByReplace(l, p.m_strFind, p.m_strWith, s);
-         }},
+         },
+         nullptr,
+         StreamForward},
         {"misspell",
          "Add misspellings of every entry.",
          "Adds the chosen misspellings of every entry, in entry order; all four kinds when none is chosen.",
@@ -459,7 +476,9 @@ const QList<CListOp>& ListOps() {
          {OptDuplicate, OptSwapped, OptMissing, OptQwerty},
          [](QStringList& l, const COpParams& p, IProgressSink* s) {
              return GenerateMisspellings(l, p.m_nMisspellKinds ? p.m_nMisspellKinds : int(MisspellAll), s);
-         }},
+         },
+         nullptr,
+         StreamForward},
         {"recombine",
          "Replace entries by every ordering of their words.",
          "Every entry of at most 7 words (split at space . : ;) gives way to all orderings of its words, "
@@ -514,6 +533,56 @@ const QPair<QString, QString> kInputArg{
     QStringLiteral("[INPUT|-]"),
     QStringLiteral("The list, one entry per line (UTF-8, or UTF-16 with a byte-order mark); standard input "
                    "when left out or \"-\".")};
+
+// Progress of one block of a walk over many, as part of the whole walk.
+class CBlockProgress final : public IProgressSink {
+public:
+    CBlockProgress(IProgressSink* sink, qsizetype total)
+        : m_pSink(sink), m_nTotal(std::max<qsizetype>(total, 1)) {}
+    void Begin(qsizetype done, qsizetype size) {
+        m_nDone = done;
+        m_nSize = size;
+    }
+    void SetStatusText(const QString& text) override { m_pSink->SetStatusText(text); }
+    void SetPosition(int percent) override {
+        m_pSink->SetPosition(int((m_nDone + m_nSize * percent / 100) * 100 / m_nTotal));
+    }
+    bool IsCancelled() override { return m_pSink->IsCancelled(); }
+
+private:
+    IProgressSink* m_pSink;
+    qsizetype m_nTotal;
+    qsizetype m_nDone = 0;
+    qsizetype m_nSize = 0;
+};
+
+// Runs a streamed rewrite a block of entries at a time, writing as it goes.
+bool RunStreamed(const CListOp& op, const QStringList& list, const COpParams& params, IProgressSink* sink,
+                 const QString& outPath) {
+    constexpr qsizetype kBlock = 256;
+    // Each block frees what the one before allocated: keep that memory for
+    // the next instead of handing it back to the system and faulting it in again.
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    CLineFileWriter out(outPath);
+    if (!out.Open())
+        return false;
+    if (op.m_bKeepsEntries)
+        for (const QString& s : list)
+            if (!out.Append(s))
+                return false;
+    const qsizetype n = list.size();
+    CBlockProgress progress(sink, n);
+    for (qsizetype done = 0; done < n; done += kBlock) {
+        const qsizetype size = std::min(kBlock, n - done);
+        QStringList block = list.mid(op.m_eStream == StreamForward ? done : n - done - size, size);
+        progress.Begin(done, size);
+        const CListOutcome r = op.m_pfnRewrite(block, params, &progress);
+        for (qsizetype i = block.size() - r.m_nAdded; i < block.size(); ++i)
+            if (!out.Append(block.at(i)))
+                return false;
+    }
+    return out.Finish();
+}
 
 QString OptionName(OptionId id) {
     return QLatin1String(kOptions[id].m_pszName);
@@ -676,6 +745,10 @@ int RunListOp(const CListOp& op, bool onProject, const QStringList& args) {
 
     switch (op.m_eKind) {
     case KindRewrite: {
+        if (!onProject && op.m_eStream != StreamNone) {
+            CTerminalProgress progress(isQuiet);
+            return RunStreamed(op, list, params, &progress, outPath) ? ExitOk : ExitFailed;
+        }
         CListOutcome r;
         {
             CTerminalProgress progress(isQuiet);

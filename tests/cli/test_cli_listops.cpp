@@ -164,6 +164,30 @@ TEST_F(CliListOps, ListOperationsChangeTheSavedProject) {
     EXPECT_EQ(Run({"list", "show", f, "3"}).out, "");
 }
 
+// Operations that `lexo text` runs on a block of entries at a time give the
+// same list as on a whole project list, across block boundaries too.
+TEST_F(CliListOps, TextAndProjectListAgreeOnLargeLists) {
+    QByteArray lines;
+    for (int i = 0; i < 9000; ++i)
+        lines += "k" + QByteArray::number(i % 997) + (i % 3 ? " red" : " Blue") + "\n";
+    const QList<QStringList> ops{
+        {"misspell", "--missing", "--swapped"},
+        {"multiply-replace", "--find", "1", "--with", "one"},
+        {"multiply-append", "--at", "end", "--word", " a", "--word", " b"},
+        {"append", "--at", "start", "--word", "z "},
+        {"dedupe"},
+    };
+    for (const QStringList& op : ops) {
+        const QString f = Project(lines);
+        ASSERT_EQ(Run(QStringList{"list", op[0], f, "0"} + op.mid(1) + QStringList{"--quiet"}).exitCode, 0);
+        const CliResult text = Run(QStringList{"text"} + op + QStringList{"--quiet"}, lines);
+        ASSERT_EQ(text.exitCode, 0) << text.err.constData();
+        const QByteArray project = Run({"list", "show", f, "0"}).out;
+        EXPECT_GT(project.count('\n'), 1000) << op.join(' ').toStdString();
+        EXPECT_TRUE(text.out == project) << op.join(' ').toStdString();
+    }
+}
+
 TEST_F(CliListOps, ExportWritesTheFileFormsByteForByte) {
     const QString f = Project("a\nb\n");
     const struct {

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QSaveFile>
+#include <QString>
+#include <QStringEncoder>
+#include <QStringView>
+#include <memory>
+
+// Entries written one per line as UTF-8, gathered in one large buffer and
+// handed on a block at a time: to a file that replaces its target only when
+// complete, or to standard output. Each step prints the error and returns
+// false when the text could not be written.
+class CLineFileWriter {
+public:
+    // An empty path writes to standard output.
+    explicit CLineFileWriter(const QString& path);
+    ~CLineFileWriter();
+
+    bool Open();
+    bool Append(QStringView entry);
+    // Writes what is left and, for a file, puts it in place of the target.
+    bool Finish();
+
+private:
+    bool Flush();
+    bool Failed();
+
+    QString m_strPath;
+    std::unique_ptr<QSaveFile> m_pFile;
+    QByteArray m_Buffer;
+    qsizetype m_nUsed = 0;
+    bool m_bFailed = false;
+    // Stateless: a lone surrogate at the end of one entry stays that entry's.
+    QStringEncoder m_Encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
+};
