@@ -18,7 +18,6 @@
 #include <cstdio>
 #include <initializer_list>
 #include <malloc.h>
-#include <optional>
 
 namespace {
 

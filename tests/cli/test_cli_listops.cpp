@@ -125,6 +125,25 @@ TEST_F(CliListOps, TextReadsFilesAndWritesOut) {
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(ReadBytes(File("out.txt")), "red shoes\ngr\xc3\xbcne schuhe\n");
 
+    // Bytes that are not UTF-8 are Windows-1252; after a UTF-8 byte-order mark
+    // they are replacement characters. From a file and from standard input alike.
+    WriteBytes(File("cp1252.txt"), "ABC\nd\x80"
+                                   "e\n");
+    WriteBytes(File("bom.txt"), "\xef\xbb\xbf"
+                                "ABC\nd\x80"
+                                "e\n");
+    EXPECT_EQ(Run({"text", "lowercase", File("cp1252.txt")}).out, "abc\nd\xe2\x82\xac"
+                                                                  "e\n");
+    EXPECT_EQ(Run({"text", "lowercase"}, ReadBytes(File("cp1252.txt"))).out, "abc\nd\xe2\x82\xac"
+                                                                             "e\n");
+    EXPECT_EQ(Run({"text", "lowercase", File("bom.txt")}).out, "abc\nd\xef\xbf\xbd"
+                                                               "e\n");
+    EXPECT_EQ(Run({"text", "lowercase", File("empty.txt")}, "").exitCode, 1);
+    WriteBytes(File("empty.txt"), "");
+    r = Run({"text", "lowercase", File("empty.txt")});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "");
+
     // The message the workbench shows goes to standard error; --quiet drops it.
     r = Run({"text", "dedupe"}, "a\nA\nb\n");
     EXPECT_EQ(r.out, "a\nb\n");
