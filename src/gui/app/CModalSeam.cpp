@@ -109,12 +109,13 @@ QString CModalSeam::ExistingDirectory(QWidget* parent, const QString& title, con
 bool CModalSeam::Exec(QDialog* dialog) {
     SeamState& s = State();
     if (!s.dialogs.isEmpty()) {
-        const bool accepted = s.dialogs.takeFirst()(dialog);
-        if (accepted)
+        // The dialog's own accept() may refuse OK (an empty entry, say).
+        dialog->setResult(QDialog::Rejected);
+        if (s.dialogs.takeFirst()(dialog))
             dialog->accept();
         else
             dialog->reject();
-        return accepted;
+        return dialog->result() == QDialog::Accepted;
     }
     if (s.testMode) {
         dialog->reject();
