@@ -570,6 +570,33 @@ TEST_F(ListUi, HeaderMenuSortsAlignsAndHandsColumnSetupToTheList) {
     EXPECT_EQ(CSettingsStore::Get(ListColumns.In(kProfile)), QStringLiteral("Volume:w90,Keyword:w80"));
     CXTListViewEx::SetColumnSetupDialog({});
 
+    // Menu 402 from the frame's menu table: its items arrive wired to the
+    // command route and disabled there; the header takes them over.
+    int routed = 0;
+    CXTListBase::SetMenuFactory([&](int id, QWidget* parent) -> QMenu* {
+        if (id != CXTHeaderCtrlEx::kHeaderMenuId)
+            return nullptr;
+        auto* m = new QMenu(parent);
+        for (int cmd : {9325, 9326, 1452}) {
+            QAction* a = m->addAction(QStringLiteral("item %1").arg(cmd));
+            a->setProperty("lexoCommandId", cmd);
+            a->setEnabled(false);
+            QObject::connect(a, &QAction::triggered, [&routed] { ++routed; });
+        }
+        return m;
+    });
+    std::unique_ptr<QMenu> table(header->CreateHeaderMenu(1));
+    ASSERT_TRUE(table);
+    items.clear();
+    CXTListBase::ForEachCommand(table.get(), [&](QAction* a, int id) {
+        items.append({id, a->text(), a->isEnabled(), a->isChecked()});
+        a->trigger();
+    });
+    EXPECT_EQ(Ids(items), (QList<int>{9325, 9326, 1452}));
+    for (const Item& i : items)
+        EXPECT_TRUE(i.enabled) << i.id;
+    EXPECT_EQ(routed, 0);
+
     // Without column setup the header menu has no "Columns...".
     CTestView noSetup;
     noSetup.Create();

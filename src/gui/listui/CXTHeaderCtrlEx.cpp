@@ -115,9 +115,13 @@ QMenu* CXTHeaderCtrlEx::CreateHeaderMenu(int column) {
         case kAlignRight:
             check = bool(align & Qt::AlignRight);
             break;
+        case kSetupColumns:
+            a->setEnabled(true);
+            return;
         default:
             return;
         }
+        a->setEnabled(true);
         a->setCheckable(true);
         a->setChecked(check);
     });
@@ -155,9 +159,6 @@ void CXTHeaderCtrlEx::contextMenuEvent(QContextMenuEvent* event) {
     std::unique_ptr<QMenu> menu(CreateHeaderMenu(column));
     if (!menu)
         return;
-    QAction* chosen = CXTListBase::ExecMenu(*menu, event->globalPos());
-    bool ok = false;
-    const int id = chosen ? chosen->data().toInt(&ok) : 0;
-    if (ok && id != 0)
+    if (const int id = CXTListBase::CommandIdOf(CXTListBase::ExecMenu(*menu, event->globalPos())))
         RunHeaderCommand(id, column);
 }

@@ -40,9 +40,38 @@ void CXTListBase::SetMenuFactory(MenuFactory factory) {
     TheHooks().menuFactory = std::move(factory);
 }
 
+namespace {
+
+// The list runs the update rules and the chosen command itself: nothing the
+// menu's maker connected may run a second time.
+void TakeOver(QMenu* menu) {
+    QObject::disconnect(menu, &QMenu::aboutToShow, nullptr, nullptr);
+    QObject::disconnect(menu, &QMenu::triggered, nullptr, nullptr);
+    for (QAction* a : menu->actions()) {
+        QObject::disconnect(a, &QAction::triggered, nullptr, nullptr);
+        if (a->menu())
+            TakeOver(a->menu());
+    }
+}
+
+} // namespace
+
 QMenu* CXTListBase::CreateMenu(int menuId, QWidget* parent) {
     const Hooks& h = TheHooks();
-    return h.menuFactory ? h.menuFactory(menuId, parent) : nullptr;
+    QMenu* menu = h.menuFactory ? h.menuFactory(menuId, parent) : nullptr;
+    if (menu)
+        TakeOver(menu);
+    return menu;
+}
+
+int CXTListBase::CommandIdOf(const QAction* action) {
+    if (!action || action->isSeparator())
+        return 0;
+    bool ok = false;
+    const int id = action->data().toInt(&ok);
+    if (ok && id != 0)
+        return id;
+    return action->property("lexoCommandId").toInt();
 }
 
 void CXTListBase::SetMenuExec(MenuExec exec) {
@@ -69,11 +98,7 @@ void CXTListBase::ForEachCommand(QMenu* menu, const std::function<void(QAction*,
             ForEachCommand(a->menu(), fn);
             continue;
         }
-        if (a->isSeparator())
-            continue;
-        bool ok = false;
-        const int id = a->data().toInt(&ok);
-        if (ok && id != 0)
+        if (const int id = CommandIdOf(a))
             fn(a, id);
     }
 }
@@ -468,10 +493,8 @@ void CXTListBase::RunCommandMenu(QMenu* menu, const QPoint& globalPos, CCommandT
         if (!ui.m_strText.isEmpty())
             a->setText(ui.m_strText);
     });
-    QAction* chosen = ExecMenu(*menu, globalPos);
-    bool ok = false;
-    const int id = chosen ? chosen->data().toInt(&ok) : 0;
-    if (!ok || id == 0)
+    const int id = CommandIdOf(ExecMenu(*menu, globalPos));
+    if (id == 0)
         return;
     if (!first || !first->OnCmdMsg(id))
         router.Execute(id);

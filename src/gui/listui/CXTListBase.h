@@ -27,10 +27,11 @@ class CXTListBase : public QTableView {
 public:
     // Makes the first popup of menu resource `menuId` as a new menu owned by
     // `parent`, or nullptr when there is none. Each command item carries its
-    // command id as an int in QAction::data(). The items must not be
-    // connected to anything: the list asks the update rules before the menu
-    // shows and runs the chosen command itself. The frame sets this at
-    // start-up.
+    // command id as an int in QAction::data() (or, as the command table's
+    // menus do, in the "lexoCommandId" property). The list takes the menu
+    // over: whatever the items and menus are connected to is disconnected,
+    // the list asks the update rules before the menu shows and runs the
+    // chosen command itself. The frame sets this at start-up.
     using MenuFactory = std::function<QMenu*(int menuId, QWidget* parent)>;
     // Shows a popup modally and answers the chosen item (nullptr: none).
     // Tests replace it to look at a menu without a modal loop.
@@ -47,6 +48,8 @@ public:
     // Calls `fn` for every item of the menu and its submenus that carries a
     // command id.
     static void ForEachCommand(QMenu* menu, const std::function<void(QAction*, int)>& fn);
+    // The command id of a menu item; 0 for none.
+    static int CommandIdOf(const QAction* action);
 
     CXTListBase(const QString& profileName, QWidget* parent);
     ~CXTListBase() override;
