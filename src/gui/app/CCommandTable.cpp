@@ -26,7 +26,7 @@ constexpr CCommandInfo kRows[] = {
     {57616, C, u"Open this document", u"", 0, u"document-open-recent"},
     {57665, C, u"Exit", u"Quit the application; prompts to save documents", 0, u"application-exit"},
     {57643, C, u"Undo", u"Undo the last action", 0, u"edit-undo"},
-    {1430, C, u"System Tray", u"Minimize the application to system tray", 0, u"window-minimize"},
+    {1430, C, u"System Tray", u"Minimize the application to system tray", 0, u":/icons/send-to-tray.svg"},
     {401, C, u"&Restore Window...", u"", 0, u"window-restore"},
     {1431, C, u"E&xit", u"", 57665, {}},
     {2112, C, u"Home Page", u"Open website home page in browser", 0, u"go-home"},

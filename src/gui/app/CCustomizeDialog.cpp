@@ -7,7 +7,6 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeySequenceEdit>
 #include <QLabel>
@@ -107,28 +106,41 @@ CCustomizeDialog::CCustomizeDialog(const CCommandBarsState& state, Page page, QW
     m_pPages = new QTabWidget(this);
     outer->addWidget(m_pPages);
 
-    // Quick access toolbar.
+    // Quick access toolbar: the commands to choose from, the buttons, the
+    // toolbar's commands, their order.
     auto* qat = new QWidget;
-    auto* qg = new QGridLayout(qat);
-    qg->addWidget(new QLabel(QStringLiteral("Choose commands from:")), 0, 0);
+    auto* qh = new QHBoxLayout(qat);
+    auto* from = new QVBoxLayout;
+    from->addWidget(new QLabel(QStringLiteral("Choose commands from:")));
     m_pQatCategory = new QComboBox;
     m_pQatCategory->addItems(Categories());
-    qg->addWidget(m_pQatCategory, 1, 0);
+    from->addWidget(m_pQatCategory);
     m_pQatCommands = new QListWidget;
-    qg->addWidget(m_pQatCommands, 2, 0, 5, 1);
+    from->addWidget(m_pQatCommands, 1);
+    qh->addLayout(from, 1);
+    auto* middle = new QVBoxLayout;
     auto* add = new QPushButton(QStringLiteral("&Add >>"));
     auto* remove = new QPushButton(QStringLiteral("<< &Remove"));
-    qg->addWidget(add, 3, 1);
-    qg->addWidget(remove, 4, 1);
-    qg->addWidget(new QLabel(QStringLiteral("Quick Access Toolbar:")), 1, 2);
+    middle->addStretch(1);
+    middle->addWidget(add);
+    middle->addWidget(remove);
+    middle->addStretch(1);
+    qh->addLayout(middle);
+    auto* to = new QVBoxLayout;
+    to->addWidget(new QLabel(QStringLiteral("Quick Access Toolbar:")));
     m_pQatCurrent = new QListWidget;
-    qg->addWidget(m_pQatCurrent, 2, 2, 5, 1);
+    to->addWidget(m_pQatCurrent, 1);
+    qh->addLayout(to, 1);
+    auto* order = new QVBoxLayout;
     auto* up = new QPushButton(QStringLiteral("Move &Up"));
     auto* down = new QPushButton(QStringLiteral("Move &Down"));
     auto* resetQat = new QPushButton(QStringLiteral("Re&set"));
-    qg->addWidget(up, 2, 3);
-    qg->addWidget(down, 3, 3);
-    qg->addWidget(resetQat, 6, 3);
+    order->addSpacing(m_pQatCategory->sizeHint().height());
+    order->addWidget(up);
+    order->addWidget(down);
+    order->addStretch(1);
+    order->addWidget(resetQat);
+    qh->addLayout(order);
     m_pPages->addTab(qat, QStringLiteral("Quick Access Toolbar"));
 
     connect(m_pQatCategory, &QComboBox::currentTextChanged, this,
@@ -144,34 +156,45 @@ CCustomizeDialog::CCustomizeDialog(const CCommandBarsState& state, Page page, QW
             [this] { MoveInQuickAccess(CurrentCommand(m_pQatCurrent), 1); });
     connect(resetQat, &QPushButton::clicked, this, &CCustomizeDialog::ResetQuickAccess);
 
-    // Keyboard.
+    // Keyboard: a command, its keys, a new key.
     auto* keys = new QWidget;
-    auto* kg = new QGridLayout(keys);
-    kg->addWidget(new QLabel(QStringLiteral("Categories:")), 0, 0);
+    auto* kh = new QHBoxLayout(keys);
+    auto* commands = new QVBoxLayout;
+    commands->addWidget(new QLabel(QStringLiteral("Categories:")));
     m_pKeyCategory = new QComboBox;
     m_pKeyCategory->addItems(Categories());
-    kg->addWidget(m_pKeyCategory, 1, 0);
-    kg->addWidget(new QLabel(QStringLiteral("Commands:")), 2, 0);
+    commands->addWidget(m_pKeyCategory);
+    commands->addWidget(new QLabel(QStringLiteral("Commands:")));
     m_pKeyCommands = new QListWidget;
-    kg->addWidget(m_pKeyCommands, 3, 0, 6, 1);
-    kg->addWidget(new QLabel(QStringLiteral("Current Keys:")), 0, 1);
+    commands->addWidget(m_pKeyCommands, 1);
+    kh->addLayout(commands, 1);
+    auto* current = new QVBoxLayout;
+    current->addWidget(new QLabel(QStringLiteral("Current Keys:")));
     m_pKeyCurrent = new QListWidget;
-    kg->addWidget(m_pKeyCurrent, 1, 1, 3, 1);
-    kg->addWidget(new QLabel(QStringLiteral("Press New Shortcut Key:")), 4, 1);
+    current->addWidget(m_pKeyCurrent, 1);
+    current->addWidget(new QLabel(QStringLiteral("Press New Shortcut Key:")));
     m_pKeyEdit = new QKeySequenceEdit;
-    kg->addWidget(m_pKeyEdit, 5, 1);
+    current->addWidget(m_pKeyEdit);
     m_pKeyOwner = new QLabel;
     m_pKeyOwner->setWordWrap(true);
-    kg->addWidget(m_pKeyOwner, 6, 1);
+    current->addWidget(m_pKeyOwner);
+    current->addWidget(new QLabel(QStringLiteral("Description:")));
     m_pKeyDescription = new QLabel;
     m_pKeyDescription->setWordWrap(true);
-    kg->addWidget(m_pKeyDescription, 7, 1);
+    m_pKeyDescription->setMinimumHeight(2 * m_pKeyDescription->fontMetrics().height());
+    m_pKeyDescription->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    current->addWidget(m_pKeyDescription);
+    kh->addLayout(current, 1);
+    auto* keyButtons = new QVBoxLayout;
     auto* assign = new QPushButton(QStringLiteral("&Assign"));
     auto* removeKey = new QPushButton(QStringLiteral("&Remove"));
     auto* resetKeys = new QPushButton(QStringLiteral("Reset A&ll"));
-    kg->addWidget(assign, 1, 2);
-    kg->addWidget(removeKey, 2, 2);
-    kg->addWidget(resetKeys, 3, 2);
+    keyButtons->addSpacing(m_pKeyCategory->sizeHint().height());
+    keyButtons->addWidget(assign);
+    keyButtons->addWidget(removeKey);
+    keyButtons->addStretch(1);
+    keyButtons->addWidget(resetKeys);
+    kh->addLayout(keyButtons);
     m_pPages->addTab(keys, QStringLiteral("Keyboard"));
 
     connect(m_pKeyCategory, &QComboBox::currentTextChanged, this,
@@ -196,7 +219,7 @@ CCustomizeDialog::CCustomizeDialog(const CCommandBarsState& state, Page page, QW
         const QListWidgetItem* item = m_pKeyCurrent->currentItem();
         if (item)
             RemoveKey(CurrentCommand(m_pKeyCommands),
-                      QKeySequence::fromString(item->text(), QKeySequence::NativeText));
+                      QKeySequence::fromString(item->data(kIdRole).toString(), QKeySequence::PortableText));
     });
     connect(resetKeys, &QPushButton::clicked, this, &CCustomizeDialog::ResetKeys);
 
@@ -242,8 +265,10 @@ void CCustomizeDialog::RefreshQuickAccess() {
 void CCustomizeDialog::RefreshKeys() {
     const int id = CurrentCommand(m_pKeyCommands);
     m_pKeyCurrent->clear();
-    for (const QKeySequence& k : m_state.keys.value(id))
-        m_pKeyCurrent->addItem(k.toString(QKeySequence::NativeText));
+    for (const QKeySequence& k : m_state.keys.value(id)) {
+        auto* item = new QListWidgetItem(k.toString(QKeySequence::NativeText), m_pKeyCurrent);
+        item->setData(kIdRole, k.toString(QKeySequence::PortableText));
+    }
     m_pKeyDescription->setText(id ? CCommandTable::DisplayText(CCommandTable::Description(id)) : QString());
 }
 

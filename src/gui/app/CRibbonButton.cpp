@@ -95,7 +95,7 @@ void CRibbonButton::paintEvent(QPaintEvent*) {
     const bool checked = m_pAction && m_pAction->isChecked();
     const bool hot = enabled && underMouse();
     CRibbonStyle::PaintButtonFrame(p, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), hot, enabled && isDown(),
-                                   checked, m_mode == IconOnly && property("onDarkRow").toBool());
+                                   checked);
 
     const QIcon icon = m_pAction ? m_pAction->icon() : QIcon();
     const QIcon::Mode iconMode = enabled ? QIcon::Normal : QIcon::Disabled;

@@ -3,8 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-void CRibbonStyle::PaintButtonFrame(QPainter& p, const QRectF& r, bool hot, bool pressed, bool checked,
-                                    bool onDark) {
+void CRibbonStyle::PaintButtonFrame(QPainter& p, const QRectF& r, bool hot, bool pressed, bool checked) {
     QColor fill, line;
     if (pressed) {
         fill = QColor(0xc4, 0xdd, 0xf6);
@@ -16,8 +15,8 @@ void CRibbonStyle::PaintButtonFrame(QPainter& p, const QRectF& r, bool hot, bool
         fill = QColor(0xd9, 0xe9, 0xf9);
         line = QColor(0x8c, 0xbb, 0xec);
     } else if (hot) {
-        fill = onDark ? QColor(255, 255, 255, 60) : QColor(0xe5, 0xf1, 0xfb);
-        line = onDark ? QColor(255, 255, 255, 90) : QColor(0xa8, 0xcf, 0xf3);
+        fill = QColor(0xe5, 0xf1, 0xfb);
+        line = QColor(0xa8, 0xcf, 0xf3);
     } else {
         return;
     }
@@ -65,6 +64,12 @@ QComboBox QAbstractItemView { background: #ffffff; border: 1px solid #c8cacd; se
     selection-color: #000000; outline: 0; }
 QCheckBox { color: #262626; spacing: 5px; }
 QCheckBox:disabled { color: #a6a6a6; }
+QMenu { background: #ffffff; border: 1px solid #c8cacd; padding: 3px 0; }
+QMenu::item { padding: 4px 24px 4px 8px; color: #262626; background: transparent; }
+QMenu::item:selected { background: #e5f1fb; }
+QMenu::item:disabled { color: #a6a6a6; }
+QMenu::icon { padding-left: 6px; }
+QMenu::separator { height: 1px; background: #e1e3e6; margin: 3px 6px 3px 32px; }
 QLabel#ribbonLabel { color: #262626; }
 QLabel#ribbonMarkup { color: #262626; }
 )");

@@ -16,12 +16,11 @@ public:
     static QColor Body() { return QColor(0xfa, 0xfa, 0xfa); }
     static QColor TabRow() { return QColor(0xee, 0xef, 0xf1); }
     static QColor Border() { return QColor(0xd4, 0xd6, 0xd9); }
-    static QColor Separator() { return QColor(0xdf, 0xe1, 0xe4); }
+    static QColor Separator() { return QColor(0xd3, 0xd6, 0xda); }
     static QColor Accent() { return QColor(0x1f, 0x6f, 0xc5); }
 
     // The hover, pressed and checked look of a button face; nothing when idle.
-    static void PaintButtonFrame(QPainter& p, const QRectF& r, bool hot, bool pressed, bool checked,
-                                 bool onDark = false);
+    static void PaintButtonFrame(QPainter& p, const QRectF& r, bool hot, bool pressed, bool checked);
     // The small arrow of split buttons and drop-downs, centred in `r`.
     static void PaintArrow(QPainter& p, const QRectF& r, bool enabled);
 
