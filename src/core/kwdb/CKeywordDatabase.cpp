@@ -333,30 +333,34 @@ int CKeywordDatabase::ImportCsvFile(const QString& path, QString& message, const
 
     const bool transaction = IsOpen() && m_Database.Exec(QStringLiteral("BEGIN")) == SQLITE_OK;
     std::optional<CKeywordImporter> importer;
-    QStringList fields;
+    QString storage;
+    QList<QStringView> fields;
     int count = 0;
     qsizetype firstFieldCount = -1;
     qsizetype headerCount = 0;
     bool oneColumn = false;
-    auto processLine = [&](const QString& line) {
-        if (SplitImportLine(line, fields) == 0)
+    auto processLine = [&](QStringView line) {
+        if (SplitImportLineViews(line, storage, fields) == 0)
             return;
         if (!importer) {
             // Lines before the first that names the keyword column are the
             // preamble of today's exports; with the older ones it is the first.
             if (firstFieldCount < 0)
                 firstFieldCount = fields.size();
-            if (CKeywordImporter::NamesKeywordColumn(*this, fields)) {
-                oneColumn = fields.size() == 1;
-                headerCount = fields.size();
-                importer.emplace(*this, fields, yearText);
+            QStringList headers;
+            for (QStringView f : fields)
+                headers.append(f.toString());
+            if (CKeywordImporter::NamesKeywordColumn(*this, headers)) {
+                oneColumn = headers.size() == 1;
+                headerCount = headers.size();
+                importer.emplace(*this, headers, yearText);
             }
             return;
         }
         // "a,b," has an empty last field; without it the row would not
         // match its header and be lost.
         if (fields.size() + 1 == headerCount && EndsWithEmptyCsvField(line))
-            fields.append(QString());
+            fields.append(QStringView());
         if (importer->ImportRow(fields))
             ++count;
     };
@@ -371,7 +375,7 @@ int CKeywordDatabase::ImportCsvFile(const QString& path, QString& message, const
             pending += decoder.decode(chunk);
             qsizetype start = 0;
             for (qsizetype nl = pending.indexOf(u'\n'); nl >= 0; nl = pending.indexOf(u'\n', start)) {
-                processLine(pending.mid(start, nl - start));
+                processLine(QStringView(pending).mid(start, nl - start));
                 start = nl + 1;
                 if (importer && importer->Failed())
                     break;

@@ -2,7 +2,6 @@
 
 #include "fetch/TextHelpers.h"
 #include "kwdb/CKeywordDatabase.h"
-#include "kwdb/ImportText.h"
 
 #include <algorithm>
 #include <sqlite3.h>
@@ -15,6 +14,10 @@ const QString kMonthVolume = QStringLiteral("Approx Search Volume:");
 const QString kCompetition = QStringLiteral("Advertiser Competition");
 const QString kCpc = QStringLiteral("Estimated Avg. CPC");
 
+QStringView TrimBlanks(QStringView v) {
+    return v.trimmed();
+}
+
 } // namespace
 
 CKeywordImporter::CKeywordImporter(CKeywordDatabase& db, const QStringList& headers, const QString& year)
@@ -25,29 +28,30 @@ CKeywordImporter::CKeywordImporter(CKeywordDatabase& db, const QStringList& head
         Column c;
         QString month;
         if (db.IsColumnAlias(header, kKeywords)) {
-            c = {KeywordColumn, KwdbColumns::Keyword};
+            c.kind = KeywordColumn;
         } else if (db.IsColumnAlias(header, kAvgVolume)) {
-            c = {Number, KwdbColumns::AvgSearchVolume};
+            c = {Number, TargetOf(KwdbColumns::AvgSearchVolume)};
         } else if (db.IsColumnAlias(header, kMonthVolume)) {
-            c = {Month, MonthColumnFromHeader(header, year)};
+            month = MonthColumnFromHeader(header, year);
+            c = {Month, month.isEmpty() ? -1 : TargetOf(month)};
         } else if (db.IsColumnAlias(header, kCompetition)) {
-            c = {Number, KwdbColumns::AdvertiserCompetition};
+            c = {Number, TargetOf(KwdbColumns::AdvertiserCompetition)};
         } else if (db.IsColumnAlias(header, kCpc)) {
-            c = {Cpc, KwdbColumns::EstimatedAvgCpc};
+            c = {Cpc, TargetOf(KwdbColumns::EstimatedAvgCpc)};
         } else {
             // Today's "Keyword Stats" exports.
             switch (ClassifyPlannerHeader(header, month)) {
             case PlannerColumn::Month:
-                c = {Month, month};
+                c = {Month, TargetOf(month)};
                 break;
             case PlannerColumn::IndexedCompetition:
-                c = {IndexedCompetition, KwdbColumns::AdvertiserCompetition};
+                c = {IndexedCompetition, TargetOf(KwdbColumns::AdvertiserCompetition)};
                 break;
             case PlannerColumn::BidLow:
-                c = {Cpc, KwdbColumns::TopOfPageBidLow};
+                c = {Cpc, TargetOf(KwdbColumns::TopOfPageBidLow)};
                 break;
             case PlannerColumn::BidHigh:
-                c = {Cpc, KwdbColumns::TopOfPageBidHigh};
+                c = {Cpc, TargetOf(KwdbColumns::TopOfPageBidHigh)};
                 break;
             case PlannerColumn::None:
                 break;
@@ -64,6 +68,14 @@ bool CKeywordImporter::NamesKeywordColumn(CKeywordDatabase& db, const QStringLis
     return false;
 }
 
+int CKeywordImporter::TargetOf(const QString& name) {
+    for (size_t i = 0; i < m_Targets.size(); ++i)
+        if (m_Targets[i].name == name)
+            return int(i);
+    m_Targets.push_back({name, false, ColumnAffinity::Blob});
+    return int(m_Targets.size()) - 1;
+}
+
 bool CKeywordImporter::Check(int rc) {
     if (rc == SQLITE_OK || rc == SQLITE_DONE || rc == SQLITE_ROW)
         return true;
@@ -74,45 +86,56 @@ bool CKeywordImporter::Check(int rc) {
     return false;
 }
 
-int CKeywordImporter::TargetIndex(const QString& target) {
-    const auto it = std::find(m_Targets.begin(), m_Targets.end(), target);
-    if (it != m_Targets.end())
-        return int(it - m_Targets.begin());
-    m_Targets.push_back(target);
-    return int(m_Targets.size()) - 1;
+bool CKeywordImporter::Known(Target& t) {
+    // Columns only come during an import, so a column found stays found.
+    if (!t.known) {
+        const int index = m_Db.FindColumn(t.name);
+        if (index >= 0) {
+            t.known = true;
+            t.affinity = AffinityOf(m_Db.m_ColumnTypes.value(index));
+        }
+    }
+    return t.known;
 }
 
-bool CKeywordImporter::EnsureColumn(const QString& column, const QString& type) {
-    if (m_Db.FindColumn(column) >= 0)
+bool CKeywordImporter::EnsureColumn(Target& t, const QString& type) {
+    if (Known(t))
         return true;
-    if (!m_Db.AddColumnIfMissing(column, type)) {
+    if (!m_Db.AddColumnIfMissing(t.name, type)) {
         Check(sqlite3_extended_errcode(m_Db.m_Database.Handle()));
         return false;
     }
     m_bColumnsChanged = true;
-    return true;
+    return Known(t);
 }
 
-bool CKeywordImporter::Store(Segment& seg, const QString& target, const CDbValue& value) {
+void CKeywordImporter::Segment::Start(QStringView k, size_t targetCount) {
+    keyword = k.toString();
+    gathered = false;
+    slot.assign(targetCount, -1);
+    targets.clear();
+    values.clear();
+}
+
+bool CKeywordImporter::Store(Segment& seg, int target, const CDbValue& value) {
     if (seg.gathered) {
-        const int t = TargetIndex(target);
-        if (seg.slot.size() <= size_t(t))
-            seg.slot.resize(size_t(t) + 1, -1);
-        if (seg.slot[size_t(t)] < 0) {
-            seg.slot[size_t(t)] = int(seg.values.size());
+        int& slot = seg.slot[size_t(target)];
+        if (slot < 0) {
+            slot = int(seg.values.size());
             seg.values.push_back(value);
-            seg.targets.push_back(t);
+            seg.targets.push_back(target);
         } else {
             // A later store of the same column wins, as a later statement would.
-            seg.values[size_t(seg.slot[size_t(t)])] = value;
+            seg.values[size_t(slot)] = value;
         }
         return true;
     }
     CSqliteStatement& stmt = m_Updates[target];
     if (!stmt.IsValid()) {
-        const int rc = m_Db.m_Database.Prepare(
-            QStringLiteral("UPDATE [Keywords] SET %1 = ?1 WHERE [Keyword] = ?2").arg(QuoteIdentifier(target)),
-            stmt, true);
+        const int rc =
+            m_Db.m_Database.Prepare(QStringLiteral("UPDATE [Keywords] SET %1 = ?1 WHERE [Keyword] = ?2")
+                                        .arg(QuoteIdentifier(m_Targets[size_t(target)].name)),
+                                    stmt, true);
         if (rc != SQLITE_OK)
             return Check(rc);
     }
@@ -128,61 +151,79 @@ bool CKeywordImporter::Flush(Segment& seg) {
     if (!seg.gathered)
         return false;
     seg.gathered = false;
-    std::vector<int> order(seg.targets);
-    std::sort(order.begin(), order.end());
-    std::string key(order.size() * sizeof(int), '\0');
-    std::copy_n(reinterpret_cast<const char*>(order.data()), key.size(), key.begin());
-    CSqliteStatement& stmt = m_Upserts[key];
-    if (!stmt.IsValid()) {
-        QString names, params, sets;
-        for (size_t k = 0; k < order.size(); ++k) {
-            const QString name = QuoteIdentifier(m_Targets[size_t(order[k])]);
-            names += QStringLiteral(", ") + name;
-            params += QStringLiteral(", ?%1").arg(k + 2);
-            sets += (k ? QStringLiteral(", ") : QString()) + name + QStringLiteral(" = excluded.") + name;
+    m_Order = seg.targets;
+    std::sort(m_Order.begin(), m_Order.end());
+    // Rows of one file mostly fill the same columns: the last statement fits.
+    const std::string key(reinterpret_cast<const char*>(m_Order.data()), m_Order.size() * sizeof(int));
+    if (!m_pLastUpsert || key != m_strLastKey) {
+        CSqliteStatement& stmt = m_Upserts[key];
+        if (!stmt.IsValid()) {
+            QString names, params, sets;
+            for (size_t k = 0; k < m_Order.size(); ++k) {
+                const QString name = QuoteIdentifier(m_Targets[size_t(m_Order[k])].name);
+                names += QStringLiteral(", ") + name;
+                params += QStringLiteral(", ?%1").arg(k + 2);
+                sets += (k ? QStringLiteral(", ") : QString()) + name + QStringLiteral(" = excluded.") + name;
+            }
+            const QString sql =
+                QStringLiteral(
+                    "INSERT INTO [Keywords] ([Keyword]%1) VALUES (?1%2) ON CONFLICT ([Keyword]) DO %3")
+                    .arg(names, params,
+                         sets.isEmpty() ? QStringLiteral("NOTHING") : QStringLiteral("UPDATE SET ") + sets);
+            const int rc = m_Db.m_Database.Prepare(sql, stmt, true);
+            if (rc != SQLITE_OK) {
+                m_Upserts.erase(key);
+                m_pLastUpsert = nullptr;
+                if (!Check(rc) && m_bFailed)
+                    return false;
+                // A table without a unique keyword index takes the stores one by one.
+                m_bGather = false;
+                bool any = m_Db.SetKeywordValue(seg.keyword, KwdbColumns::Keyword, seg.keyword);
+                for (size_t k = 0; k < seg.targets.size(); ++k)
+                    any = Store(seg, seg.targets[k], seg.values[k]) || any;
+                return any;
+            }
         }
-        const QString sql =
-            QStringLiteral("INSERT INTO [Keywords] ([Keyword]%1) VALUES (?1%2) ON CONFLICT ([Keyword]) DO %3")
-                .arg(names, params,
-                     sets.isEmpty() ? QStringLiteral("NOTHING") : QStringLiteral("UPDATE SET ") + sets);
-        const int rc = m_Db.m_Database.Prepare(sql, stmt, true);
-        if (rc != SQLITE_OK) {
-            m_Upserts.erase(key);
-            if (!Check(rc) && m_bFailed)
-                return false;
-            // A table without a unique keyword index takes the stores one by one.
-            m_bGather = false;
-            bool any = m_Db.SetKeywordValue(seg.keyword, KwdbColumns::Keyword, seg.keyword);
-            for (size_t k = 0; k < seg.targets.size(); ++k)
-                any = Store(seg, m_Targets[size_t(seg.targets[k])], seg.values[k]) || any;
-            return any;
-        }
+        m_pLastUpsert = &stmt;
+        m_strLastKey = key;
     }
-    stmt.Reset();
+    CSqliteStatement& stmt = *m_pLastUpsert;
     stmt.BindText(1, seg.keyword);
-    for (size_t k = 0; k < order.size(); ++k)
-        stmt.Bind(int(k) + 2, seg.values[size_t(seg.slot[size_t(order[k])])]);
+    for (size_t k = 0; k < m_Order.size(); ++k)
+        stmt.Bind(int(k) + 2, seg.values[size_t(seg.slot[size_t(m_Order[k])])]);
     const int rc = stmt.Step();
     stmt.Reset();
     return rc == SQLITE_DONE ? true : Check(rc);
 }
 
 bool CKeywordImporter::ImportRow(const QStringList& values) {
+    QList<QStringView> views;
+    views.reserve(values.size());
+    for (const QString& v : values)
+        views.append(v);
+    return ImportRow(views);
+}
+
+bool CKeywordImporter::ImportRow(const QList<QStringView>& values) {
     if (values.size() != qsizetype(m_Columns.size()) || m_bFailed || !m_Db.IsOpen())
         return false;
     bool any = false;
     // Columns left of the keyword column go to the empty keyword, one by one.
-    Segment seg;
+    Segment& seg = m_Segment;
+    seg.Start(QStringView(), m_Targets.size());
+    QString number;
     for (size_t i = 0; i < m_Columns.size() && !m_bFailed; ++i) {
         const Column& c = m_Columns[i];
-        if (c.kind == Skip)
+        if (c.kind == Skip || (c.kind != KeywordColumn && c.target < 0))
             continue;
-        const QString v = values[qsizetype(i)].trimmed();
+        const QStringView v = TrimBlanks(values[qsizetype(i)]);
         switch (c.kind) {
-        case KeywordColumn:
+        case KeywordColumn: {
             any = Flush(seg) || any;
-            seg = Segment();
-            seg.keyword = CleanImportKeyword(v);
+            const bool plain = !v.contains(u'"');
+            seg.Start(plain ? v : QStringView(), m_Targets.size());
+            if (!plain)
+                seg.keyword = CleanImportKeyword(v.toString());
             if (m_bGather && !seg.keyword.isEmpty() && seg.keyword.size() <= 255)
                 seg.gathered = true;
             else if (m_Db.SetKeywordValue(seg.keyword, KwdbColumns::Keyword, seg.keyword))
@@ -190,45 +231,46 @@ bool CKeywordImporter::ImportRow(const QStringList& values) {
             else
                 Check(sqlite3_extended_errcode(m_Db.m_Database.Handle()));
             break;
+        }
         case Month:
-            if (v.isEmpty() || c.target.isEmpty() || !EnsureColumn(c.target, QStringLiteral("INTEGER")))
+            if (v.isEmpty() || !EnsureColumn(m_Targets[size_t(c.target)], QStringLiteral("INTEGER")))
                 break;
             any = Store(seg, c.target, CDbValue::OfInteger(LeadingInteger(v))) || any;
             break;
         case Cpc: {
             if (v.isEmpty())
                 break;
-            if (!EnsureColumn(c.target, QStringLiteral("REAL"))) {
+            Target& t = m_Targets[size_t(c.target)];
+            if (!EnsureColumn(t, QStringLiteral("REAL"))) {
                 // The row ends here, its stores so far kept.
                 Flush(seg);
                 return false;
             }
             if (v.contains(QLatin1String("&#")))
                 break;
-            QString number = v;
+            number = v.toString();
             number.replace(u',', u'.');
             KeepNumberCharacters(number);
-            const auto value =
-                ConvertForColumn(number.left(255), m_Db.m_ColumnTypes.value(m_Db.FindColumn(c.target)));
+            const auto value = ConvertForAffinity(QStringView(number).left(255), t.affinity);
             if (value)
                 any = Store(seg, c.target, *value) || any;
             break;
         }
         case Number: {
-            const int index = m_Db.FindColumn(c.target);
-            if (v.isEmpty() || index < 0)
+            Target& t = m_Targets[size_t(c.target)];
+            if (v.isEmpty() || !Known(t))
                 break;
-            const auto value = ConvertForColumn(v.left(255), m_Db.m_ColumnTypes.value(index));
+            const auto value = ConvertForAffinity(v.left(255), t.affinity);
             if (value)
                 any = Store(seg, c.target, *value) || any;
             break;
         }
         case IndexedCompetition: {
-            if (v.isEmpty() || m_Db.FindColumn(c.target) < 0)
+            if (v.isEmpty() || !Known(m_Targets[size_t(c.target)]))
                 break;
-            const std::optional<double> number = ParseNumber(v);
-            if (number)
-                any = Store(seg, c.target, CDbValue::OfReal(*number / 100.0)) || any;
+            const std::optional<double> n = ParseNumber(v);
+            if (n)
+                any = Store(seg, c.target, CDbValue::OfReal(*n / 100.0)) || any;
             break;
         }
         case Skip:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kwdb/CSqliteStatement.h"
+#include "kwdb/ImportText.h"
 
 #include <QString>
 #include <QStringList>
@@ -29,6 +30,7 @@ public:
 
     // True when at least one value of the row was stored.
     bool ImportRow(const QStringList& values);
+    bool ImportRow(const QList<QStringView>& values);
 
     bool Failed() const { return m_bFailed; }
     const QString& ErrorText() const { return m_strError; }
@@ -42,7 +44,13 @@ private:
     enum Kind { Skip, KeywordColumn, Month, Number, Cpc, IndexedCompetition };
     struct Column {
         Kind kind = Skip;
-        QString target; // the database column
+        int target = -1; // into m_Targets
+    };
+    // A database column the header fills, with what is known of it so far.
+    struct Target {
+        QString name;
+        bool known = false; // found in, or added to, the table
+        ColumnAffinity affinity = ColumnAffinity::Blob;
     };
     // The stores gathered for one keyword.
     struct Segment {
@@ -51,19 +59,25 @@ private:
         std::vector<int> slot;    // per target: index into values, or -1
         std::vector<int> targets; // targets in the order first stored
         std::vector<CDbValue> values;
+        void Start(QStringView k, size_t targetCount);
     };
 
-    bool EnsureColumn(const QString& column, const QString& type);
-    bool Store(Segment& seg, const QString& target, const CDbValue& value);
+    int TargetOf(const QString& name);
+    bool Known(Target& t);
+    bool EnsureColumn(Target& t, const QString& type);
+    bool Store(Segment& seg, int target, const CDbValue& value);
     bool Flush(Segment& seg);
-    int TargetIndex(const QString& target);
     bool Check(int rc);
 
     CKeywordDatabase& m_Db;
     std::vector<Column> m_Columns;
-    std::vector<QString> m_Targets;
+    std::vector<Target> m_Targets;
+    Segment m_Segment;
+    std::vector<int> m_Order;
     std::map<std::string, CSqliteStatement> m_Upserts;
-    std::map<QString, CSqliteStatement> m_Updates;
+    std::string m_strLastKey;
+    CSqliteStatement* m_pLastUpsert = nullptr;
+    std::map<int, CSqliteStatement> m_Updates;
     bool m_bGather = true;
     bool m_bFailed = false;
     bool m_bColumnsChanged = false;

@@ -166,16 +166,23 @@ bool CLikePattern::InSet(const Token& t, char32_t c) const {
 bool CLikePattern::Match(QStringView text) const {
     std::vector<char32_t>& buf = Scratch();
     DecodeUtf16(text, buf);
-    return MatchCodePoints(buf.data(), buf.size());
+    return MatchSequence(buf.data(), buf.size());
 }
 
 bool CLikePattern::MatchUtf8(const char* text, int bytes) const {
+    // Most keywords are ASCII: then the bytes are the characters.
+    const auto* t = reinterpret_cast<const unsigned char*>(text);
+    bool ascii = true;
+    for (int i = 0; i < bytes && ascii; ++i)
+        ascii = t[i] < 0x80;
+    if (ascii)
+        return MatchSequence(t, size_t(bytes));
     std::vector<char32_t>& buf = Scratch();
-    DecodeUtf8(reinterpret_cast<const unsigned char*>(text), size_t(bytes), buf);
-    return MatchCodePoints(buf.data(), buf.size());
+    DecodeUtf8(t, size_t(bytes), buf);
+    return MatchSequence(buf.data(), buf.size());
 }
 
-bool CLikePattern::MatchCodePoints(const char32_t* text, size_t n) const {
+template <typename Ch> bool CLikePattern::MatchSequence(const Ch* text, size_t n) const {
     if (!m_bValid)
         return false;
     // Every token but "%" takes exactly one character, so one remembered
@@ -183,10 +190,23 @@ bool CLikePattern::MatchCodePoints(const char32_t* text, size_t n) const {
     const size_t m = m_Tokens.size();
     size_t ti = 0, pi = 0;
     size_t starP = SIZE_MAX, starT = 0;
+    // After a "%", the next try starts where the literal that follows it
+    // matches; false when it matches nowhere further on.
+    auto nextCandidate = [&]() {
+        if (pi < m && m_Tokens[pi].kind == Literal) {
+            const char32_t want = m_Tokens[pi].ch;
+            while (starT < n && Fold(char32_t(text[starT])) != want)
+                ++starT;
+            if (starT >= n)
+                return false;
+        }
+        ti = starT;
+        return true;
+    };
     while (ti < n) {
         if (pi < m && m_Tokens[pi].kind != Any) {
             const Token& t = m_Tokens[pi];
-            const char32_t c = Fold(text[ti]);
+            const char32_t c = Fold(char32_t(text[ti]));
             const bool ok = t.kind == One || (t.kind == Literal ? t.ch == c : InSet(t, c));
             if (ok) {
                 ++pi;
@@ -196,12 +216,16 @@ bool CLikePattern::MatchCodePoints(const char32_t* text, size_t n) const {
         } else if (pi < m) {
             starP = pi++;
             starT = ti;
+            if (!nextCandidate())
+                return false;
             continue;
         }
         if (starP == SIZE_MAX)
             return false;
         pi = starP + 1;
-        ti = ++starT;
+        ++starT;
+        if (!nextCandidate())
+            return false;
     }
     while (pi < m && m_Tokens[pi].kind == Any)
         ++pi;

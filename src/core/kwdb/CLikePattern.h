@@ -37,7 +37,7 @@ private:
     };
 
     bool CompileCodePoints(const std::vector<char32_t>& p);
-    bool MatchCodePoints(const char32_t* text, size_t n) const;
+    template <typename Ch> bool MatchSequence(const Ch* text, size_t n) const;
     bool InSet(const Token& t, char32_t c) const;
 
     std::vector<Token> m_Tokens;

@@ -182,6 +182,16 @@ int CountQueryRows(CKeywordQuery* query, const QString& table, const QString& co
     QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + QuoteIdentifier(table);
     if (!condition.isEmpty())
         sql += QStringLiteral(" WHERE ") + condition;
+    // The open query of all columns on the same condition has just counted
+    // exactly these rows while collecting their ids: no second pass.
+    if (query->IsOpen()) {
+        const QString opened = query->GetSQL();
+        const QString select = QStringLiteral("SELECT * FROM ") + QuoteIdentifier(table) +
+                               (condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition);
+        if (opened == select || (opened.startsWith(select) &&
+                                 FindTopLevelWord(opened, u"ORDER BY", select.size()) == select.size() + 1))
+            return query->GetRecordCount();
+    }
     qint64 count = 0;
     CSqliteStatement stmt;
     if (db->Prepare(sql, stmt) == SQLITE_OK && stmt.IsReadOnly() && stmt.Step() == SQLITE_ROW)

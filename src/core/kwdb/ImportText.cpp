@@ -96,36 +96,58 @@ int SplitCsvFields(QStringList& fields, const QString& line, QChar separator, QC
     return int(fields.size());
 }
 
-int SplitImportLine(const QString& line, QStringList& fields) {
+int SplitImportLineViews(QStringView line, QString& storage, QList<QStringView>& fields) {
     fields.clear();
-    const QString s = TrimSet(line, u" \n\r").toString();
-    if (s.indexOf(u'\t', 1) > 0) {
-        // A tab-separated export.
+    const QStringView s = TrimSet(line, u" \n\r");
+    const qsizetype lastTab = s.lastIndexOf(u'\t');
+    if (lastTab > 0) {
+        // A tab-separated export. Every field but the last has its commas
+        // turned into full stops and its quotes and spaces trimmed; the last
+        // one stays as it is.
+        storage.resize(s.size());
+        QChar* out = storage.data();
+        for (qsizetype i = 0; i < s.size(); ++i)
+            out[i] = i < lastTab && s[i] == u',' ? QChar(u'.') : s[i];
+        const QStringView text(storage);
         qsizetype pos = 0;
-        for (;;) {
-            const qsizetype tab = s.indexOf(u'\t', pos);
-            if (tab < 0) {
-                fields.append(s.mid(pos));
-                break;
-            }
-            QString f = s.mid(pos, tab - pos);
-            f.replace(u',', u'.');
-            fields.append(TrimSet(f, u"\" ").toString());
+        for (qsizetype tab = text.indexOf(u'\t'); tab >= 0; tab = text.indexOf(u'\t', pos)) {
+            fields.append(TrimSet(text.mid(pos, tab - pos), u"\" "));
             pos = tab + 1;
-            if (pos >= s.size()) {
-                fields.append(QString());
-                break;
-            }
         }
-    } else {
-        SplitCsvFields(fields, s, u',', u'"');
-        for (QString& f : fields)
-            f.replace(u',', u'.');
+        // After the last tab: the rest, or an empty field when nothing follows.
+        fields.append(text.mid(pos));
+        return int(fields.size());
+    }
+    // A comma-separated export.
+    QStringList parts;
+    SplitCsvFields(parts, s.toString(), u',', u'"');
+    qsizetype total = 0;
+    for (const QString& f : parts)
+        total += f.size();
+    storage.clear();
+    storage.reserve(total);
+    for (const QString& f : parts)
+        storage += f;
+    storage.replace(u',', u'.');
+    qsizetype pos = 0;
+    for (const QString& f : parts) {
+        fields.append(QStringView(storage).mid(pos, f.size()));
+        pos += f.size();
     }
     return int(fields.size());
 }
 
-bool EndsWithEmptyCsvField(const QString& line) {
+int SplitImportLine(const QString& line, QStringList& fields) {
+    QString storage;
+    QList<QStringView> views;
+    SplitImportLineViews(line, storage, views);
+    fields.clear();
+    for (QStringView v : views)
+        fields.append(v.toString());
+    return int(fields.size());
+}
+
+bool EndsWithEmptyCsvField(QStringView line) {
     const QStringView s = TrimSet(line, u" \n\r");
     if (s.isEmpty() || s.back() != u',' || s.indexOf(u'\t', 1) > 0)
         return false;
@@ -242,11 +264,19 @@ std::optional<double> ParseNumber(QStringView text, bool* isInteger, qint64* int
     }
     if (i != n)
         return std::nullopt;
-    QByteArray ascii = s.toLatin1();
-    if (ascii.startsWith('+'))
-        ascii.remove(0, 1);
-    const char* b = ascii.constData();
-    const char* e = b + ascii.size();
+    // Only ASCII is left; a short number is copied to the stack.
+    char small[64];
+    QByteArray large;
+    const QStringView digitsOnly = s.front() == u'+' ? s.mid(1) : s;
+    const char* b = small;
+    if (digitsOnly.size() < qsizetype(sizeof small)) {
+        for (qsizetype k = 0; k < digitsOnly.size(); ++k)
+            small[k] = char(digitsOnly[k].unicode());
+    } else {
+        large = digitsOnly.toLatin1();
+        b = large.constData();
+    }
+    const char* e = b + digitsOnly.size();
     if (whole) {
         qint64 v = 0;
         const auto r = std::from_chars(b, e, v);
@@ -267,28 +297,32 @@ std::optional<double> ParseNumber(QStringView text, bool* isInteger, qint64* int
     return d;
 }
 
-std::optional<CDbValue> ConvertForColumn(const QString& value, const QString& declType) {
+ColumnAffinity AffinityOf(const QString& declType) {
     const QString t = AsciiCase::Lower(declType);
-    enum { IntegerAff, TextAff, BlobAff, RealAff, NumericAff } affinity;
     if (t.contains(u"int"))
-        affinity = IntegerAff;
-    else if (t.contains(u"char") || t.contains(u"clob") || t.contains(u"text"))
-        affinity = TextAff;
-    else if (t.contains(u"blob") || t.isEmpty())
-        affinity = BlobAff;
-    else if (t.contains(u"real") || t.contains(u"floa") || t.contains(u"doub"))
-        affinity = RealAff;
-    else
-        affinity = NumericAff;
-    if (affinity == TextAff || affinity == BlobAff)
-        return CDbValue::OfText(value);
+        return ColumnAffinity::Integer;
+    if (t.contains(u"char") || t.contains(u"clob") || t.contains(u"text"))
+        return ColumnAffinity::Text;
+    if (t.contains(u"blob") || t.isEmpty())
+        return ColumnAffinity::Blob;
+    if (t.contains(u"real") || t.contains(u"floa") || t.contains(u"doub"))
+        return ColumnAffinity::Real;
+    return ColumnAffinity::Numeric;
+}
 
+std::optional<CDbValue> ConvertForColumn(QStringView value, const QString& declType) {
+    return ConvertForAffinity(value, AffinityOf(declType));
+}
+
+std::optional<CDbValue> ConvertForAffinity(QStringView value, ColumnAffinity affinity) {
+    if (affinity == ColumnAffinity::Text || affinity == ColumnAffinity::Blob)
+        return CDbValue::OfText(value.toString());
     bool isInteger = false;
     qint64 integer = 0;
     const std::optional<double> number = ParseNumber(value, &isInteger, &integer);
     if (!number)
         return std::nullopt;
-    if (affinity == RealAff)
+    if (affinity == ColumnAffinity::Real)
         return CDbValue::OfReal(*number);
     if (isInteger)
         return CDbValue::OfInteger(integer);
@@ -296,7 +330,7 @@ std::optional<CDbValue> ConvertForColumn(const QString& value, const QString& de
     const double d = *number;
     if (d == std::trunc(d) && d >= -9.2e18 && d <= 9.2e18)
         return CDbValue::OfInteger(qint64(d));
-    if (affinity == NumericAff)
+    if (affinity == ColumnAffinity::Numeric)
         return CDbValue::OfReal(d);
     return std::nullopt;
 }

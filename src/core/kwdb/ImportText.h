@@ -15,6 +15,9 @@
 // Splits an export line into fields (tab-separated or comma-separated, see
 // the .cpp); returns the field count.
 int SplitImportLine(const QString& line, QStringList& fields);
+// The same as views into `storage`, which receives the line's text as the
+// fields need it; for the import's many lines, without a text per field.
+int SplitImportLineViews(QStringView line, QString& storage, QList<QStringView>& fields);
 // Splits at `separator` where the quotes seen so far are even; a quoted
 // field loses its quotes and doubled quotes become one. A separator at the
 // end gives no empty last field; an empty line gives no field.
@@ -22,7 +25,7 @@ int SplitCsvFields(QStringList& fields, const QString& line, QChar separator, QC
 
 // True when a comma-separated line ends with a separator outside quotes:
 // its last field is empty, though SplitImportLine gives none for it.
-bool EndsWithEmptyCsvField(const QString& line);
+bool EndsWithEmptyCsvField(QStringView line);
 
 // The canonical name a header stands for ("Keyword" to "Keywords" and so on,
 // ignoring case), or the header unchanged.
@@ -60,7 +63,10 @@ std::optional<double> ParseNumber(QStringView text, bool* isInteger = nullptr, q
 // affinity rules: numeric columns take numbers only (an integer column a
 // whole number), so a text like "High" in a number column does not store,
 // as the database of the import refuses it.
-std::optional<CDbValue> ConvertForColumn(const QString& value, const QString& declType);
+std::optional<CDbValue> ConvertForColumn(QStringView value, const QString& declType);
+enum class ColumnAffinity { Integer, Text, Blob, Real, Numeric };
+ColumnAffinity AffinityOf(const QString& declType);
+std::optional<CDbValue> ConvertForAffinity(QStringView value, ColumnAffinity affinity);
 
 // Names of the database columns the import fills.
 namespace KwdbColumns {

@@ -206,7 +206,7 @@ TEST(KwdbDataSource, ClosingForgetsTheDataSource) {
 // ---- Schema, writes and deletes ----
 
 TEST_F(KwdbTest, KeywordsAreUniqueIgnoringCaseAndNumberedInOrder) {
-    for (const QString& k : {"red shoes", "blue shoes", "RED SHOES", "Red Shoes", "men's shoes", "zebra"})
+    for (const char* k : {"red shoes", "blue shoes", "RED SHOES", "Red Shoes", "men's shoes", "zebra"})
         EXPECT_TRUE(db.SetKeywordValue(k, "Keyword", k)) << Str(k);
     EXPECT_EQ(Column("Keyword"), (QStringList{"'red shoes'", "'blue shoes'", "'men's shoes'", "'zebra'"}));
     const QStringList sids = Column("SID");
