@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <mutex>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <set>
 #include <sys/socket.h>
@@ -174,6 +175,9 @@ void CFixtureWebServer::State::Accept() {
                 close(fd);
             return;
         }
+        // Heads and bodies go out in separate writes: no waiting for ACKs.
+        const int one = 1;
+        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
         openFds.insert(fd);
         connections.emplace_back([this, fd] { Serve(fd); });
     }

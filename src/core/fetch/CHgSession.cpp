@@ -294,6 +294,13 @@ CHgSession::Answer CHgSession::Get(const QByteArray& url, const QList<QByteArray
     return answer;
 }
 
+qint64 CHgSession::ContentLength() const {
+    curl_off_t length = -1;
+    if (!m_pEasy || curl_easy_getinfo(Easy(m_pEasy), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK)
+        return -1;
+    return qint64(length);
+}
+
 void CHgSession::Close() {
     // The connections close with the multi handle, which holds them.
     if (m_pEasy)

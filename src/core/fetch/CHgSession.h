@@ -60,6 +60,8 @@ public:
     Answer Get(const QByteArray& url, const QList<QByteArray>& headerLines, const BodySink& onBody);
     // The header block of the answer being received.
     QString ResponseHeaders() const { return QString::fromLatin1(m_HeaderBlock); }
+    // The body size the answer announces, or -1.
+    qint64 ContentLength() const;
 
     // Closes the open connection, with its stage reports.
     void Close();

@@ -78,10 +78,14 @@ void CRequestQueue::SplitRequestKey(const QString& key, QString& tag, QString& k
 }
 
 bool CRequestQueue::QueueRequest(const QString& kind, const QString& tag, const QString& url, bool atFront) {
-    const QString line = MakeRequestLine(url, tag, kind);
+    QueueRequestLine(MakeRequestLine(url, tag, kind), atFront);
+    return true;
+}
+
+bool CRequestQueue::QueueRequestLine(const QString& line, bool atFront) {
     const QString folded = FoldedNoCase(line);
     if (m_PendingFolded.contains(folded))
-        return true;
+        return false;
     m_PendingFolded.insert(folded);
     if (atFront)
         m_PendingRequests.prepend(line);

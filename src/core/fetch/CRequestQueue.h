@@ -63,6 +63,8 @@ public:
     // Queues "URL::tag::kind" at the front or the back unless an equal line
     // (ignoring case) is queued already, which then keeps its place.
     bool QueueRequest(const QString& kind, const QString& tag, const QString& url, bool atFront = false);
+    // The same for a line made already; true when it was added.
+    bool QueueRequestLine(const QString& line, bool atFront);
     // The pump: starts the head request when the connection limit and its
     // host's pause allow.
     StartResult TryStartNextRequest();

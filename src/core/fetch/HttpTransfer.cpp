@@ -93,6 +93,11 @@ void HttpTransfer(CHttpGet& request) {
                 bodyStarted = true;
                 request.m_strResponseHeaders = session.ResponseHeaders();
                 codePage = CodePageFromCharset(request.m_strResponseHeaders);
+                // Room for the text at once (never more characters than
+                // bytes), within reason whatever the server announces.
+                const qint64 announced = session.ContentLength();
+                if (announced > 0)
+                    request.m_strText.reserve(request.m_strText.size() + qMin(announced, kMaxReservedChars));
             }
             AppendDecodedChunk(codePage, QByteArray::fromRawData(piece.data(), piece.size()),
                                request.m_strText, &pending);

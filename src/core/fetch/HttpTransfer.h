@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 class CHttpGet;
 
 // Limits of one transfer.
@@ -12,6 +14,8 @@ inline constexpr int kMaxRedirects = 20;
 inline constexpr int kReadSize = 2048;
 // Longest error text taken from the HTTP client.
 inline constexpr int kMaxErrorLength = 1024;
+// Most characters set aside for a page before it arrives.
+inline constexpr qint64 kMaxReservedChars = qint64(32) << 20;
 } // namespace HttpTransferLimits
 
 // The HTTP client's process-wide set-up; idempotent. The queue calls it

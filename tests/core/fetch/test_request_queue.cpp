@@ -54,6 +54,7 @@ TEST_F(RequestQueue, QueueKeepsOneLineIgnoringCaseAndItsPlace) {
     // Already queued in another letter case: not added, the first stays put.
     EXPECT_TRUE(q.QueueRequest(u"GOOGLE"_s, u"Red Shoes"_s, u"HTTP://A/1"_s, true));
     EXPECT_TRUE(q.QueueRequest(u"ebay"_s, u"red shoes"_s, u"http://a/2"_s, false));
+    EXPECT_FALSE(q.QueueRequestLine(u"HTTP://A/2::RED SHOES::EBAY"_s, true));
     EXPECT_EQ(q.PendingRequests(), QStringList({u"http://a/0::x::news"_s, u"http://a/1::red shoes::google"_s,
                                                 u"http://a/2::red shoes::ebay"_s}));
     EXPECT_TRUE(q.CanStopAll());
@@ -181,8 +182,9 @@ TEST_F(RequestQueue, RequestNumbersWrapAfter65536) {
     for (int i = 0; i < total; ++i) {
         const CHttpGet* request = h.Queue().StartRequest(u"http://h/"_s, u"t"_s, u"k"_s);
         wrong += request->m_nId == quint16(i) ? 0 : 1;
-        if (i % 256 == 255)
+        if (i % 256 == 255) {
             ASSERT_TRUE(h.WaitForResults(i + 1));
+        }
     }
     ASSERT_TRUE(h.WaitForResults(total));
     EXPECT_EQ(wrong, 0);
@@ -311,7 +313,10 @@ TEST_F(RequestQueue, WaitingHeadBlocksOtherHosts) {
     EXPECT_EQ(q.TryStartNextRequest(), CRequestQueue::Started);
     EXPECT_EQ(q.TryStartNextRequest(), CRequestQueue::Started);
     ASSERT_TRUE(h.WaitForResults(3));
-    EXPECT_EQ(h.m_Results.last().text, u"other"_s);
+    // The two run side by side and may end in either order.
+    QStringList texts = {h.m_Results[1].text, h.m_Results[2].text};
+    texts.sort();
+    EXPECT_EQ(texts, QStringList({u"other"_s, u"p"_s}));
 }
 
 TEST_F(RequestQueue, StopAllLeavesRunningRequestsToFinish) {
