@@ -1,6 +1,7 @@
 #include "app/CCommandImages.h"
 
 #include "app/CCommandTable.h"
+#include "app/CScalableThemeIconEngine.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -44,22 +45,14 @@ QIcon ThemeIcon(const QString& name) {
     const QIcon themed = QIcon::fromTheme(name);
     if (themed.isNull())
         return themed;
-    const QSize large(CCommandImages::kLarge, CCommandImages::kLarge);
-    if (themed.actualSize(large).width() >= CCommandImages::kLarge)
+    const int large = CCommandImages::kLarge;
+    const int largest = themed.actualSize(QSize(large, large)).width();
+    if (largest >= large)
         return themed;
     const QString file = FindScalableFile(name);
     if (file.isEmpty())
         return themed;
-    // The theme's small drawings where it has them, its vector drawing above.
-    QIcon icon;
-    for (int s : {16, 22}) {
-        if (themed.actualSize(QSize(s, s)).width() == s)
-            icon.addPixmap(themed.pixmap(QSize(s, s), 1.0));
-    }
-    const QIcon scalable(file);
-    for (int s : {32, 48, 64})
-        icon.addPixmap(scalable.pixmap(QSize(s, s), 1.0));
-    return icon;
+    return QIcon(new CScalableThemeIconEngine(themed, file, largest));
 }
 
 } // namespace
