@@ -20,7 +20,7 @@ void PrintOverview(const QList<CliCommand>& commands) {
                        "Lexo Workbench on the command line: projects, keyword lists and settings.\n\n"
                        "Commands:"));
     for (const CliCommand& c : commands)
-        Cli::OutLine(QStringLiteral("  %1%2").arg(c.words.leftJustified(24), c.summary));
+        Cli::OutLine(QStringLiteral("  %1%2").arg(c.words.leftJustified(30), c.summary));
     Cli::FlushOut();
 }
 

@@ -8,6 +8,7 @@
 #include "app/CTaskPanel.h"
 #include "app/SettingsKeys.h"
 #include "fetch/TextHelpers.h"
+#include "listui/CBaseKeywordList.h"
 #include "project/COrmondDoc.h"
 
 #include <QApplication>
@@ -363,6 +364,13 @@ bool CMainFrame::IsBasePaneOpen() const {
 void CMainFrame::ShowBasePane(bool show) {
     if (show == IsBasePaneOpen())
         return;
+    if (show && !m_pBaseList) {
+        m_pBaseList = new CBaseKeywordList(m_pBasePane);
+        m_pBaseList->SetDocument(m_pDoc);
+        m_pBaseList->SetOwnerFrame(this);
+        m_pBaseList->Create();
+        m_pBasePane->setWidget(m_pBaseList);
+    }
     m_pBasePane->setVisible(show);
     if (show)
         RefreshBaseKeywordPane(136);
@@ -375,7 +383,13 @@ void CMainFrame::RefreshBaseKeywordPane(int selector) {
         region.truncate(colon);
     region = region.toUpper();
     m_pRegion->setText(region == QLatin1String("US") ? QStringLiteral("EN") : region);
-    Q_UNUSED(selector);
+    if (m_pBaseList && (selector == -1 || selector == 136)) {
+        m_pBaseList->SetItemCount(m_pDoc->m_ResearchTable.GetRowCount());
+        if (m_pDoc->m_nCurrentRow >= 0 && m_pDoc->m_nCurrentRow < m_pDoc->m_ResearchTable.GetRowCount())
+            m_pBaseList->SelectRow(m_pDoc->m_nCurrentRow);
+        else
+            m_pBaseList->UnselectAllRows();
+    }
 }
 
 void CMainFrame::SetStatusMessage(const QString& text) {

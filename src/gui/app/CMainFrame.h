@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <functional>
 
+class CBaseKeywordList;
 class CBusyIndicator;
 class COrmondDoc;
 class CTaskPanel;
@@ -61,6 +62,7 @@ public:
     QString StatusMessage() const;
     QString RegionPaneText() const;
     bool IsBasePaneOpen() const;
+    CBaseKeywordList* BaseKeywordList() const { return m_pBaseList; }
     void ShowBasePane(bool show);
     bool AreCountPanesShown() const;
     bool IsBusyPaneShown() const;
@@ -109,6 +111,7 @@ private:
     CView* m_pTopView = nullptr;
     CView* m_pTweetsView = nullptr;
     QDockWidget* m_pBasePane = nullptr;
+    CBaseKeywordList* m_pBaseList = nullptr; // made when the pane first shows
 
     QToolButton* m_pLogo = nullptr;
     QLabel* m_pMessage = nullptr;
