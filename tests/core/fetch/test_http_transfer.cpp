@@ -327,3 +327,28 @@ TEST_F(HttpTransfer, ProgressAfterEachReadAndStagesInOrder) {
                            u"Connected to server"_s, u"Sending request to server"_s,
                            u"Request sent to server"_s, u"Closing connection"_s, u"Connection closed"_s}));
 }
+
+TEST_F(HttpTransfer, HeaderBlockLinesEndInCrLf) {
+    const struct {
+        const char* name;
+        QByteArray raw;
+        QString headers;
+    } cases[] = {
+        {"bare line feeds", "HTTP/1.1 200 OK\nContent-Type: text/plain\nContent-Length: 2\n\nhi",
+         u"HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 2\r\n\r\n"_s},
+        // An interim answer is not part of the block.
+        {"after 100 Continue", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nhi",
+         u"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\n"_s},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        Reply reply;
+        reply.raw = c.raw;
+        const QString target = u"/raw/%1"_s.arg(++n);
+        server.Serve(target, reply);
+        const CQueueHarness::Result r = Fetch(target);
+        EXPECT_TRUE(r.success) << c.name << ": " << r.text.toStdString();
+        EXPECT_EQ(r.text, u"hi"_s) << c.name;
+        EXPECT_EQ(r.headers, c.headers) << c.name;
+    }
+}
