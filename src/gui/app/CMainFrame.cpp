@@ -1,14 +1,21 @@
 #include "app/CMainFrame.h"
 
+#include "app/BrowserLinks.h"
 #include "app/BuildConfig.h"
 #include "app/CBusyIndicator.h"
 #include "app/CCommandRouter.h"
+#include "app/CCommandTable.h"
+#include "app/CMenuTable.h"
 #include "app/CModalSeam.h"
+#include "app/CRibbonBar.h"
 #include "app/CSettingsStore.h"
 #include "app/CTaskPanel.h"
+#include "app/OpenUrl.h"
 #include "app/SettingsKeys.h"
+#include "fetch/CRequestQueue.h"
 #include "fetch/TextHelpers.h"
 #include "listui/CBaseKeywordList.h"
+#include "listui/CXTListBase.h"
 #include "project/COrmondDoc.h"
 
 #include <QApplication>
@@ -62,9 +69,7 @@ CMainFrame::CMainFrame(COrmondDoc* doc, Options options, QWidget* parent)
     m_pMainSplitter->setChildrenCollapsible(false);
     m_pTaskPanel = new CTaskPanel(
         [](int id) {
-            const CCmdUI ui = CCommandRouter::Instance().Update(id);
-            Q_UNUSED(ui);
-            return QPair<QString, QString>(QString::number(id), QString());
+            return QPair<QString, QString>(CCommandTable::Caption(id), CCommandTable::Description(id));
         },
         m_pMainSplitter);
     m_pMainSplitter->addWidget(m_pTaskPanel);
@@ -83,6 +88,16 @@ CMainFrame::CMainFrame(COrmondDoc* doc, Options options, QWidget* parent)
 
     CreateStatusBar();
 
+    m_pRibbon = new CRibbonBar(this);
+    setMenuWidget(m_pRibbon);
+    m_pRibbon->InstallAccelerators(this);
+    m_pRibbon->LoadState(m_options.noCommandBarsState);
+    connect(m_pRibbon, &CRibbonBar::CurrentTabChanged, this,
+            [this](int, const QString& caption) { OnRibbonTabChanged(caption); });
+    CXTListBase::SetMenuFactory([this](int menuId, QWidget* parent) {
+        return CMenuTable::CreatePopupMenu(menuId, parent, m_pRibbon->Actions());
+    });
+
     // The base keyword pane, docked right.
     m_pBasePane = new QDockWidget(QStringLiteral("Base Keyword List"), this);
     m_pBasePane->setObjectName(QStringLiteral("BaseKeywordPane"));
@@ -99,6 +114,14 @@ CMainFrame::CMainFrame(COrmondDoc* doc, Options options, QWidget* parent)
     RestorePlacement();
     CreateTray();
     setWindowTitle(ProductTitle());
+
+    m_pRequests = new CRequestQueue(this);
+    m_pRequests->SetStatusHandler(
+        [this](const QString& text, const QString&, const QString&) { SetStatusMessage(text); });
+    m_isLookupActive = [this] { return m_pRequests->IsLookupActive(); };
+    m_hasPendingRequests = [this] { return m_pRequests->CanStopAll(); };
+    m_stopAll = [this] { m_pRequests->StopAll(); };
+    m_onHeartbeat = [this] { m_pRequests->OnHeartbeat(); };
 
     m_pHeartbeat = new QTimer(this);
     m_pHeartbeat->setInterval(kHeartbeatMs);
@@ -123,6 +146,15 @@ CMainFrame::CMainFrame(COrmondDoc* doc, Options options, QWidget* parent)
         32836, [this] { ShowBasePane(!IsBasePaneOpen()); },
         [this](CCmdUI& ui) { ui.SetCheck(IsBasePaneOpen()); });
     OnCommand(32840, [this] { ShowStartView(); });
+    OnCommand(35001, [this] { m_pRibbon->Customize(0); });
+    OnCommand(9607, [this] { m_pRibbon->Customize(0); });
+    OnCommand(2115, [this] {
+        const bool dated = BuildConfig::kProductTitle.contains(BuildConfig::kBuildDatePlaceholder);
+        OpenUrl(BrowserLinks::BuildPageUrl(dated ? QStringLiteral("update") : QStringLiteral("home")), this);
+    });
+    OnCommand(
+        2221, [this] { OpenUrl(CSettingsStore::Get(SettingsKeys::ServiceKeywordPlanner), this); },
+        [](CCmdUI& ui) { ui.SetCheck(false); });
     OnCommandRange(32778, 32786, [this](int id) {
         m_pDoc->m_nCurrentView = id;
         UpdateAllViews();
@@ -442,6 +474,7 @@ void CMainFrame::closeEvent(QCloseEvent* e) {
         e->ignore();
         return;
     }
+    m_pRibbon->SaveState();
     CSettingsStore::WriteProfileBinary(u"NormalLayout", u"State", saveState());
     CSettingsStore::Set(SettingsKeys::WindowPosition, saveGeometry());
     if (m_saveModified && !m_saveModified()) {

@@ -8,6 +8,8 @@
 
 class CBaseKeywordList;
 class CBusyIndicator;
+class CRibbonBar;
+class CRequestQueue;
 class COrmondDoc;
 class CTaskPanel;
 class QDockWidget;
@@ -54,6 +56,9 @@ public:
     void SelectTaskItem(int id);
     int SelectedTaskItem() const { return m_nSelectedTaskItem; }
     CTaskPanel* TaskPanel() const { return m_pTaskPanel; }
+    CRibbonBar* Ribbon() const { return m_pRibbon; }
+    // The web request queue every lookup goes through.
+    CRequestQueue* Requests() const { return m_pRequests; }
     bool IsTaskPanelShown() const;
 
     // Panes.
@@ -68,8 +73,8 @@ public:
     bool IsBusyPaneShown() const;
     void SetCounts(int total, int displayed);
 
-    // The lookups the frame asks about before closing and on each beat; the
-    // request engine fills these in.
+    // The lookups the frame asks about before closing and on each beat; they
+    // default to the frame's own request queue (tests replace them).
     std::function<bool()> m_isLookupActive;
     std::function<bool()> m_hasPendingRequests;
     std::function<void()> m_stopAll;
@@ -105,6 +110,8 @@ private:
 
     COrmondDoc* m_pDoc;
     Options m_options;
+    CRibbonBar* m_pRibbon = nullptr;
+    CRequestQueue* m_pRequests = nullptr;
     QSplitter* m_pMainSplitter = nullptr;
     QSplitter* m_pRightSplitter = nullptr;
     CTaskPanel* m_pTaskPanel = nullptr;

@@ -5,6 +5,7 @@
 #include "app/CCommandRouter.h"
 #include "app/CMainFrame.h"
 #include "app/CModalSeam.h"
+#include "app/CRibbonBar.h"
 #include "app/CSettingsStore.h"
 #include "app/OpenUrl.h"
 #include "app/SettingsKeys.h"
@@ -74,6 +75,7 @@ bool COrmondApp::InitInstance(const QStringList& arguments) {
     m_pDoc->m_onPostCommand = [](int id) { CCommandRouter::Instance().PostCommand(id); };
     frame->m_saveModified = [this] { return SaveModified(); };
     frame->m_onFileDropped = [this](const QString& path) { OpenDocumentFile(path); };
+    frame->Ribbon()->SetRecentFiles(m_recent.Files());
     CCommandRouter::Instance().SetRouteProvider([this] {
         return QList<CCommandTarget*>{m_pFrame->ActiveViewTarget(), m_pFrame.get(), this};
     });
@@ -132,6 +134,7 @@ bool COrmondApp::OpenDocumentFile(const QString& path) {
             if (index >= 0) {
                 m_recent.Remove(index);
                 m_recent.WriteList();
+                m_pFrame->Ribbon()->SetRecentFiles(m_recent.Files());
             }
         }
         UpdateTitle();
@@ -173,6 +176,7 @@ bool COrmondApp::SaveAs() {
 void COrmondApp::AddRecent(const QString& path) {
     m_recent.Add(path);
     m_recent.WriteList();
+    m_pFrame->Ribbon()->SetRecentFiles(m_recent.Files());
 }
 
 void COrmondApp::UpdateTitle() {

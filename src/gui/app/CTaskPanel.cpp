@@ -88,7 +88,8 @@ CTaskPanel::CTaskPanel(TextSource texts, QWidget* parent) : QWidget(parent) {
         for (const Item& it : g.items) {
             auto* b = new QPushButton(body);
             const auto [text, tip] = texts(it.id);
-            b->setText(text);
+            // Captions are plain text: an ampersand is shown, not an access key.
+            b->setText(QString(text).replace(QLatin1Char('&'), QStringLiteral("&&")));
             b->setToolTip(tip);
             b->setStatusTip(tip);
             b->setIcon(QIcon::fromTheme(QLatin1String(it.icon)));

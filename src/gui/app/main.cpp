@@ -1,5 +1,6 @@
 #include "app/CMainFrame.h"
 #include "app/COrmondApp.h"
+#include "app/CRibbonBar.h"
 #include "app/CScreenshotRunner.h"
 
 #include <QApplication>
@@ -55,7 +56,12 @@ int main(int argc, char** argv) {
         workbench.Frame()->installEventFilter(&quitAfterPaint);
 
     const QString shots = qEnvironmentVariable("LEXO_SCREENSHOT_DIR");
-    if (!shots.isEmpty())
-        (new CScreenshotRunner(workbench.Frame(), shots))->Start();
+    if (!shots.isEmpty()) {
+        auto* runner = new CScreenshotRunner(workbench.Frame(), shots);
+        runner->m_selectTab = [&workbench](const QString& caption) {
+            workbench.Frame()->Ribbon()->SetCurrentTab(caption);
+        };
+        runner->Start();
+    }
     return app.exec();
 }
