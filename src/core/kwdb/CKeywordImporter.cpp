@@ -14,10 +14,6 @@ const QString kMonthVolume = QStringLiteral("Approx Search Volume:");
 const QString kCompetition = QStringLiteral("Advertiser Competition");
 const QString kCpc = QStringLiteral("Estimated Avg. CPC");
 
-QStringView TrimBlanks(QStringView v) {
-    return v.trimmed();
-}
-
 } // namespace
 
 CKeywordImporter::CKeywordImporter(CKeywordDatabase& db, const QStringList& headers, const QString& year)
@@ -216,7 +212,7 @@ bool CKeywordImporter::ImportRow(const QList<QStringView>& values) {
         const Column& c = m_Columns[i];
         if (c.kind == Skip || (c.kind != KeywordColumn && c.target < 0))
             continue;
-        const QStringView v = TrimBlanks(values[qsizetype(i)]);
+        const QStringView v = values[qsizetype(i)].trimmed();
         switch (c.kind) {
         case KeywordColumn: {
             any = Flush(seg) || any;
