@@ -60,6 +60,7 @@ QString CMainFrame::ProductTitle() {
 CMainFrame::CMainFrame(COrmondDoc* doc, Options options, QWidget* parent)
     : QMainWindow(parent), m_pDoc(doc), m_options(options) {
     setObjectName(QStringLiteral("MainFrame"));
+    IFrameServices::SetInstance(this);
     setDockOptions(QMainWindow::AnimatedDocks);
 
     // Client area: task panel | (top view / tweets view).

@@ -2,6 +2,7 @@
 
 #include "app/CCommandTarget.h"
 #include "app/CView.h"
+#include "app/IFrameServices.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -29,7 +30,7 @@ struct CFrameOptions {
 // pane, the status bar, the tray icon and the 3-second heartbeat. It decides
 // which view shows for the ribbon tab and the task-panel item, and refuses to
 // close while lookups run.
-class CMainFrame : public QMainWindow, public CCommandTarget {
+class CMainFrame : public QMainWindow, public CCommandTarget, public IFrameServices {
     Q_OBJECT
 public:
     using Options = CFrameOptions;
@@ -45,25 +46,26 @@ public:
     // The active view's command target (the route's first stop).
     CCommandTarget* ActiveViewTarget() const;
     // The first view of the project of that kind, or none.
-    CView* FindDocumentView(ViewKind kind) const;
-    void ReplaceTopView(ViewKind kind);
-    void UpdateAllViews();
+    CView* FindDocumentView(ViewKind kind) const override;
+    void ReplaceTopView(ViewKind kind) override;
+    void UpdateAllViews() override;
 
     // Ribbon tabs and task items.
     void OnRibbonTabChanged(const QString& caption);
-    QString CurrentTabCaption() const { return m_strTab; }
+    QString CurrentTabCaption() const override { return m_strTab; }
     void ShowStartView();
-    void SelectTaskItem(int id);
+    void SelectTaskItem(int id) override;
     int SelectedTaskItem() const { return m_nSelectedTaskItem; }
     CTaskPanel* TaskPanel() const { return m_pTaskPanel; }
-    CRibbonBar* Ribbon() const { return m_pRibbon; }
+    CRibbonBar* Ribbon() const override { return m_pRibbon; }
+    QWidget* Window() override { return this; }
     // The web request queue every lookup goes through.
-    CRequestQueue* Requests() const { return m_pRequests; }
+    CRequestQueue* Requests() const override { return m_pRequests; }
     bool IsTaskPanelShown() const;
 
     // Panes.
-    void RefreshBaseKeywordPane(int selector = -1);
-    void SetStatusMessage(const QString& text);
+    void RefreshBaseKeywordPane(int selector = -1) override;
+    void SetStatusMessage(const QString& text) override;
     QString StatusMessage() const;
     QString RegionPaneText() const;
     bool IsBasePaneOpen() const;
@@ -71,7 +73,7 @@ public:
     void ShowBasePane(bool show);
     bool AreCountPanesShown() const;
     bool IsBusyPaneShown() const;
-    void SetCounts(int total, int displayed);
+    void SetCounts(int total, int displayed) override;
 
     // The lookups the frame asks about before closing and on each beat; they
     // default to the frame's own request queue (tests replace them).

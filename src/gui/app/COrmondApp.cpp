@@ -9,7 +9,11 @@
 #include "app/CSettingsStore.h"
 #include "app/OpenUrl.h"
 #include "app/SettingsKeys.h"
+#include "kwdb/KwdbViews.h"
+#include "pages/PageViews.h"
 #include "project/COrmondDoc.h"
+#include "project/ListViews.h"
+#include "research/ResearchViews.h"
 
 #include <QFileInfo>
 #include <QPageSetupDialog>
@@ -61,6 +65,10 @@ COrmondApp::~COrmondApp() {
 }
 
 bool COrmondApp::InitInstance(const QStringList& arguments) {
+    RegisterListViews(*this);
+    RegisterResearchViews(*this);
+    RegisterPageViews(*this);
+    RegisterKwdbViews(*this);
     m_core.ParseCommandLine(arguments);
     m_recent.ReadList();
 

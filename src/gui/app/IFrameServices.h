@@ -1,0 +1,37 @@
+#pragma once
+
+#include "app/CView.h"
+
+#include <QString>
+
+class CRequestQueue;
+class CRibbonBar;
+class QWidget;
+
+// What views and commands may ask of the main window, without depending on
+// the frame itself. The frame registers itself at creation.
+class IFrameServices {
+public:
+    virtual ~IFrameServices() = default;
+
+    virtual QWidget* Window() = 0;
+    virtual void SetStatusMessage(const QString& text) = 0;
+    // The first view of the project of that kind, or none.
+    virtual CView* FindDocumentView(ViewKind kind) const = 0;
+    virtual void ReplaceTopView(ViewKind kind) = 0;
+    virtual void SelectTaskItem(int id) = 0;
+    virtual void RefreshBaseKeywordPane(int selector = -1) = 0;
+    virtual void UpdateAllViews() = 0;
+    virtual QString CurrentTabCaption() const = 0;
+    virtual CRequestQueue* Requests() const = 0;
+    virtual CRibbonBar* Ribbon() const = 0;
+    // The database counts of the status bar.
+    virtual void SetCounts(int total, int displayed) = 0;
+
+    // The running frame, or none (tests without a frame).
+    static IFrameServices* Instance() { return s_pInstance; }
+    static void SetInstance(IFrameServices* frame) { s_pInstance = frame; }
+
+private:
+    static inline IFrameServices* s_pInstance = nullptr;
+};

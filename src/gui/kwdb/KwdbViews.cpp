@@ -1,0 +1,3 @@
+#include "kwdb/KwdbViews.h"
+
+void RegisterKwdbViews(COrmondApp&) {}

@@ -1,0 +1,3 @@
+#include "pages/PageViews.h"
+
+void RegisterPageViews(COrmondApp&) {}

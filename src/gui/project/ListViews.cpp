@@ -1,0 +1,3 @@
+#include "project/ListViews.h"
+
+void RegisterListViews(COrmondApp&) {}

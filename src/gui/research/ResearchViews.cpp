@@ -1,0 +1,3 @@
+#include "research/ResearchViews.h"
+
+void RegisterResearchViews(COrmondApp&) {}
