@@ -459,6 +459,8 @@ void CMainFrame::OnHeartbeat() {
         m_pBusy->Stop();
     if (m_onHeartbeat)
         m_onHeartbeat();
+    for (const auto& handler : m_heartbeatHandlers)
+        handler();
     --m_nHeartbeatDepth;
 }
 

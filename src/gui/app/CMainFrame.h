@@ -74,6 +74,9 @@ public:
     bool AreCountPanesShown() const;
     bool IsBusyPaneShown() const;
     void SetCounts(int total, int displayed) override;
+    void AddHeartbeatHandler(std::function<void()> handler) override {
+        m_heartbeatHandlers << std::move(handler);
+    }
 
     // The lookups the frame asks about before closing and on each beat; they
     // default to the frame's own request queue (tests replace them).
@@ -114,6 +117,7 @@ private:
     Options m_options;
     CRibbonBar* m_pRibbon = nullptr;
     CRequestQueue* m_pRequests = nullptr;
+    QList<std::function<void()>> m_heartbeatHandlers;
     QSplitter* m_pMainSplitter = nullptr;
     QSplitter* m_pRightSplitter = nullptr;
     CTaskPanel* m_pTaskPanel = nullptr;

@@ -85,7 +85,10 @@ bool COrmondApp::InitInstance(const QStringList& arguments) {
     frame->m_onFileDropped = [this](const QString& path) { OpenDocumentFile(path); };
     frame->Ribbon()->SetRecentFiles(m_recent.Files());
     CCommandRouter::Instance().SetRouteProvider([this] {
-        return QList<CCommandTarget*>{m_pFrame->ActiveViewTarget(), m_pFrame.get(), this};
+        QList<CCommandTarget*> route{m_pFrame->ActiveViewTarget(), m_pFrame.get()};
+        route += m_extraTargets;
+        route << this;
+        return route;
     });
 
     if (m_core.m_cmdInfo.m_nShellCommand == CHYCommandLineInfo::FileOpen) {

@@ -33,6 +33,10 @@ public:
     // "Save changes to %1?": true to go on (saved or discarded).
     bool SaveModified();
 
+    // Puts a target on the command route after the frame, before the
+    // application: frame-level commands of the view libraries live there.
+    void AddCommandTarget(CCommandTarget* target) { m_extraTargets << target; }
+
     CMainFrame* Frame() const { return m_pFrame.get(); }
     COrmondDoc* Document() const { return m_pDoc.get(); }
     const CHalyardAppCore& Core() const { return m_core; }
@@ -49,4 +53,5 @@ private:
     CRecentFileList m_recent;
     std::unique_ptr<COrmondDoc> m_pDoc;
     std::unique_ptr<CMainFrame> m_pFrame;
+    QList<CCommandTarget*> m_extraTargets;
 };

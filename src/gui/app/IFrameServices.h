@@ -3,6 +3,7 @@
 #include "app/CView.h"
 
 #include <QString>
+#include <functional>
 
 class CRequestQueue;
 class CRibbonBar;
@@ -27,6 +28,8 @@ public:
     virtual CRibbonBar* Ribbon() const = 0;
     // The database counts of the status bar.
     virtual void SetCounts(int total, int displayed) = 0;
+    // Work to run on every heartbeat, after the request pump.
+    virtual void AddHeartbeatHandler(std::function<void()> handler) = 0;
 
     // The running frame, or none (tests without a frame).
     static IFrameServices* Instance() { return s_pInstance; }
