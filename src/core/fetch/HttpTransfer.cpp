@@ -49,9 +49,9 @@ bool FindLocation(const QString& headers, QString& location) {
 
 } // namespace
 
-void InitHttpTransfer() {
+bool InitHttpTransfer() {
     static const bool initialised = [] { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
-    (void)initialised;
+    return initialised;
 }
 
 void HttpTransfer(CHttpGet& request) {

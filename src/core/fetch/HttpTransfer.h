@@ -19,8 +19,8 @@ inline constexpr qint64 kMaxReservedChars = qint64(32) << 20;
 } // namespace HttpTransferLimits
 
 // The HTTP client's process-wide set-up; idempotent. The queue calls it
-// before it starts any worker.
-void InitHttpTransfer();
+// before it starts any worker. False when the network layer cannot start.
+bool InitHttpTransfer();
 
 // Fetches the request's URL with a GET on the calling (worker) thread,
 // following redirects itself, and fills the record's response headers, text

@@ -2,6 +2,7 @@
 
 #include "app/BrowserLinks.h"
 #include "app/CAboutDlg.h"
+#include "fetch/HttpTransfer.h"
 #include "app/CCommandRouter.h"
 #include "app/CMainFrame.h"
 #include "app/CModalSeam.h"
@@ -65,6 +66,12 @@ COrmondApp::~COrmondApp() {
 }
 
 bool COrmondApp::InitInstance(const QStringList& arguments) {
+    // The network layer stands for the sockets start-up of the original.
+    if (!InitHttpTransfer()) {
+        CModalSeam::Message(nullptr, QStringLiteral("Windows sockets initialization failed."), CModalSeam::OkOnly,
+                            CModalSeam::Critical);
+        return false;
+    }
     RegisterListViews(*this);
     RegisterResearchViews(*this);
     RegisterPageViews(*this);
