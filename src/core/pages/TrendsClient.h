@@ -1,0 +1,107 @@
+#pragma once
+
+#include "pages/TrendsPage.h"
+#include "util/CDateValue.h"
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <array>
+#include <optional>
+
+class COrmondDoc;
+class CRequestQueue;
+
+// The client of the trends service: the two trends sources, their regions and
+// remembered choices, the request for a region and day, and the answer stored
+// in the project's trends caches. The frame's trends controls read and write
+// through these; `lexo trends` uses the same request and store.
+
+struct TrendsSourceRow {
+    int index;           // selection index of the source box
+    QStringView entry;   // the source box's entry
+    QStringView section; // settings section of its remembered choice
+    QStringView query;   // query appended to the service address
+    QStringView kind;    // request kind, and which cache takes the answer
+    int count;           // results asked for
+    bool searchRegions;  // which region list the region box shows
+};
+extern const std::array<TrendsSourceRow, 2> TrendsSourceTable;
+
+// The row of a source index: 1 is "Top Searches", any other "Top Trends".
+const TrendsSourceRow& TrendsSourceFor(int sourceIndex);
+// The row of a request kind ("trends" or "ghs"), or none.
+const TrendsSourceRow* TrendsSourceForKind(QStringView kind);
+// The region box's entries for a source, in order; the text is also what is
+// sent.
+QStringList TrendsRegions(int sourceIndex);
+
+// ---- the choice of the trends controls ----
+
+// The selection the controls hold: none when the region index is outside
+// the region entries or the date is not valid.
+std::optional<TrendsSelection> GetTrendsSelection(int sourceIndex, const QStringList& regionEntries,
+                                                  int regionIndex, const CDateValue& date);
+
+// What is remembered for a source: the region index (0 when none) and the
+// date text (empty when none).
+struct SavedTrendsChoice {
+    int nRegion = 0;
+    QString strDate;
+};
+SavedTrendsChoice ReadTrendsChoice(int sourceIndex);
+
+// Writes "Trend Source" in "Settings" and, in the section of the source,
+// "Region" and "Date" (FormatIsoDateTime).
+void SaveTrendsSelection(int sourceIndex, int regionIndex, const CDateValue& date);
+
+// A remembered date text read as a date (month before day where the text
+// does not say); none when it is empty or unreadable.
+std::optional<CDateValue> ParseTrendsDate(const QString& text);
+// The remembered date of a source, for the date picker; none when there is
+// none or it cannot be read.
+std::optional<CDateValue> RestoreTrendsDate(int sourceIndex);
+
+// ---- the request ----
+
+// The request signature: "&s=" and the time as seconds since the epoch
+// ("%lf"), then "&c=" and the check number of that text ("%lu").
+QString TrendsSignature(double secondsSinceEpoch);
+// The check number of the "s" text: see TrendsClient.cpp.
+quint32 TrendsCheckNumber(QStringView sText);
+
+// The request address: the service address, the query with "{region}" (as it
+// is), "{num}" and "{date}" filled, then the signature for that time.
+QString TrendsRequestUrl(const QString& serviceAddress, QStringView query, const QString& region,
+                         const CDateValue& date, int count, double secondsSinceEpoch);
+// The request tag: region, day and count joined by ";" ("USA;2014-05-01;100").
+QString TrendsRequestTag(const QString& region, const CDateValue& date, int count);
+
+enum class TrendsRequestResult {
+    Queued,
+    AlreadyQueued,    // the same request waits in the queue already
+    NoServiceAddress, // "Trends Service" in "Service Addresses" is not set
+};
+
+// Queues one request to the trends service (the "Trends Service" address),
+// signed with the current time, at the back of the queue.
+TrendsRequestResult RequestTrends(CRequestQueue& queue, const QString& region, const CDateValue& date,
+                                  int count, QStringView query, const QString& kind);
+// "Retrieve Data" for a selection: the request of its source.
+TrendsRequestResult RequestTrends(CRequestQueue& queue, const TrendsSelection& selection);
+
+// The status-bar text when the service address is missing.
+QString NoTrendsServiceMessage();
+
+// ---- the answer ----
+
+// The list part of an answer: the text after the first "<pre>\n", or empty
+// text when it has none (a failed request stores empty text too).
+QString TrendsListFromAnswer(const QString& text);
+
+// Stores an answer of the kind "trends" or "ghs" in the project's cache of
+// that kind under the trends key (the tag up to its last ";"), creating the
+// row when needed, marks the project modified and updates its views. False,
+// nothing changed, for another kind or an empty key.
+bool StoreTrendsResponse(COrmondDoc& doc, const QString& tag, const QString& kind, const QString& text);
