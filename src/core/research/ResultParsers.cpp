@@ -426,24 +426,38 @@ qsizetype ParseGoogleResults(const QString& page, QStringList& urls, QStringList
     urls.clear();
     titles.clear();
     snippets.clear();
+    // Scripts and style sheets hold no result text; on real pages they
+    // follow the results and would end up as words of the last snippet.
+    QString cleaned = page;
+    RemoveMarkedSpans(cleaned, QStringLiteral("<script"), QStringLiteral("</script>"));
+    RemoveMarkedSpans(cleaned, QStringLiteral("<style"), QStringLiteral("</style>"));
+
     QStringView marker;
     for (QStringView m : {u"<h2 class=r>", u"<h3 class=\"r\">", u"<h3 class=r>"}) {
-        if (ContainsAsWritten(page, m)) {
+        if (ContainsAsWritten(cleaned, m)) {
             marker = m;
             break;
         }
     }
     if (marker.isEmpty())
-        return ParseOldGoogleLayout(page, urls, titles, snippets);
+        return ParseOldGoogleLayout(cleaned, urls, titles, snippets);
 
     const CMarkerFinder result(marker, AsWritten);
-    const QStringView text(page);
+    const CMarkerFinder listEnd(u"</ol>", AnyCase);
+    const QStringView text(cleaned);
     qsizetype at = result.IndexIn(text);
     while (at >= 0) {
         const qsizetype begin = at + result.Size();
         const qsizetype next = result.IndexIn(text, begin);
-        const QStringView block = text.sliced(begin, (next >= 0 ? next : text.size()) - begin);
-        ParseGoogleBlock(block, urls, titles, snippets);
+        qsizetype end = next;
+        if (end < 0) {
+            // The last result ends with the result list, not with the page:
+            // what follows is the page's own text (related searches, footer).
+            end = listEnd.IndexIn(text, begin);
+            if (end < 0)
+                end = text.size();
+        }
+        ParseGoogleBlock(text.sliced(begin, end - begin), urls, titles, snippets);
         at = next;
     }
     return urls.size();

@@ -13,7 +13,8 @@
 // Empties the lists first. Results under "<h2 class=r>", "<h3 class=\"r\">"
 // or "<h3 class=r>" (the first of them on the page), else the older
 // "<p><a href=\"/url?" layout. Only results whose URL begins with "http" are
-// kept.
+// kept. Script and style spans are left out first, and the last result ends
+// at the "</ol>" that closes the result list.
 qsizetype ParseGoogleResults(const QString& page, QStringList& urls, QStringList& titles,
                              QStringList& snippets);
 

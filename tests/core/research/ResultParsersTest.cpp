@@ -140,6 +140,19 @@ TEST(ResultParsers, GoogleMarkerAndUrlRules) {
     }
 }
 
+TEST(ResultParsers, GoogleLastResultEndsWithTheListAndSkipsScripts) {
+    // Real result pages end the list with scripts, style sheets and the
+    // page's own words; none of it belongs to the last result's snippet.
+    const Parsed p = Parse(ParseGoogleResults, Page("google-h3r-last-result-then-scripts.html"));
+    EXPECT_EQ(p.urls, QStringList({"http://first.example/", "http://last.example/"}));
+    EXPECT_EQ(p.titles, QStringList({"First Shoe Page", "Last Shoe Page"}));
+    EXPECT_EQ(p.snippets, QStringList({"first example Red shoes for running", "Blue shoes for walking"}));
+
+    // Without a closing list the last result still runs to the end of the page.
+    const Parsed open = Parse(ParseGoogleResults, "<h3 class=r><a href=\"http://a/\">A</a></h3>to the end");
+    EXPECT_EQ(open.snippets, QStringList({"to the end"}));
+}
+
 TEST(ResultParsers, GoogleTranslationLinksLeaveTheSnippet) {
     const QString phrases[] = {
         U(u"Diese Seite \u00fcbersetzen"),

@@ -1,0 +1,177 @@
+#include "research/CLookupDriver.h"
+
+#include "project/COrmondDoc.h"
+#include "research/CSearchResultTableData.h"
+#include "research/CompetitionSources.h"
+#include "research/IRequestQueue.h"
+#include "research/ITweetsView.h"
+#include "research/SearchQueries.h"
+#include "util/AsciiCase.h"
+#include "util/CDateValue.h"
+#include "util/DateText.h"
+
+namespace {
+
+// A stamp cell as a date; anything but a stored number is not one.
+CDateValue StampDate(const CVariant& v) {
+    if (v.Type() == VT_DATE || v.Type() == VT_R8 || v.Type() == VT_R4)
+        return CDateValue(v.AsReal());
+    CDateValue invalid;
+    invalid.SetStatus(CDateValue::Invalid);
+    return invalid;
+}
+
+int FindKeywordRow(const COrmondDoc& doc, const QString& keyword) {
+    return doc.m_ResearchTable.FindRowByText(ResearchColumns::kKeyword.toString(), keyword);
+}
+
+// The canonical engine name of a kind, or empty when it names none.
+QString EngineOfKind(const QString& kind) {
+    for (const QString& engine : CSearchResultTableData::EngineNames())
+        if (AsciiCase::Equal(kind, engine))
+            return engine;
+    return QString();
+}
+
+} // namespace
+
+bool NeedsSourceLookup(const COrmondDoc& doc, const QString& keyword, QStringView source, int maxAgeMinutes,
+                       double now) {
+    const int row = FindKeywordRow(doc, keyword);
+    if (row < 0)
+        return true;
+    const CDateValue stamp = StampDate(doc.m_ResearchTable.GetCell(row, LastCheckColumn(source)));
+    if (!IsUsableDate(stamp))
+        return true;
+    const double cutoff = now - double(maxAgeMinutes) / 1440.0;
+    return !(stamp.GetOleDate() > cutoff);
+}
+
+const std::array<QStringView, 5>& CLookupDriver::SourceNames() {
+    static const std::array<QStringView, 5> names = {
+        ResearchColumns::kAmazonStamp, ResearchColumns::kNewsStamp, ResearchColumns::kTweetsStamp,
+        ResearchColumns::kEbayStamp, ResearchColumns::kCompetitionStamp};
+    return names;
+}
+
+CLookupDriver::CLookupDriver(COrmondDoc* doc, IRequestQueue& queue) : m_pDoc(doc), m_queue(queue) {}
+
+double CLookupDriver::Now() const {
+    return m_clock ? m_clock() : CDateValue::Now().GetOleDate();
+}
+
+ITweetsView* CLookupDriver::TweetsView() const {
+    return m_findTweetsView ? m_findTweetsView() : nullptr;
+}
+
+bool CLookupDriver::NeedsSourceLookup(const QString& keyword, QStringView source, int maxAgeMinutes) const {
+    return !m_pDoc || ::NeedsSourceLookup(*m_pDoc, keyword, source, maxAgeMinutes, Now());
+}
+
+bool CLookupDriver::StartLookups(const QString& keyword, const QString& selection, bool force) {
+    if (!m_pDoc)
+        return false;
+    // A request whose tag is empty could never find its row.
+    if (keyword.isEmpty())
+        return true;
+    COrmondDoc& doc = *m_pDoc;
+    const QString region = doc.GetMarketRegion();
+    const QString searchText = SearchTextOf(keyword);
+    const int maxAge = force ? 0 : kMaxAgeMinutes;
+    const auto due = [&](QStringView source) { return NeedsSourceLookup(keyword, source, maxAge); };
+
+    if (due(ResearchColumns::kAmazonStamp))
+        QueueRequest(m_queue, kKindAmazon.toString(), keyword,
+                     BuildSourceRequestUrl(kSourceAmazon, region, searchText), false);
+    if (due(ResearchColumns::kNewsStamp))
+        QueueRequest(m_queue, kKindRecentNews.toString(), keyword,
+                     BuildSourceRequestUrl(kSourceNews, region, searchText), false);
+    if (due(ResearchColumns::kTweetsStamp)) {
+        // The tweets view loads the page itself; without one the source
+        // stays due.
+        if (ITweetsView* view = TweetsView())
+            view->AwaitTweets(keyword, BuildSourceRequestUrl(kSourceTweets, region, searchText));
+    }
+    if (due(ResearchColumns::kEbayStamp))
+        QueueRequest(m_queue, kKindEbay.toString(), keyword,
+                     BuildSourceRequestUrl(kSourceEbay, region, searchText), false);
+    if (due(ResearchColumns::kCompetitionStamp) &&
+        (AsciiCase::Equal(selection, u"all") || AsciiCase::Equal(selection, u"competition")))
+        doc.m_SearchResults.QueueSearchLookups(m_queue, keyword, QStringLiteral("all"), region, force);
+    return true;
+}
+
+bool CLookupDriver::ParseRequestResult(const QString& tag, const QString& kind, const QString& text,
+                                       const QString&, bool) {
+    if (!m_pDoc)
+        return true;
+    COrmondDoc& doc = *m_pDoc;
+    if (const QString engine = EngineOfKind(kind); !engine.isEmpty())
+        AddSearchResult(doc, tag, engine, text);
+    else if (AsciiCase::Equal(kind, kKindEbay))
+        HandleEbayFeed(doc, tag, text);
+    else if (AsciiCase::Equal(kind, kKindAmazon))
+        HandleAmazonSearchPage(doc, m_queue, tag, text);
+    else if (AsciiCase::Equal(kind, kKindAmazonProducts))
+        ParseAmazonProducts(doc, tag, text);
+    else if (AsciiCase::Equal(kind, kKindRecentNews))
+        HandleNewsPage(doc, tag, text);
+    else if (AsciiCase::Equal(kind, u"ghs") || AsciiCase::Equal(kind, u"trends")) {
+        if (StoreTrendsResponse)
+            StoreTrendsResponse(doc, tag, kind, text);
+    }
+    return true;
+}
+
+CLookupDriver::KeywordEntry CLookupDriver::EnterResearchKeyword(const QString& boxText) {
+    KeywordEntry entry;
+    const QString text = boxText.trimmed();
+    if (text.isEmpty() || !m_pDoc)
+        return entry;
+    // The keyword left is trimmed again, so the tag of every lookup is the
+    // text its research row stores.
+    entry.keyword = ApplyRegionTokens(*m_pDoc, text);
+    if (entry.keyword.isEmpty()) {
+        entry.regionOnly = true;
+        return entry;
+    }
+    entry.added = m_pDoc->FindOrAddKeywordRow(entry.keyword, entry.row);
+    entry.started = StartLookups(entry.keyword, QStringLiteral("all"), false);
+    return entry;
+}
+
+CLookupDriver::KeywordEntry CLookupDriver::ResearchKeywordFromLink(const QString& keyword) {
+    KeywordEntry entry;
+    if (!m_pDoc)
+        return entry;
+    // Trimmed as the stored row is, so the answers find it.
+    entry.keyword = keyword.trimmed();
+    if (entry.keyword.isEmpty())
+        return entry;
+    entry.added = m_pDoc->FindOrAddKeywordRow(entry.keyword, entry.row);
+    entry.started = StartLookups(entry.keyword, QStringLiteral("all"), false);
+    return entry;
+}
+
+int CLookupDriver::DeleteKeyword(const QString& keyword, int selectedIndex) {
+    if (!m_pDoc || keyword.isEmpty())
+        return -1;
+    CPivotedTableData& table = m_pDoc->m_ResearchTable;
+    const int row = table.FindRow(ResearchColumns::kKeyword.toString(), CVariant::Text(keyword));
+    if (row >= 0)
+        table.RemoveRow(row);
+    m_pDoc->SetModifiedFlag(true);
+    int next = selectedIndex + 1;
+    if (next >= table.GetRowCount())
+        next = table.GetRowCount() - 1;
+    m_pDoc->SelectKeywordRow(next);
+    return next;
+}
+
+bool CLookupDriver::DeleteAllKeywords() {
+    if (!m_pDoc || m_pDoc->m_ResearchTable.GetRowCount() == 0)
+        return false;
+    m_pDoc->m_ResearchTable.RemoveAllRows(false);
+    m_pDoc->SetModifiedFlag(true);
+    return true;
+}

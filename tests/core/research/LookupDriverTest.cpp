@@ -1,0 +1,367 @@
+#include "research/CLookupDriver.h"
+
+#include "ResearchFixtureSite.h"
+#include "fetch/CRequestQueue.h"
+#include "fetch/TextHelpers.h"
+#include "project/COrmondDoc.h"
+#include "research/CompetitionSources.h"
+#include "research/IRequestQueue.h"
+#include "research/ITweetsView.h"
+#include "support/QtEventLoop.h"
+#include "util/DateText.h"
+
+#include "QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr double kNow = 45000.5; // 15 March 2023, noon
+constexpr double kMinute = 1.0 / 1440.0;
+
+class CFakeTweetsView : public ITweetsView {
+public:
+    void AwaitTweets(const QString& keyword, const QString& url) override {
+        m_Calls << keyword + QStringLiteral(" @ ") + url;
+    }
+    QStringList m_Calls;
+};
+
+class LookupDriverTest : public ::testing::Test {
+protected:
+    TestSupport::ScopedSettingsHome home;
+    COrmondDoc doc;
+    QStringList lines;
+    CRequestLineList queue{lines};
+    CLookupDriver driver{&doc, queue};
+    CFakeTweetsView tweets;
+    int updates = 0;
+
+    void SetUp() override {
+        doc.m_onUpdateAllViews = [this] { ++updates; };
+        doc.SetMarketRegion("us");
+        driver.SetClock([] { return kNow; });
+        CLookupDriver::StoreTrendsResponse = nullptr;
+    }
+    void TearDown() override { CLookupDriver::StoreTrendsResponse = nullptr; }
+
+    int AddRow(const QString& keyword) {
+        int row = -1;
+        doc.FindOrAddKeywordRow(keyword, row);
+        return row;
+    }
+    void Stamp(int row, QStringView source, double when) {
+        doc.m_ResearchTable.SetCellDate(row, LastCheckColumn(source), when);
+    }
+    void StampAll(int row, double when) {
+        for (QStringView source : CLookupDriver::SourceNames())
+            Stamp(row, source, when);
+    }
+    // The kinds of the queued lines, in order.
+    QStringList Kinds() const {
+        QStringList kinds;
+        for (const QString& line : lines) {
+            QString url, tag, kind;
+            CRequestQueue::SplitRequestLine(line, url, tag, kind);
+            kinds << kind;
+        }
+        return kinds;
+    }
+};
+
+const QStringList kEverySource = {"amazon", "recentnews", "ebay", "Google", "Yahoo", "Bing"};
+
+} // namespace
+
+TEST_F(LookupDriverTest, Freshness) {
+    const int row = AddRow("shoes");
+    const struct {
+        const char* name;
+        CVariant stamp; // empty: none written
+        int maxAge;
+        bool due;
+    } cases[] = {
+        {"no stamp", CVariant(), 1440, true},
+        {"exactly a day old", CVariant::Date(kNow - 1440 * kMinute), 1440, true},
+        {"a minute younger", CVariant::Date(kNow - 1439 * kMinute), 1440, false},
+        {"text is no date", CVariant::Text("yesterday"), 1440, true},
+        {"before 1971", CVariant::Date(1.0), 0, true},
+        {"forced, stamped now", CVariant::Date(kNow), 0, true},
+        {"forced, stamped ahead", CVariant::Date(kNow + kMinute), 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.m_ResearchTable.SetCell(row, LastCheckColumn(u"News"), c.stamp);
+        EXPECT_EQ(driver.NeedsSourceLookup("shoes", u"News", c.maxAge), c.due);
+        EXPECT_EQ(NeedsSourceLookup(doc, "shoes", u"News", c.maxAge, kNow), c.due);
+    }
+    // Keywords match exactly: another case is another row.
+    EXPECT_TRUE(driver.NeedsSourceLookup("Shoes", u"News", 1440));
+}
+
+TEST_F(LookupDriverTest, StartLookupsQueuesEveryDueSourceInOrder) {
+    doc.SetMarketRegion("de");
+    driver.SetTweetsViewFinder([this] { return &tweets; });
+    ASSERT_TRUE(driver.StartLookups("red shoes", "all", false));
+    EXPECT_EQ(Kinds(), kEverySource);
+    const QString amazon = BuildSourceRequestUrl(kSourceAmazon, "de", "red+shoes");
+    EXPECT_TRUE(amazon.contains("field-keywords=red+shoes")) << amazon.toStdString();
+    EXPECT_EQ(lines.value(0), amazon + "::red shoes::amazon");
+    EXPECT_EQ(lines.value(1),
+              BuildGoogleSearchUrl("red+shoes", 100, "de") + "&tbm=nws::red shoes::recentnews");
+    EXPECT_EQ(lines.value(2), BuildSourceRequestUrl(kSourceEbay, "de", "red+shoes") + "::red shoes::ebay");
+    EXPECT_EQ(lines.value(3), BuildGoogleSearchUrl("red+shoes", 100, "de") + "::red shoes::Google");
+    // Only the social search has the search text percent-encoded.
+    EXPECT_EQ(
+        tweets.m_Calls,
+        QStringList({"red shoes @ https://twitter.com/search?q=" + UrlEncode("red+shoes") + "%20lang%3Ade"}));
+
+    // Lines still waiting are not queued twice.
+    ASSERT_TRUE(driver.StartLookups("red shoes", "all", false));
+    EXPECT_EQ(lines.size(), 6);
+}
+
+TEST_F(LookupDriverTest, SelectionRestrictsOnlyTheSearchEngines) {
+    const struct {
+        const char* selection;
+        QStringList kinds;
+    } cases[] = {
+        {"all", kEverySource},
+        {"Competition", kEverySource},
+        {"amazon", {"amazon", "recentnews", "ebay"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.selection);
+        lines.clear();
+        doc.m_SearchResults.RemoveAllRows(true);
+        ASSERT_TRUE(driver.StartLookups("shoes", c.selection, false));
+        EXPECT_EQ(Kinds(), c.kinds);
+    }
+}
+
+TEST_F(LookupDriverTest, FreshSourcesWaitUnlessForced) {
+    const int row = AddRow("shoes");
+    driver.SetTweetsViewFinder([this] { return &tweets; });
+    StampAll(row, kNow - kMinute);
+    // The search engines were looked up a moment ago as well.
+    for (const QString& engine : CSearchResultTableData::EngineNames())
+        doc.m_SearchResults.StoreLookupResult("shoes", engine, "page");
+
+    ASSERT_TRUE(driver.StartLookups("shoes", "all", false));
+    EXPECT_TRUE(lines.isEmpty());
+    EXPECT_TRUE(tweets.m_Calls.isEmpty());
+
+    // Lookup Again: every source again, the engines' lookup times cleared.
+    ASSERT_TRUE(driver.StartLookups("shoes", "all", true));
+    EXPECT_EQ(Kinds(), kEverySource);
+    EXPECT_EQ(tweets.m_Calls.size(), 1);
+    EXPECT_FALSE(doc.m_SearchResults.AllEnginesLooked("shoes"));
+
+    // One stale source alone.
+    lines.clear();
+    doc.m_SearchResults.StoreLookupResult("shoes", "Google", "page");
+    doc.m_SearchResults.StoreLookupResult("shoes", "Yahoo", "page");
+    doc.m_SearchResults.StoreLookupResult("shoes", "Bing", "page");
+    Stamp(row, u"Ebay", kNow - 2000 * kMinute);
+    ASSERT_TRUE(driver.StartLookups("shoes", "all", false));
+    EXPECT_EQ(Kinds(), QStringList({"ebay"}));
+}
+
+TEST_F(LookupDriverTest, WithoutProjectOrTweetsView) {
+    CLookupDriver none(nullptr, queue);
+    EXPECT_FALSE(none.StartLookups("shoes", "all", true));
+    EXPECT_FALSE(none.EnterResearchKeyword("shoes").started);
+    none.ParseRequestResult("shoes", "ebay", "<item><title>x</title></item>");
+    EXPECT_TRUE(lines.isEmpty());
+
+    // No tweets view: nothing happens for that source and it stays due.
+    const int row = AddRow("shoes");
+    ASSERT_TRUE(driver.StartLookups("shoes", "all", false));
+    EXPECT_EQ(lines.size(), 6);
+    EXPECT_TRUE(driver.NeedsSourceLookup("shoes", u"Tweets", 1440));
+    // A blank keyword queues nothing: no answer could find its row.
+    lines.clear();
+    EXPECT_TRUE(driver.StartLookups("", "all", false));
+    EXPECT_TRUE(lines.isEmpty());
+    EXPECT_EQ(row, 0);
+}
+
+TEST_F(LookupDriverTest, ResearchKeywordBox) {
+    const struct {
+        const char* text;
+        const char* keyword;
+        const char* region;
+        int rows;
+        bool regionOnly;
+        int queued;
+    } cases[] = {
+        {"   ", "", "us", 0, false, 0},
+        {"{it}", "", "it", 0, true, 0},
+        // The keyword left by the tokens is trimmed, so the tag is the row's text.
+        {" red shoes {de} ", "red shoes", "de", 1, false, 6},
+        // The same keyword again: its row, and its sources still due.
+        {"{DE}red shoes", "red shoes", "de", 1, false, 6},
+        {"blue shoes", "blue shoes", "de", 2, false, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        lines.clear();
+        const CLookupDriver::KeywordEntry entry = driver.EnterResearchKeyword(c.text);
+        EXPECT_EQ(entry.keyword, c.keyword);
+        EXPECT_EQ(entry.regionOnly, c.regionOnly);
+        EXPECT_EQ(doc.GetMarketRegion(), c.region);
+        EXPECT_EQ(doc.m_ResearchTable.GetRowCount(), c.rows);
+        EXPECT_EQ(lines.size(), c.queued);
+        for (const QString& line : lines) {
+            QString url, tag, kind;
+            CRequestQueue::SplitRequestLine(line, url, tag, kind);
+            EXPECT_EQ(tag, c.keyword);
+        }
+        if (!entry.keyword.isEmpty()) {
+            EXPECT_EQ(doc.m_ResearchTable.GetCellText(entry.row, "Keyword"), c.keyword);
+            EXPECT_EQ(entry.added, entry.row == c.rows - 1 && QString(c.text) != "{DE}red shoes");
+        }
+    }
+    // A link from the trends page: trimmed as well.
+    lines.clear();
+    const CLookupDriver::KeywordEntry link = driver.ResearchKeywordFromLink("  green shoes ");
+    EXPECT_TRUE(link.added);
+    EXPECT_EQ(link.row, 2);
+    EXPECT_EQ(Kinds(), kEverySource);
+    EXPECT_TRUE(lines.first().contains("::green shoes::"));
+    EXPECT_TRUE(driver.ResearchKeywordFromLink(" ").keyword.isEmpty());
+}
+
+TEST_F(LookupDriverTest, RoutingByKind) {
+    const int row = AddRow("red shoes");
+    QStringList trends;
+    const QString ebayFeed =
+        QString::fromUtf8(TestSupport::ReadAll(TestSupport::Fixture("ebay-feed-duplicate-titles.xml")));
+    const struct {
+        const char* kind;
+        QString text;
+        const char* column; // the cell that changes; empty: none
+        bool modified;
+    } cases[] = {
+        {"EBAY", ebayFeed, "Ebay", true},
+        {"RecentNews", "<h3 class=r>Headline</h3>", "News", true},
+        {"AmazonProducts", "<div class=title>Boots</div>", "Product", true},
+        {"unknown", "<div class=title>Boots</div>", "", false},
+        {"GHS", "answer", "", false},
+        {"trends", "answer", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        doc.SetModifiedFlag(false);
+        updates = 0;
+        EXPECT_TRUE(driver.ParseRequestResult("red shoes", c.kind, c.text, "HTTP/1.1 200 OK", true));
+        EXPECT_EQ(doc.IsModified(), c.modified);
+        EXPECT_EQ(updates > 0, c.modified);
+        if (*c.column) {
+            EXPECT_FALSE(doc.m_ResearchTable.GetCellText(row, c.column).isEmpty());
+        }
+    }
+    EXPECT_TRUE(lines.isEmpty());
+
+    // The trends answers go to the trends client once it listens.
+    CLookupDriver::StoreTrendsResponse = [&](COrmondDoc& d, const QString& tag, const QString& kind,
+                                             const QString& text) {
+        EXPECT_EQ(&d, &doc);
+        trends << tag + "|" + kind + "|" + text;
+    };
+    driver.ParseRequestResult("us|2024-05-01", "ghs", "a");
+    driver.ParseRequestResult("us|2024-05-01", "Trends", "b", QString(), false);
+    EXPECT_EQ(trends, QStringList({"us|2024-05-01|ghs|a", "us|2024-05-01|Trends|b"}));
+
+    // An Amazon search page with a department box queues the department.
+    driver.ParseRequestResult("red shoes", "amazon",
+                              "<div class=\"store\"><a href=\"/dept?x=1\">Shoes</a></div>");
+    EXPECT_EQ(Kinds(), QStringList({"amazonproducts"}));
+    // An engine's answer is stored under its own name whatever the kind's case.
+    driver.ParseRequestResult("red shoes", "google", "<h3 class=r><a href=\"http://a/\">A</a></h3>");
+    EXPECT_EQ(doc.m_SearchResults.GetCellText(0, CSearchResultTableData::DataColumn("Google")).left(3),
+              "<h3");
+}
+
+TEST_F(LookupDriverTest, DeleteSelectedAndAll) {
+    for (const char* k : {"a", "b", "c", "d"})
+        AddRow(k);
+    doc.SelectKeywordRow(1);
+    doc.SetModifiedFlag(false);
+    // Row 1 goes; the row after the one that moved up becomes current.
+    EXPECT_EQ(driver.DeleteKeyword("b", 1), 2);
+    EXPECT_EQ(doc.m_ResearchTable.GetRowCount(), 3);
+    EXPECT_EQ(doc.m_nCurrentRow, 2);
+    EXPECT_EQ(doc.m_ResearchTable.GetCellText(2, "Keyword"), "d");
+    EXPECT_TRUE(doc.IsModified());
+    // The last row: the new last row becomes current.
+    EXPECT_EQ(driver.DeleteKeyword("d", 2), 1);
+    EXPECT_EQ(doc.m_nCurrentRow, 1);
+
+    ASSERT_TRUE(driver.DeleteAllKeywords());
+    EXPECT_EQ(doc.m_ResearchTable.GetRowCount(), 0);
+    EXPECT_GE(doc.m_ResearchTable.FindHeading("Keyword"), 0);
+    EXPECT_EQ(doc.m_nCurrentRow, 1);
+    EXPECT_FALSE(driver.DeleteAllKeywords());
+
+    // The only row: the table empties, the current index stays.
+    AddRow("x");
+    doc.m_nCurrentRow = 0;
+    EXPECT_EQ(driver.DeleteKeyword("x", 0), -1);
+    EXPECT_EQ(doc.m_ResearchTable.GetRowCount(), 0);
+    EXPECT_EQ(doc.m_nCurrentRow, 0);
+}
+
+// A keyword typed into the research box, looked up through the fetch engine
+// on the fixture server: every source but the tweets ends in the row.
+TEST(LookupDriverEndToEnd, EverySourceFillsTheResearchRow) {
+    TestSupport::ScopedSettingsHome home;
+    TestSupport::CoreApplication();
+    CFixtureWebServer server;
+    ResearchFixtureSite::PointServicesAt(server);
+    ResearchFixtureSite::ServeSources(server, "red shoes", "us");
+
+    COrmondDoc doc;
+    doc.SetMarketRegion("us");
+    CRequestQueue requests;
+    CRequestQueueRef<CRequestQueue> queue(requests);
+    CLookupDriver driver(&doc, queue);
+    requests.SetResultHandler(
+        [&driver](const QString& tag, const QString& kind, const QString& text, const QString& headers,
+                  bool success) { driver.ParseRequestResult(tag, kind, text, headers, success); });
+    const auto runQueue = [&requests] {
+        return TestSupport::RunEventsUntil([&requests] {
+            requests.TryStartNextRequest();
+            return requests.PendingRequests().isEmpty() && !requests.IsLookupActive();
+        });
+    };
+
+    const CLookupDriver::KeywordEntry entry = driver.EnterResearchKeyword("red shoes");
+    ASSERT_TRUE(entry.added);
+    EXPECT_EQ(requests.PendingRequests().size(), 6);
+    ASSERT_TRUE(runQueue());
+
+    const auto cell = [&](const char* column) { return doc.m_ResearchTable.GetCellText(entry.row, column); };
+    EXPECT_EQ(cell("Product"), ResearchFixtureSite::kProduct);
+    EXPECT_EQ(cell("Ebay"), ResearchFixtureSite::kEbay);
+    EXPECT_EQ(cell("News"), ResearchFixtureSite::kNews);
+    const QStringList titles = cell("Title").split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(titles.size(), 2 + 3 + 5) << cell("Title").toStdString();
+    EXPECT_TRUE(titles.contains("Red Shoes Buy Now"));
+    EXPECT_TRUE(titles.contains("Hello - Wikipedia"));
+    EXPECT_FALSE(cell("Semantic").isEmpty());
+    for (QStringView source : CLookupDriver::SourceNames())
+        EXPECT_EQ(!driver.NeedsSourceLookup("red shoes", source, 1440), source != u"Tweets")
+            << source.toString().toStdString();
+    EXPECT_EQ(server.RequestCount("/s/ref=x?node=1"), 1);
+
+    // Typed again: everything but the tweets is fresh.
+    driver.EnterResearchKeyword(" red shoes ");
+    EXPECT_TRUE(requests.PendingRequests().isEmpty());
+    // Lookup Again fetches every page anew.
+    ASSERT_TRUE(driver.StartLookups("red shoes", "all", true));
+    EXPECT_EQ(requests.PendingRequests().size(), 6);
+    ASSERT_TRUE(runQueue());
+    EXPECT_EQ(server.RequestCount("/s/ref=x?node=1"), 2);
+    EXPECT_EQ(cell("Ebay"), ResearchFixtureSite::kEbay);
+}
