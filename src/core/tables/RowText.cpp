@@ -1,0 +1,145 @@
+#include "tables/RowText.h"
+
+#include "util/IProgressSink.h"
+
+namespace RowText {
+
+namespace {
+
+bool IsColumnListSeparator(QChar c) {
+    switch (c.unicode()) {
+    case u'\r':
+    case u'\n':
+    case u'\t':
+    case u';':
+    case u',':
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+QStringList SplitColumnList(QStringView columns) {
+    QStringList captions;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= columns.size(); ++i) {
+        if (i < columns.size() && !IsColumnListSeparator(columns[i]))
+            continue;
+        if (i > start)
+            captions.append(columns.mid(start, i - start).toString());
+        start = i + 1;
+    }
+    return captions;
+}
+
+bool QuoteCsvField(QString& field) {
+    bool needs = field.isEmpty();
+    for (qsizetype i = 0; i < field.size() && !needs; ++i) {
+        const char16_t c = field[i].unicode();
+        needs = c == u'\r' || c == u'\n' || c == u',' || c == u'"';
+    }
+    if (!needs)
+        return false;
+    QString quoted;
+    quoted.reserve(field.size() + 2);
+    quoted += QLatin1Char('"');
+    for (QChar c : std::as_const(field)) {
+        if (c == QLatin1Char('"'))
+            quoted += QLatin1Char('"');
+        quoted += c;
+    }
+    quoted += QLatin1Char('"');
+    field = std::move(quoted);
+    return true;
+}
+
+QString StripColumnWidths(QStringView spec) {
+    QString out;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= spec.size(); ++i) {
+        if (i < spec.size() && spec[i] != QLatin1Char(','))
+            continue;
+        QStringView piece = spec.mid(start, i - start);
+        start = i + 1;
+        if (piece.isEmpty())
+            continue;
+        const qsizetype colon = piece.indexOf(QLatin1Char(':'));
+        if (colon >= 0)
+            piece = piece.left(colon);
+        out += piece;
+        out += QLatin1Char(',');
+    }
+    while (out.endsWith(QLatin1Char(',')))
+        out.chop(1);
+    return out;
+}
+
+qsizetype CountRows(const RowSpans& rows) {
+    qsizetype n = 0;
+    for (const QPair<int, int>& s : rows)
+        if (s.second >= s.first)
+            n += qsizetype(s.second) - s.first + 1;
+    return n;
+}
+
+qsizetype BuildRowsText(IRowTextSource& source, QString& out, QStringView columns, const RowSpans& rows,
+                        IProgressSink* sink) {
+    const QStringList captions = SplitColumnList(columns);
+    if (captions.isEmpty())
+        return 0;
+    QList<int> found;
+    found.reserve(captions.size());
+    for (const QString& caption : captions)
+        found.append(source.FindColumn(caption));
+    const bool quote = captions.size() > 1;
+    const qsizetype total = CountRows(rows);
+
+    CProgressTicker ticker(sink, total);
+    qsizetype position = 0;
+    QString field;
+    for (const QPair<int, int>& span : rows) {
+        for (int row = span.first; row <= span.second; ++row) {
+            for (qsizetype i = 0; i < found.size(); ++i) {
+                if (found[i] >= 0) {
+                    field = source.CellText(row, found[i]);
+                    if (quote)
+                        QuoteCsvField(field);
+                    out += field;
+                }
+                if (i + 1 < found.size())
+                    out += QLatin1Char(',');
+            }
+            out += QLatin1String("\r\n");
+            if (sink && !ticker.Step(position))
+                return total;
+            ++position;
+        }
+    }
+    return total;
+}
+
+QString CsvFileText(QStringView columns, QStringView rowsText) {
+    QString text;
+    text.reserve(columns.size() + 2 + rowsText.size() + rowsText.size() / 16);
+    // Written as a text-mode file writes: every line feed becomes CR LF. The
+    // rows' own CR LF pairs were first made single line feeds; the column
+    // list is taken as it was given.
+    auto appendLines = [&text](QStringView part, bool pairsAreBreaks) {
+        for (qsizetype i = 0; i < part.size(); ++i) {
+            const QChar c = part[i];
+            if (pairsAreBreaks && c == QLatin1Char('\r') && i + 1 < part.size() && part[i + 1] == QLatin1Char('\n'))
+                continue; // the line feed that follows writes the pair
+            if (c == QLatin1Char('\n'))
+                text += QLatin1Char('\r');
+            text += c;
+        }
+    };
+    appendLines(columns, false);
+    text += QLatin1String("\r\n");
+    appendLines(rowsText, true);
+    return text;
+}
+
+} // namespace RowText
