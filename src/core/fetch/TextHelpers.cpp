@@ -1,5 +1,7 @@
 #include "fetch/TextHelpers.h"
 
+#include "fetch/CMarkerFinder.h"
+
 #include <QSet>
 #include <QSysInfo>
 
@@ -78,69 +80,10 @@ bool IsCWhiteSpace(char16_t c) {
     return c == u' ' || (c >= u'\t' && c <= u'\r');
 }
 
-// Knuth-Morris-Pratt search: linear in haystack plus needle whatever the
-// input, which page-sized texts with long runs of one character need.
-class Finder {
-public:
-    Finder(QStringView needle, bool ignoreCase) : m_noCase(ignoreCase) {
-        m_needle.reserve(size_t(needle.size()));
-        for (QChar c : needle)
-            m_needle.push_back(Conv(c.unicode()));
-        m_fail.assign(m_needle.size(), 0);
-        size_t k = 0;
-        for (size_t i = 1; i < m_needle.size(); ++i) {
-            while (k > 0 && m_needle[i] != m_needle[k])
-                k = m_fail[k - 1];
-            if (m_needle[i] == m_needle[k])
-                ++k;
-            m_fail[i] = k;
-        }
-        // True when no other character folds to the first one.
-        m_plainFirst = !m_needle.empty() && (!m_noCase || Fold(char16_t(m_needle[0] - 32)) != m_needle[0]);
-    }
-
-    qsizetype Size() const { return qsizetype(m_needle.size()); }
-
-    // First match starting at or after from and ending by end, or -1. An
-    // empty needle matches at from.
-    qsizetype IndexIn(const QChar* hay, qsizetype from, qsizetype end) const {
-        const size_t m = m_needle.size();
-        if (m == 0)
-            return from <= end ? from : -1;
-        size_t k = 0;
-        for (qsizetype i = from; i < end; ++i) {
-            if (k == 0 && m_plainFirst) {
-                // Most markers start with '<' or '&': skip to it with the
-                // vectorised character search.
-                const qsizetype j = QStringView(hay + i, end - i).indexOf(QChar(m_needle[0]));
-                if (j < 0)
-                    return -1;
-                i += j;
-                if (m == 1)
-                    return i;
-                k = 1;
-                continue;
-            }
-            const char16_t c = Conv(hay[i].unicode());
-            while (k > 0 && c != m_needle[k])
-                k = m_fail[k - 1];
-            if (c == m_needle[k] && ++k == m)
-                return i - qsizetype(m) + 1;
-        }
-        return -1;
-    }
-
-private:
-    char16_t Conv(char16_t c) const { return m_noCase ? Fold(c) : c; }
-
-    std::vector<char16_t> m_needle;
-    std::vector<size_t> m_fail;
-    bool m_noCase;
-    bool m_plainFirst = false;
-};
+using Finder = CMarkerFinder;
 
 qsizetype IndexOfNoCase(QStringView hay, QStringView needle, qsizetype from = 0) {
-    return Finder(needle, true).IndexIn(hay.data(), from, hay.size());
+    return Finder(needle, CMarkerFinder::AnyCase).IndexIn(hay.data(), from, hay.size());
 }
 
 // Every non-overlapping occurrence, left to right, in one pass; the
@@ -464,7 +407,7 @@ void DecodeHtmlEntities(QString& text) {
     static const std::vector<Finder> finders = [] {
         std::vector<Finder> f;
         for (const HtmlEntityRow& row : HtmlEntityTable)
-            f.emplace_back(row.search, false);
+            f.emplace_back(row.search, CMarkerFinder::AsWritten);
         return f;
     }();
     for (size_t i = 0; i < HtmlEntityTable.size(); ++i)
@@ -505,8 +448,8 @@ void CollapseDoubleSpaces(QString& text) {
 void RemoveMarkedSpans(QString& text, const QString& openMarker, const QString& closeMarker) {
     if (openMarker.isEmpty() || closeMarker.isEmpty())
         return;
-    const Finder open(openMarker, true);
-    const Finder close(closeMarker, true);
+    const Finder open(openMarker, CMarkerFinder::AnyCase);
+    const Finder close(closeMarker, CMarkerFinder::AnyCase);
     const qsizetype n = text.size();
     if (open.IndexIn(text.constData(), 0, n) < 0)
         return;
@@ -569,8 +512,8 @@ qsizetype ExtractAllBetweenMarkers(const QString& source, QStringList& list, con
                                    const QString& closeMarker) {
     if (openMarker.isEmpty())
         return list.size();
-    const Finder open(openMarker, true);
-    const Finder close(closeMarker, true);
+    const Finder open(openMarker, CMarkerFinder::AnyCase);
+    const Finder close(closeMarker, CMarkerFinder::AnyCase);
     const QChar* data = source.constData();
     const qsizetype n = source.size();
     qsizetype pos = 0;

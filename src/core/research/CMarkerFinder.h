@@ -1,36 +1,12 @@
 #pragma once
 
+#include "fetch/CMarkerFinder.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 
 #include <vector>
-
-// Marker search for the page parsers: linear in page plus marker whatever the
-// page holds. "As written" compares code units; "any case" folds A-Z and the
-// Latin-1 capitals U+00C0..U+00DE (not U+00D7), as the fetch helpers do.
-class CMarkerFinder {
-public:
-    enum Case { AsWritten, AnyCase };
-
-    CMarkerFinder(QStringView marker, Case mode);
-
-    qsizetype Size() const { return qsizetype(m_marker.size()); }
-
-    // First match starting at or after from and ending by end, or -1. An
-    // empty marker matches at from.
-    qsizetype IndexIn(QStringView text, qsizetype from = 0) const { return IndexIn(text, from, text.size()); }
-    qsizetype IndexIn(QStringView text, qsizetype from, qsizetype end) const;
-    bool IsIn(QStringView text) const { return IndexIn(text) >= 0; }
-
-private:
-    char16_t Conv(char16_t c) const;
-
-    std::vector<char16_t> m_marker;
-    std::vector<size_t> m_fail;
-    bool m_noCase;
-    bool m_plainFirst = false;
-};
 
 // The next occurrence of one marker at or after a position that only moves
 // forward: a search that found nothing is not repeated, a match ahead of the
