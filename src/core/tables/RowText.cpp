@@ -122,24 +122,27 @@ qsizetype BuildRowsText(IRowTextSource& source, QString& out, QStringView column
 
 QString CsvFileText(QStringView columns, QStringView rowsText) {
     QString text;
-    text.reserve(columns.size() + 2 + rowsText.size() + rowsText.size() / 16);
-    // Written as a text-mode file writes: every line feed becomes CR LF. The
-    // rows' own CR LF pairs were first made single line feeds; the column
-    // list is taken as it was given.
-    auto appendLines = [&text](QStringView part, bool pairsAreBreaks) {
-        for (qsizetype i = 0; i < part.size(); ++i) {
-            const QChar c = part[i];
-            if (pairsAreBreaks && c == QLatin1Char('\r') && i + 1 < part.size() && part[i + 1] == QLatin1Char('\n'))
-                continue; // the line feed that follows writes the pair
-            if (c == QLatin1Char('\n'))
-                text += QLatin1Char('\r');
-            text += c;
-        }
-    };
-    appendLines(columns, false);
-    text += QLatin1String("\r\n");
-    appendLines(rowsText, true);
+    text.reserve(columns.size() + 1 + rowsText.size());
+    text += columns;
+    text += QLatin1Char('\n');
+    for (qsizetype i = 0; i < rowsText.size(); ++i) {
+        const QChar c = rowsText[i];
+        if (c == QLatin1Char('\r') && i + 1 < rowsText.size() && rowsText[i + 1] == QLatin1Char('\n'))
+            continue; // the line feed that follows stands for the pair
+        text += c;
+    }
     return text;
+}
+
+QString TextModeLines(QStringView text) {
+    QString out;
+    out.reserve(text.size() + text.size() / 16 + 1);
+    for (QChar c : text) {
+        if (c == QLatin1Char('\n'))
+            out += QLatin1Char('\r');
+        out += c;
+    }
+    return out;
 }
 
 } // namespace RowText

@@ -52,9 +52,12 @@ qsizetype CountRows(const RowSpans& rows);
 qsizetype BuildRowsText(IRowTextSource& source, QString& out, QStringView columns, const RowSpans& rows,
                         IProgressSink* sink = nullptr);
 
-// The text of a CSV file of built rows: the column list as it is (never
-// quoted), then the rows. Every CR LF of the rows counts as one line break
-// and every line break is written CR LF; a CR standing alone stays as it is.
+// The text of a CSV file of built rows, before it is written: the column
+// list as it is (never quoted), a line feed, then the rows with each CR LF
+// made a single line feed.
 QString CsvFileText(QStringView columns, QStringView rowsText);
+// The text as a file written in text mode holds it: every line feed becomes
+// CR LF; a CR standing alone stays as it is.
+QString TextModeLines(QStringView text);
 
 } // namespace RowText

@@ -1,0 +1,164 @@
+#include "listui/ListRowCommands.h"
+
+#include "listui/CXTListViewEx.h"
+#include "listui/CopyTextToClipboard.h"
+#include "listui/FileNamePrompt.h"
+#include "project/CProgressDlg.h"
+#include "project/ListExport.h"
+#include "research/SearchQueries.h"
+#include "tables/RowText.h"
+#include "util/AsciiCase.h"
+
+#include <memory>
+
+namespace {
+
+// The cells as the list shows them.
+class CListRowSource final : public IRowTextSource {
+public:
+    explicit CListRowSource(CXTListBase& list) : m_list(list) {}
+    int FindColumn(QStringView caption) const override { return m_list.FindColumn(caption); }
+    QString CellText(int row, int column) override { return m_list.GetCellText(row, column); }
+
+private:
+    CXTListBase& m_list;
+};
+
+RowText::RowSpans RowsOf(const CXTListBase& list, bool allRows) {
+    if (!allRows)
+        return list.GetSelectedRanges();
+    const int n = list.GetItemCount();
+    return n > 0 ? RowText::RowSpans{{0, n - 1}} : RowText::RowSpans{};
+}
+
+void CopyColumns(CXTListBase& list, QStringView columns, bool allRows) {
+    const QStringList captions = RowText::SplitColumnList(columns);
+    if (captions.isEmpty())
+        return;
+    QList<int> found;
+    for (const QString& caption : captions)
+        found.append(list.FindColumn(caption));
+    QString text;
+    for (const QPair<int, int>& span : RowsOf(list, allRows)) {
+        for (int row = span.first; row <= span.second; ++row) {
+            for (qsizetype i = 0; i < found.size(); ++i) {
+                if (found[i] >= 0)
+                    text += list.GetCellText(row, found[i]);
+                if (i + 1 < found.size())
+                    text += QLatin1Char(',');
+            }
+            text += QLatin1String("\r\n");
+        }
+    }
+    if (!text.isEmpty())
+        CopyTextToClipboard(text);
+}
+
+} // namespace
+
+int BuildRowsText(CXTListBase& list, QString& out, const QString& progressTitle, QStringView columns,
+                  bool allRows) {
+    if (RowText::SplitColumnList(columns).isEmpty())
+        return 0;
+    const RowText::RowSpans rows = RowsOf(list, allRows);
+    std::unique_ptr<CProgressDlg> progress;
+    if (RowText::CountRows(rows) > ListRowTexts::kProgressRowThreshold) {
+        progress = std::make_unique<CProgressDlg>(&list);
+        progress->SetStatusText(progressTitle);
+        progress->SetPosition(0);
+    }
+    CListRowSource source(list);
+    return int(RowText::BuildRowsText(source, out, columns, rows, progress.get()));
+}
+
+void CopyAllRows(CXTListBase& list, QStringView columns) {
+    QString text;
+    BuildRowsText(list, text, ListRowTexts::kCopyingTitle.toString(), columns, true);
+    if (!text.isEmpty())
+        CopyTextToClipboard(text);
+}
+
+void CopySelectedRows(CXTListBase& list, QStringView columns) {
+    QString text;
+    BuildRowsText(list, text, ListRowTexts::kCopyingTitle.toString(), columns, false);
+    if (!text.isEmpty())
+        CopyTextToClipboard(text);
+}
+
+int ExportRowsToCsv(CXTListBase& list, QStringView columns, bool allRows) {
+    QString text;
+    const int count = BuildRowsText(list, text, ListRowTexts::kExportingTitle.toString(), columns, allRows);
+    if (text.isEmpty())
+        return count;
+    SaveTextToCsvFile(&list, RowText::CsvFileText(columns, text));
+    return count;
+}
+
+bool SaveTextToCsvFile(QWidget* parent, const QString& text) {
+    QString path;
+    if (!PromptForFileName(parent, false, ListRowTexts::kCsvExtension, ListRowTexts::kCsvFilter,
+                           ListRowTexts::kSaveFileTitle.toString(), path))
+        return false;
+    return WriteUtf16TextFile(path, RowText::TextModeLines(text));
+}
+
+QString GetSelectedKeyword(CXTListBase& list) {
+    if (list.GetSelectedCount() != 1)
+        return QString();
+    const int columns = list.GetColumnCount();
+    for (int column = 0; column < columns; ++column) {
+        const QString caption = list.GetColumnCaption(column);
+        for (QStringView keyword : ListRowTexts::kKeywordCaptions)
+            if (AsciiCase::Equal(caption, keyword))
+                return list.GetCellText(list.GetFirstSelectedRow(), column);
+    }
+    return QString();
+}
+
+int CollectSelectedKeywords(CXTListBase& list, QStringList& keywords) {
+    const int column = list.FindColumn(ListRowTexts::kKeywordIdeasCaption);
+    keywords.reserve(keywords.size() + list.GetSelectedCount());
+    for (const QPair<int, int>& span : list.GetSelectedRanges())
+        for (int row = span.first; row <= span.second; ++row)
+            keywords.append(column >= 0 ? list.GetCellText(row, column) : QString());
+    return int(keywords.size());
+}
+
+void CopyColumnSelected(CXTListBase& list, QStringView columns) {
+    CopyColumns(list, columns, false);
+}
+
+void CopyColumnAll(CXTListBase& list, QStringView columns) {
+    CopyColumns(list, columns, true);
+}
+
+bool ChooseColumnsToCopy(CXTListViewEx& view, QString& columns) {
+    if (!view.HasAvailableColumns())
+        return false;
+    CXTListViewEx::ColumnSetupRequest request;
+    request.profileName = view.GetProfileName();
+    request.currentColumns = view.BuildColumnSpec(true);
+    request.availableColumns = view.GetAvailableColumns();
+    request.title = ListRowTexts::kCopyColumnsTitle.toString();
+    request.prompt = ListRowTexts::kCopyColumnsPrompt.toString();
+    request.copyForm = true;
+    QString result;
+    if (!CXTListViewEx::RunColumnSetupDialog(&view, request, result))
+        return false;
+    columns = RowText::StripColumnWidths(result);
+    return true;
+}
+
+QString BuildKeywordSearchUrl(SearchEngine engine, const QString& keyword) {
+    QString term = keyword;
+    term.replace(QLatin1Char(' '), QLatin1Char('+'));
+    switch (engine) {
+    case SearchEngine::Google:
+        return BuildGoogleSearchUrl(term, 100, QString());
+    case SearchEngine::Yahoo:
+        return BuildYahooSearchUrl(term, 100, QString());
+    case SearchEngine::Bing:
+        return BuildBingSearchUrl(term, 100, QString());
+    }
+    return QString();
+}
