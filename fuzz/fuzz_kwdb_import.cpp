@@ -1,0 +1,103 @@
+// Arbitrary bytes as a keyword-planner export: the whole import reader (byte
+// order marks, UTF-8 and UTF-16, line and field splitting, header search,
+// month and planner columns, value conversion) into a fresh database, then
+// the same file again, then every cell of the first rows read back through
+// the view's query.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include "kwdb/CKeywordDatabase.h"
+#include "kwdb/DataSource.h"
+#include "kwdb/ImportText.h"
+
+namespace {
+
+void Check(bool condition) {
+    if (!condition)
+        __builtin_trap();
+}
+
+struct Workspace {
+    Workspace() {
+        // tmpfs keeps the many small database files off the disk.
+        const QString base = QFileInfo(QStringLiteral("/dev/shm")).isWritable()
+                                 ? QStringLiteral("/dev/shm/lexo-fuzz-kwdb-XXXXXX")
+                                 : QDir::tempPath() + QStringLiteral("/lexo-fuzz-kwdb-XXXXXX");
+        dir = std::make_unique<QTemporaryDir>(base);
+        Check(dir->isValid());
+        // Nothing here may touch the user's settings.
+        qputenv("XDG_CONFIG_HOME", dir->filePath(QStringLiteral("config")).toLocal8Bit());
+        qputenv("XDG_DATA_HOME", dir->filePath(QStringLiteral("data")).toLocal8Bit());
+        db.m_bRememberPath = false;
+        database = dir->filePath(QStringLiteral("fuzz.sqlite"));
+        input = dir->filePath(QStringLiteral("input.csv"));
+    }
+    std::unique_ptr<QTemporaryDir> dir;
+    CKeywordDatabase db;
+    QString database;
+    QString input;
+};
+
+Workspace& Space() {
+    static Workspace w;
+    return w;
+}
+
+int TableRows(CKeywordDatabase& db) {
+    int count = -1;
+    Check(CountTableRows(&db.m_Database, QStringLiteral("Keywords"), count) == KwdbStatus::Ok);
+    return count;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Workspace& w = Space();
+    CKeywordDatabase& db = w.db;
+    // A fresh database per input, so each input gives the same result alone.
+    Check(db.CreateKeywordDatabase(w.database));
+    db.m_strFilter.clear();
+    {
+        QFile f(w.input);
+        Check(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        Check(f.write(reinterpret_cast<const char*>(data), qint64(size)) == qint64(size));
+    }
+    const qsizetype lines =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)).count('\n') + 1;
+
+    QString message;
+    const int stored = db.ImportCsvFile(w.input, message, QStringLiteral("2020"));
+    Check(stored >= 0 && stored <= lines);
+    Check(db.m_nTotalRows == TableRows(db));
+    // Every new row came from a row the import counted.
+    Check(db.m_nTotalRows <= stored);
+
+    if (message.isEmpty() && db.m_nTotalRows > 0) {
+        // All rows shown, in the table's order.
+        Check(db.SetFilter(QString()));
+        Check(db.m_nShownRows == db.m_nTotalRows);
+        const int rows = qMin(db.m_nShownRows, 50);
+        for (int r = 0; r < rows; ++r)
+            for (const QString& column : db.m_Columns)
+                db.GetKeywordCellText(r, column);
+        Check(db.GetKeywordCellText(db.m_nShownRows, KwdbColumns::Keyword).isEmpty());
+
+        // The same export again only updates: no row is added.
+        const int total = db.m_nTotalRows;
+        QString again;
+        db.ImportCsvFile(w.input, again, QStringLiteral("2020"));
+        Check(again.isEmpty() || again.endsWith(QLatin1String("Contains only one column.")));
+        Check(db.m_nTotalRows == total);
+    }
+    return 0;
+}

@@ -1,0 +1,195 @@
+#include "kwdb/CGoogleCSVDbView.h"
+
+#include "app/CModalSeam.h"
+#include "app/IFrameServices.h"
+#include "kwdb/CKeywordDatabase.h"
+#include "kwdb/CKeywordDbList.h"
+#include "kwdb/CKeywordQuery.h"
+#include "kwdb/CKwdbCommands.h"
+#include "kwdb/ImportText.h"
+#include "listui/CXTHeaderCtrlEx.h"
+#include "listui/CopyTextToClipboard.h"
+#include "project/COrmondDoc.h"
+#include "project/CProgressDlg.h"
+
+#include <QVBoxLayout>
+
+CGoogleCSVDbView::CGoogleCSVDbView(COrmondDoc* doc, QWidget* parent)
+    : CView(ViewKind::KwDatabase, doc, parent), m_Core(CKwdbCommands::Instance().Database()),
+      m_pList(new CKeywordDbList(this, this)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_pList);
+    setFocusProxy(m_pList);
+
+    m_pList->SetDocument(doc);
+    m_pList->SetListName(CKeywordDbViewCore::ProfileName());
+    m_pList->SetDefaultColumns(CKeywordDbViewCore::DefaultColumns());
+    UpdateAvailableColumns();
+
+    auto hasRows = [this](CCmdUI& ui) { ui.Enable(m_pList->GetItemCount() > 0); };
+    auto hasSelection = [this](CCmdUI& ui) { ui.Enable(m_pList->HasSelectedRows()); };
+    OnCommand(
+        kDeleteSelected, [this] { DeleteSelected(); }, hasSelection);
+    OnCommand(
+        kDeleteAll,
+        [this] {
+            if (CModalSeam::Message(window(), KwdbTexts::ConfirmDeleteAll, CModalSeam::YesNoCancel,
+                                    CModalSeam::Question) == CModalSeam::Yes)
+                DeleteAll();
+        },
+        hasRows);
+    OnCommand(
+        kCopySelectedKeywords, [this] { CopyKeywords(false); }, hasSelection);
+    OnCommand(
+        kCopyAllKeywords, [this] { CopyKeywords(true); }, hasRows);
+    OnCommand(
+        kSelectedToMyKeywords, [this] { SendKeywordsToList(false); }, hasSelection);
+    OnCommand(
+        kAllToMyKeywords, [this] { SendKeywordsToList(true); }, hasRows);
+}
+
+CGoogleCSVDbView::~CGoogleCSVDbView() = default;
+
+CCommandTarget* CGoogleCSVDbView::CommandTarget() {
+    return m_pList;
+}
+
+CXTListViewEx* CGoogleCSVDbView::List() const {
+    return m_pList;
+}
+
+CKeywordDatabase& CGoogleCSVDbView::GetKeywordDatabase() const {
+    return m_Core.GetKeywordDatabase();
+}
+
+void CGoogleCSVDbView::OnInitialUpdate() {
+    m_pList->Create();
+    GetKeywordDatabase().EnsureKeywordDatabase();
+    m_pList->SetItemCount(m_Core.GetItemCount());
+    UpdateAvailableColumns();
+    m_pList->OnInitialUpdate();
+}
+
+void CGoogleCSVDbView::OnUpdate() {
+    UpdateAvailableColumns();
+    m_pList->SetItemCount(m_Core.GetItemCount());
+    m_pList->RedrawVisibleRows();
+}
+
+int CGoogleCSVDbView::SendKeywordsToList(bool) {
+    return 0;
+}
+
+void CGoogleCSVDbView::SetupColumns() {
+    m_pList->ApplyColumnSpec();
+    m_pList->SetContextMenuId(kContextMenuId);
+}
+
+QString CGoogleCSVDbView::GetCellText(int row, int column) {
+    return m_Core.GetCellText(row, m_pList->GetColumnCaption(column));
+}
+
+bool CGoogleCSVDbView::SortList(int column, bool ascending) {
+    QString message;
+    if (!m_Core.SortOnHeader(m_pList->GetColumnCaption(column), ascending, &message)) {
+        CModalSeam::Message(window(), message, CModalSeam::OkOnly, CModalSeam::Warning);
+        return false;
+    }
+    m_pList->RedrawVisibleRows();
+    IFrameServices* frame = IFrameServices::Instance();
+    if (frame)
+        frame->RefreshBaseKeywordPane(-1);
+    const CKeywordDatabase& db = GetKeywordDatabase();
+    if (frame && db.m_pRecordset && !db.m_pRecordset->IsOpen() && !db.m_strLastError.isEmpty())
+        frame->SetStatusMessage(db.m_strLastError);
+    m_pList->NotifySelectionChanged();
+    return true;
+}
+
+void CGoogleCSVDbView::UpdateAvailableColumns() {
+    m_pList->SetAvailableColumns(m_Core.UpdateAvailableColumns());
+}
+
+void CGoogleCSVDbView::RefreshDisplay(const QString& searchBox, int sortIndex, bool descending) {
+    QString message;
+    const bool ok = m_Core.RefreshDisplay(searchBox, sortIndex, descending, &message);
+    if (!ok && !message.isEmpty())
+        CModalSeam::Message(window(), message, CModalSeam::OkOnly, CModalSeam::Warning);
+    else if (!ok)
+        ShowRefusal();
+    else
+        UpdateProjectViews();
+    m_pList->GetHeaderCtrl()->SetSortState(-1, true);
+}
+
+void CGoogleCSVDbView::ApplySearch(const QString& search, const QString& sort, bool descending) {
+    QString message;
+    const bool ok = m_Core.ApplySearch(search, sort, descending, &message);
+    if (!ok && !message.isEmpty())
+        CModalSeam::Message(window(), message, CModalSeam::OkOnly, CModalSeam::Warning);
+    else if (!ok)
+        ShowRefusal();
+    else
+        UpdateProjectViews();
+    m_pList->GetHeaderCtrl()->SetSortState(-1, true);
+}
+
+void CGoogleCSVDbView::ShowRefusal() {
+    // The rows listed before are gone from the query; an empty list says so
+    // better than rows of empty cells.
+    m_pList->SetItemCount(m_Core.GetItemCount());
+    m_pList->RedrawVisibleRows();
+    if (IFrameServices* frame = IFrameServices::Instance())
+        frame->SetStatusMessage(GetKeywordDatabase().m_strLastError);
+}
+
+const QList<int>* CGoogleCSVDbView::Rows(bool allRows, QList<int>& storage) const {
+    if (allRows)
+        return nullptr;
+    storage = m_pList->GetSelectedRows();
+    return &storage;
+}
+
+void CGoogleCSVDbView::UpdateProjectViews() {
+    if (COrmondDoc* doc = GetDocument(); doc && doc->m_onUpdateAllViews)
+        doc->UpdateAllViews();
+    else if (IFrameServices* frame = IFrameServices::Instance())
+        frame->UpdateAllViews();
+    else
+        OnUpdate();
+}
+
+int CGoogleCSVDbView::DeleteSelected() {
+    const bool keywordColumn = m_pList->FindColumn(KwdbColumns::Keyword) >= 0;
+    if (!keywordColumn)
+        return 0;
+    int deleted = 0;
+    {
+        CProgressDlg progress(this);
+        deleted = m_Core.DeleteSelected(m_pList->GetSelectedRows(), keywordColumn, &progress);
+    }
+    m_pList->UnselectAllRows();
+    UpdateProjectViews();
+    return deleted;
+}
+
+int CGoogleCSVDbView::DeleteAll() {
+    const int deleted = m_Core.DeleteAll();
+    m_pList->UnselectAllRows();
+    UpdateProjectViews();
+    return deleted;
+}
+
+int CGoogleCSVDbView::CopyKeywords(bool allRows) {
+    QList<int> storage;
+    const QList<int>* rows = Rows(allRows, storage);
+    QString text;
+    {
+        CProgressDlg progress(this);
+        text = m_Core.BuildKeywordRowsText(rows, QStringLiteral("Copying Data To Clipboard"), &progress);
+    }
+    if (!text.isEmpty())
+        CopyTextToClipboard(text);
+    return rows ? int(rows->size()) : m_Core.GetItemCount();
+}

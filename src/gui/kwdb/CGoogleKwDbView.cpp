@@ -1,0 +1,35 @@
+#include "kwdb/CGoogleKwDbView.h"
+
+#include "kwdb/CKeywordDbList.h"
+#include "project/CMenuListDlg.h"
+#include "project/COrmondDoc.h"
+#include "project/CProgressDlg.h"
+
+CGoogleKwDbView::CGoogleKwDbView(COrmondDoc* doc, QWidget* parent) : CGoogleCSVDbView(doc, parent) {}
+
+void CGoogleKwDbView::SetupColumns() {
+    CGoogleCSVDbView::SetupColumns();
+    m_pList->SetContextMenuId(kContextMenuId);
+}
+
+int CGoogleKwDbView::SendKeywordsToList(bool allRows) {
+    COrmondDoc* doc = GetDocument();
+    QList<int> storage;
+    const QList<int>* rows = Rows(allRows, storage);
+    QStringList keywords;
+    {
+        CProgressDlg progress(this);
+        keywords = m_Core.KeywordsToSend(rows, &progress);
+    }
+    if (!doc || keywords.isEmpty())
+        return 0;
+    const int target = CMenuListDlg::ChooseExportTarget(window());
+    CUndoStringArray* list = target >= 0 ? doc->GetKeywordList(target) : nullptr;
+    if (!list)
+        return 0;
+    list->append(keywords);
+    list->SaveUndoState();
+    doc->SetModifiedFlag(true);
+    doc->UpdateAllViews();
+    return int(keywords.size());
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "listui/CXTListViewEx.h"
+
+class CGoogleCSVDbView;
+
+// The list inside the keyword database view. It draws and selects; what
+// its cells show, how it sorts, its columns and the commands it answers
+// first are the view's.
+class CKeywordDbList : public CXTListViewEx {
+    Q_OBJECT
+public:
+    explicit CKeywordDbList(CGoogleCSVDbView* view, QWidget* parent = nullptr);
+
+    CGoogleCSVDbView* View() const { return m_pView; }
+
+    QString GetCellText(int row, int column) override;
+    bool SortList(int column, bool ascending) override;
+    void SetupColumns() override;
+
+    // The view's commands, then the list's own.
+    bool OnCmdMsg(int id) override;
+    bool OnUpdateCmdUI(CCmdUI& ui) override;
+
+private:
+    CGoogleCSVDbView* m_pView;
+};

@@ -1,0 +1,236 @@
+#include "kwdb/CKwdbCommands.h"
+
+#include "app/CModalSeam.h"
+#include "app/CRibbonBar.h"
+#include "app/CSettingsStore.h"
+#include "app/IFrameServices.h"
+#include "app/SettingsKeys.h"
+#include "kwdb/CGoogleCSVDbView.h"
+#include "kwdb/CKeywordDbViewCore.h"
+#include "kwdb/DataSource.h"
+#include "project/CMultiRowEntryDlg.h"
+#include "project/CProgressDlg.h"
+#include "project/CSingleRowEntryDlg.h"
+#include "util/AsciiCase.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+
+namespace {
+
+QString DatabaseFilter() {
+    return KwdbTexts::DatabaseFilter + QStringLiteral(";;") + KwdbTexts::AllFilesFilter;
+}
+
+QString CsvFilter() {
+    return KwdbTexts::CsvFilter + QStringLiteral(";;") + KwdbTexts::AllFilesFilter;
+}
+
+// A name typed without an extension gets the database's own.
+QString WithDefaultExtension(const QString& path) {
+    if (!QFileInfo(path).suffix().isEmpty())
+        return path;
+    return path + u'.' + KwdbTexts::DefaultExtension;
+}
+
+} // namespace
+
+CKwdbCommands& CKwdbCommands::Instance() {
+    static CKwdbCommands s;
+    return s;
+}
+
+CKwdbCommands::CKwdbCommands() {
+    m_Db.m_fnPrompt = [](const QString& caption, const QString& prompt, QString& answer) {
+        CSingleRowEntryDlg dlg(DialogParent());
+        dlg.SetCaption(caption);
+        dlg.SetPrompt(prompt);
+        if (!CModalSeam::Exec(&dlg))
+            return false;
+        answer = dlg.GetText();
+        return true;
+    };
+
+    OnCommand(kNewDb, [this] {
+        NewDatabaseCommand();
+        AfterDatabaseChange();
+    });
+    OnCommand(kOpenDb, [this] {
+        OpenDatabaseCommand();
+        AfterDatabaseChange();
+    });
+    OnCommand(kImportCsv, [this] {
+        if (ImportCsvFileCommand() > 0)
+            AfterDatabaseChange();
+    });
+    OnCommand(kImportFolder, [this] {
+        if (ImportCsvFolderCommand() > 0)
+            AfterDatabaseChange();
+    });
+    // The sort choice is read by the refresh; it has nothing to do itself.
+    OnCommand(
+        kSortChoice, [] {}, [this](CCmdUI& ui) { ui.Enable(m_Db.m_nShownRows != 0); });
+    OnCommand(
+        kSortDescending, [this] { ToggleSortDescending(); },
+        [this](CCmdUI& ui) {
+            IFrameServices* frame = IFrameServices::Instance();
+            const QComboBox* sort =
+                frame && frame->Ribbon() ? frame->Ribbon()->ComboBox(kSortChoice) : nullptr;
+            ui.Enable(sort && sort->currentIndex() >= 0 &&
+                      !AsciiCase::Equal(sort->currentText().trimmed(), u"none"));
+            ui.SetCheck(m_bSortDescending);
+        });
+    OnCommand(kRefreshDisplay, [this] { RefreshDisplay(); });
+}
+
+void CKwdbCommands::Reset() {
+    CloseKeywordDatabase(m_Db);
+    m_Db.m_strFilter.clear();
+    m_Db.m_strWhere.clear();
+    m_Db.m_strSelect.clear();
+    m_Db.m_strLastError.clear();
+    m_bSortDescending = CSettingsStore::Get(SettingsKeys::GoogleKwdSortDesc) != 0;
+}
+
+void CKwdbCommands::AttachToFrame() {
+    IFrameServices* frame = IFrameServices::Instance();
+    if (!frame || !frame->Window() || m_pAttachedFrame == frame->Window())
+        return;
+    m_pAttachedFrame = frame->Window();
+    frame->AddHeartbeatHandler([this, frame] { UpdateCountPanes(frame); });
+}
+
+void CKwdbCommands::ToggleSortDescending() {
+    m_bSortDescending = !m_bSortDescending;
+    CSettingsStore::Set(SettingsKeys::GoogleKwdSortDesc, m_bSortDescending ? 1 : 0);
+}
+
+QWidget* CKwdbCommands::DialogParent() {
+    IFrameServices* frame = IFrameServices::Instance();
+    return frame ? frame->Window() : nullptr;
+}
+
+CGoogleCSVDbView* CKwdbCommands::FindDbView() {
+    IFrameServices* frame = IFrameServices::Instance();
+    return frame ? qobject_cast<CGoogleCSVDbView*>(frame->FindDocumentView(ViewKind::KwDatabase)) : nullptr;
+}
+
+void CKwdbCommands::AfterDatabaseChange() {
+    if (IFrameServices* frame = IFrameServices::Instance()) {
+        frame->RefreshBaseKeywordPane(-1);
+        frame->UpdateAllViews();
+    }
+}
+
+bool CKwdbCommands::NewDatabaseCommand() {
+    QWidget* parent = DialogParent();
+    if (m_Db.IsOpen() && CModalSeam::Message(parent, KwdbTexts::CloseAndCreate, CModalSeam::YesNoCancel,
+                                             CModalSeam::Question) != CModalSeam::Yes)
+        return false;
+    QString path = CModalSeam::SaveFileName(parent, KwdbTexts::CreateTitle,
+                                            CSettingsStore::GetDataDirectory(), DatabaseFilter());
+    if (path.isEmpty())
+        return false;
+    path = WithDefaultExtension(path);
+    if (!m_Db.CreateKeywordDatabase(path)) {
+        // The file could not be made: the reason, as the engine gave it.
+        if (m_Db.m_strLastError.startsWith(QLatin1String("SQL Error")))
+            CModalSeam::Message(parent, m_Db.m_strLastError, CModalSeam::OkOnly, CModalSeam::Critical);
+        return false;
+    }
+    if (!m_Db.IsOpen()) {
+        CModalSeam::Message(parent, KwdbTexts::UnableToOpen, CModalSeam::OkOnly, CModalSeam::Warning);
+        return false;
+    }
+    return true;
+}
+
+bool CKwdbCommands::OpenDatabaseCommand() {
+    QWidget* parent = DialogParent();
+    QString path = CModalSeam::OpenFileName(parent, KwdbTexts::OpenTitle, CSettingsStore::GetDataDirectory(),
+                                            DatabaseFilter());
+    if (path.isEmpty())
+        return false;
+    if (!QFileInfo::exists(path) && QFileInfo::exists(WithDefaultExtension(path)))
+        path = WithDefaultExtension(path);
+    if (!m_Db.OpenKeywordDatabase(path)) {
+        CModalSeam::Message(parent, KwdbTexts::UnableToOpen, CModalSeam::OkOnly, CModalSeam::Warning);
+        return false;
+    }
+    return true;
+}
+
+int CKwdbCommands::ImportCsvFileCommand() {
+    QWidget* parent = DialogParent();
+    if (!m_Db.EnsureKeywordDatabase()) {
+        CModalSeam::Message(parent, KwdbTexts::NotOpen, CModalSeam::OkOnly, CModalSeam::Warning);
+        return -1;
+    }
+    const QString path = CModalSeam::OpenFileName(parent, KwdbTexts::CsvTitle, QString(), CsvFilter());
+    if (path.isEmpty())
+        return 0;
+    QString message;
+    int stored = 0;
+    {
+        CProgressDlg progress(parent);
+        progress.SetStatusText(QFileInfo(path).fileName());
+        stored = m_Db.ImportCsvFile(path, message, QString(), &progress);
+    }
+    if (!message.isEmpty())
+        CModalSeam::Message(parent, message, CModalSeam::OkOnly, CModalSeam::Warning);
+    return stored;
+}
+
+int CKwdbCommands::ImportCsvFolderCommand() {
+    QWidget* parent = DialogParent();
+    if (!m_Db.EnsureKeywordDatabase()) {
+        CModalSeam::Message(parent, KwdbTexts::NotOpen, CModalSeam::OkOnly, CModalSeam::Warning);
+        return -1;
+    }
+    const QString folder = CModalSeam::ExistingDirectory(parent, KwdbTexts::FolderTitle, QString());
+    if (folder.isEmpty())
+        return -3;
+    QString report;
+    int total = 0;
+    {
+        CProgressDlg progress(parent);
+        total = m_Db.ImportCsvFolder(folder, report, &progress);
+    }
+    if (!report.isEmpty()) {
+        if (report.endsWith(u'\n'))
+            report.chop(1);
+        CMultiRowEntryDlg dlg(parent);
+        dlg.SetCaption(QApplication::applicationName());
+        dlg.SetPrompt(KwdbTexts::ImportFailed);
+        dlg.SetInitialText(report);
+        dlg.SetHidePosition(true);
+        dlg.SetReadOnly(true);
+        CModalSeam::Exec(&dlg);
+    }
+    return total;
+}
+
+void CKwdbCommands::RefreshDisplay() {
+    IFrameServices* frame = IFrameServices::Instance();
+    CRibbonBar* ribbon = frame ? frame->Ribbon() : nullptr;
+    QComboBox* box = ribbon ? ribbon->ComboBox(kRefreshDisplay) : nullptr;
+    const QString text = box ? box->currentText().trimmed() : QString();
+    if (box && !text.isEmpty()) {
+        // Every applied text is listed, a repeated one again.
+        box->addItem(text);
+        box->setEditText(text);
+    }
+    const QComboBox* sort = ribbon ? ribbon->ComboBox(kSortChoice) : nullptr;
+    const int sortIndex = sort ? sort->currentIndex() : -1;
+    if (CGoogleCSVDbView* view = FindDbView()) {
+        view->RefreshDisplay(text, sortIndex, m_bSortDescending);
+    } else if (sortIndex >= 0) {
+        CSettingsStore::Set(SettingsKeys::GoogleKwdSort, sortIndex);
+    }
+}
+
+void CKwdbCommands::UpdateCountPanes(IFrameServices* frame) {
+    if (frame && frame->FindDocumentView(ViewKind::KwDatabase))
+        frame->SetCounts(m_Db.m_nTotalRows, m_Db.m_nShownRows);
+}

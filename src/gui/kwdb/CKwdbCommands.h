@@ -1,0 +1,70 @@
+#pragma once
+
+#include "app/CCommandTarget.h"
+#include "kwdb/CKeywordDatabase.h"
+
+#include <QPointer>
+#include <QString>
+
+class CGoogleCSVDbView;
+class IFrameServices;
+class QWidget;
+
+// The keyword database of the run and the commands that work on the
+// database as a whole: new, open, import a file or a folder, the "Query"
+// group of the ribbon (search box, sort choice, descending flag) and the
+// two count panes on the heartbeat. One instance for the program; it sits
+// on the command route after the frame, so the commands work whichever
+// view is active. The row commands are the database view's own.
+class CKwdbCommands : public CCommandTarget {
+public:
+    static constexpr int kNewDb = 2217;
+    static constexpr int kOpenDb = 2223;
+    static constexpr int kImportCsv = 2218;
+    static constexpr int kImportFolder = 2224;
+    static constexpr int kSortChoice = 2227;
+    static constexpr int kSortDescending = 2228;
+    static constexpr int kRefreshDisplay = 2229;
+
+    static CKwdbCommands& Instance();
+
+    CKeywordDatabase& Database() { return m_Db; }
+
+    // A new run of the workbench: no database open, no display filter, the
+    // descending flag as stored.
+    void Reset();
+    // Puts the count panes on the heartbeat of the running frame (once per
+    // frame).
+    void AttachToFrame();
+
+    // The sort descending flag of the main window ("Google KWD Sort Desc").
+    bool IsSortDescending() const { return m_bSortDescending; }
+    void ToggleSortDescending();
+
+    // The commands; each answers what the database operation gave. After
+    // one that may have changed the database, the frame refreshes its base
+    // keyword pane and the project's views update.
+    bool NewDatabaseCommand();
+    bool OpenDatabaseCommand();
+    // The rows stored; -1 when no database is open, 0 when cancelled.
+    int ImportCsvFileCommand();
+    // The rows stored; -1 when no database is open, -3 when cancelled.
+    int ImportCsvFolderCommand();
+    // The search box, the sort choice and the flag applied to the view.
+    void RefreshDisplay();
+
+    // "Total: %d" and "Display: %d" while the project has a database view.
+    void UpdateCountPanes(IFrameServices* frame);
+
+    // The database view of the project, or none.
+    static CGoogleCSVDbView* FindDbView();
+
+private:
+    CKwdbCommands();
+    static QWidget* DialogParent();
+    static void AfterDatabaseChange();
+
+    CKeywordDatabase m_Db;
+    bool m_bSortDescending = false;
+    QPointer<QWidget> m_pAttachedFrame;
+};

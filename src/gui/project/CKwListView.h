@@ -1,0 +1,34 @@
+#pragma once
+
+#include "project/CStringListView.h"
+
+#include "project/CUndoStringArray.h"
+
+// A string list view bound to one of the project's five keyword lists by
+// its name, which is also its profile name: the settings section of its
+// columns, colours and font. Adds Undo and the export to another list.
+class CKwListView : public CStringListView {
+    Q_OBJECT
+public:
+    static constexpr int kUndo = 57643;
+    static constexpr int kExportAllToList = 2160;
+    static constexpr int kExportSelectedToList = 2164;
+
+    explicit CKwListView(QWidget* parent = nullptr);
+
+    // -1: the list named like this view; 0 to 4: that list of the project;
+    // anything else, or no project: none.
+    CUndoStringArray* GetListByIndex(int index) override;
+    CUndoStringArray* GetStringList() override { return GetListByIndex(-1); }
+    // Marks the project modified, updates all views and, with
+    // `takeSnapshot`, saves the list's undo state.
+    void OnListChanged(bool takeSnapshot) override;
+
+    // Shows another of the five lists: the old list's columns and colours
+    // are stored, the new one's read, and its rows shown.
+    void SwitchToList(const QString& name);
+
+private:
+    void OnUndo();
+    void OnExportToList(bool selectedOnly);
+};

@@ -1,0 +1,633 @@
+#include "project/CStringListView.h"
+
+#include "app/CModalSeam.h"
+#include "listui/CopyTextToClipboard.h"
+#include "listui/FileNamePrompt.h"
+#include "listui/ListRowCommands.h"
+#include "project/CFindAndReplaceDlg.h"
+#include "project/CMisspellGenDlg.h"
+#include "project/CMultiCharEntryDlg.h"
+#include "project/CMultiRowEntryDlg.h"
+#include "project/CNumberSelectDlg.h"
+#include "project/CProgressDlg.h"
+#include "project/ListCleaning.h"
+#include "project/ListEditing.h"
+#include "project/ListExport.h"
+#include "project/ListModifying.h"
+#include "project/ListSelecting.h"
+#include "util/AsciiCase.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <climits>
+#include <optional>
+
+namespace {
+
+const QString kTextExtension = QStringLiteral("txt");
+const QString kTextFilter = QStringLiteral("Text Files (*.txt)|*.txt|All Files (*.*)|*.*||");
+
+// The progress window of one walk. The walks report only when the
+// percentage changes; in between, a walk whose items are slow still lets
+// events run here, so the window paints and Cancel is taken.
+class CListWalkProgress final : public IProgressSink {
+public:
+    explicit CListWalkProgress(QWidget* view) : m_dlg(view) {}
+
+    void SetStatusText(const QString& text) override {
+        m_dlg.SetStatusText(text);
+        m_quiet.start();
+    }
+    void SetPosition(int percent) override {
+        m_nLast = percent;
+        m_dlg.SetPosition(percent);
+        m_quiet.start();
+    }
+    bool IsCancelled() override {
+        if ((++m_nChecks & 63) == 0 && m_quiet.isValid() && m_quiet.elapsed() >= kQuietMs) {
+            m_dlg.SetPosition(m_nLast);
+            m_quiet.start();
+        }
+        return m_dlg.IsCancelled();
+    }
+
+private:
+    static constexpr qint64 kQuietMs = 50;
+    CProgressDlg m_dlg;
+    QElapsedTimer m_quiet;
+    int m_nLast = 0;
+    unsigned m_nChecks = 0;
+};
+
+// The wait cursor for the life of the object.
+class CWaitCursor {
+public:
+    CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
+    CWaitCursor(const CWaitCursor&) = delete;
+    CWaitCursor& operator=(const CWaitCursor&) = delete;
+};
+
+} // namespace
+
+CStringListView::CStringListView(QWidget* parent) : CXTListViewEx(parent) {
+    auto hasRows = [this](CCmdUI& ui) {
+        const QStringList* list = GetStringList();
+        ui.Enable(list && !list->isEmpty());
+    };
+    auto hasSelection = [this](CCmdUI& ui) { ui.Enable(GetStringList() && HasSelectedRows()); };
+    auto always = [](CCmdUI& ui) { ui.Enable(true); };
+
+    // Input and basic editing.
+    OnCommand(
+        2118, [this] { OnAddKeywords(); }, always);
+    OnCommand(
+        2119, [this] { OnImportKeywords(); }, always);
+    OnCommand(
+        57637, [this] { OnPasteKeywords(); }, [](CCmdUI& ui) { ui.Enable(ClipboardHasText()); });
+    for (int id : {1459, 2120})
+        OnCommand(
+            id, [this] { OnDeleteSelectedEntries(); }, hasSelection);
+    for (int id : {1463, 2121})
+        OnCommand(
+            id, [this] { OnDeleteAllEntries(); }, hasRows);
+    OnCommand(
+        2122, [this] { OnRemoveDuplicateEntries(); }, hasRows);
+    for (int id : {1455, 57634, 2167})
+        OnCommand(
+            id, [this] { CopySelectedRows(*this, GetKeyColumnName()); }, hasSelection);
+    for (int id : {1454, 2166, 2169})
+        OnCommand(
+            id, [this] { CopyAllRows(*this, GetKeyColumnName()); }, hasRows);
+
+    // Removing and cleaning: the command's preset, -1 for the user's choice.
+    struct Preset {
+        int id;
+        int preset;
+    };
+    for (const Preset& c : {Preset{2126, -1}, {2123, CompareLess}, {2125, CompareEqual}, {2124, CompareMore}})
+        OnCommand(
+            c.id, [this, p = c.preset] { OnRemoveByWordCount(p); }, hasRows);
+    for (const Preset& c : {Preset{2127, -1},
+                            {2128, PositionStart},
+                            {2129, PositionEnd},
+                            {2131, PositionMiddle},
+                            {2130, PositionAnywhere},
+                            {2132, PositionStartOrEnd}})
+        OnCommand(
+            c.id, [this, p = c.preset] { OnRemoveEntriesContaining(p); }, hasRows);
+    for (const Preset& c : {Preset{2133, -1},
+                            {2137, PositionStart},
+                            {2138, PositionEnd},
+                            {2139, PositionMiddle},
+                            {2140, PositionAnywhere},
+                            {2141, PositionStartOrEnd}})
+        OnCommand(
+            c.id, [this, p = c.preset] { OnRemoveCharacters(p); }, hasRows);
+    for (const Preset& c : {Preset{2134, -1},
+                            {2142, PositionStart},
+                            {2143, PositionEnd},
+                            {2144, PositionMiddle},
+                            {2145, PositionAnywhere},
+                            {2146, PositionStartOrEnd}})
+        OnCommand(
+            c.id, [this, p = c.preset] { OnRemoveSubstrings(p); }, hasRows);
+    OnCommand(
+        2135, [this] { OnRemoveRepeatedCharacters(); }, hasRows);
+    OnCommand(
+        2136, [this] { OnCollapseRepeatedSpaces(); }, hasRows);
+
+    // Modifying and multiplying.
+    for (const Preset& c : {Preset{2173, CaseLower}, {2174, CaseUpper}, {2175, CaseFirstLetters}})
+        OnCommand(
+            c.id, [this, p = c.preset] { OnChangeCase(p); }, hasRows);
+    for (const Preset& c :
+         {Preset{2196, MatchPhrase}, {2176, MatchExact}, {2197, MatchExact}, {2198, MatchBroad}})
+        OnCommand(
+            c.id, [this, p = c.preset] { OnApplyMatchType(p, false); }, hasRows);
+    for (const Preset& c :
+         {Preset{2180, MatchPhrase}, {2181, MatchExact}, {2191, MatchExact}, {2182, MatchBroad}})
+        OnCommand(
+            c.id, [this, p = c.preset] { OnApplyMatchType(p, true); }, hasRows);
+    for (int id : {2177, 57641})
+        OnCommand(
+            id, [this] { OnReplaceInEntries(false); }, hasRows);
+    OnCommand(
+        2189, [this] { OnReplaceInEntries(true); }, hasRows);
+    struct Sort {
+        int id;
+        int column;
+        bool ascending;
+    };
+    for (const Sort& c : {Sort{2178, SortAlphabetical, true},
+                          {2183, SortAlphabetical, true},
+                          {2184, SortAlphabetical, false},
+                          {2185, SortByLength, true},
+                          {2186, SortByLength, false},
+                          {2187, SortByWordCount, true},
+                          {2188, SortByWordCount, false}})
+        OnCommand(
+            c.id, [this, c] { SortList(c.column, c.ascending); }, hasRows);
+    // Append: -4 lets the user choose start or end, -2 fixes start, -3 end.
+    struct Append {
+        int id;
+        int preset;
+        bool modifying;
+    };
+    for (const Append& c : {Append{2179, -4, true},
+                            {2199, -2, true},
+                            {2200, -3, true},
+                            {2192, -4, false},
+                            {2193, -2, false},
+                            {2194, -3, false}})
+        OnCommand(
+            c.id, [this, c] { OnAppendWords(c.preset, c.modifying); }, hasRows);
+    OnCommand(
+        2190, [this] { OnGenerateMisspellings(); }, hasRows);
+    OnCommand(
+        2195, [this] { OnRecombineWords(); }, hasRows);
+
+    // Selecting and exporting.
+    for (const Preset& c : {Preset{2147, -1}, {2149, CompareLess}, {2150, CompareEqual}, {2148, CompareMore}})
+        OnCommand(
+            c.id, [this, p = c.preset] { OnSelectByWordCount(p); }, hasRows);
+    for (const Preset& c : {Preset{2151, PositionStart},
+                            {2152, PositionEnd},
+                            {2153, PositionMiddle},
+                            {2154, PositionAnywhere},
+                            {57636, PositionAnywhere}})
+        OnCommand(
+            c.id, [this, p = c.preset] { OnSelectContaining(p); }, hasRows);
+    for (const Preset& c :
+         {Preset{2157, ExportLinesAll}, {2158, ExportLinesAll}, {2159, ExportCommaAll}, {2161, ExportTabAll}})
+        OnCommand(
+            c.id, [this, p = c.preset] { OnExportToFile(p); }, hasRows);
+    for (const Preset& c :
+         {Preset{2162, ExportLinesSelected}, {2163, ExportCommaSelected}, {2165, ExportTabSelected}})
+        OnCommand(
+            c.id, [this, p = c.preset] { OnExportToFile(p); }, hasSelection);
+    OnCommand(
+        2170, [this] { OnCopyCommaList(false); }, hasRows);
+    OnCommand(
+        2168, [this] { OnCopyCommaList(true); }, hasSelection);
+}
+
+// ---- overrides ----
+
+void CStringListView::SetupColumns() {
+    SetContextMenuId(kContextMenuId);
+    SetDefaultColumns(kDefaultColumns.toString());
+    CXTListViewEx::SetupColumns();
+}
+
+QString CStringListView::GetCellText(int row, int column) {
+    if (IsRowNumberColumn(column))
+        return QString::number(row + 1);
+    if (!AsciiCase::Equal(GetColumnCaption(column), GetKeyColumnName()))
+        return QString();
+    const QStringList* list = GetStringList();
+    return list && row >= 0 && row < list->size() ? list->at(row) : QString();
+}
+
+bool CStringListView::SortList(int column, bool ascending) {
+    QStringList* list = GetStringList();
+    if (!list)
+        return CXTListViewEx::SortList(column, ascending);
+    CListOutcome outcome;
+    {
+        std::optional<CWaitCursor> wait;
+        if (column == SortAlphabetical)
+            wait.emplace();
+        outcome = ::SortList(*list, column, ascending);
+    }
+    Finish(outcome);
+    RedrawVisibleRows();
+    NotifySelectionChanged();
+    return true;
+}
+
+void CStringListView::OnInitialUpdate() {
+    // A tab not yet shown has no columns: make them before rows are selected.
+    Create();
+    RefreshFromList();
+    CXTListViewEx::OnInitialUpdate();
+}
+
+void CStringListView::RefreshFromList() {
+    const QStringList* list = GetStringList();
+    const int count = list ? int(qMin<qsizetype>(list->size(), INT_MAX)) : 0;
+    if (GetItemCount() != count)
+        SetItemCount(count);
+    else
+        RedrawVisibleRows();
+}
+
+QList<qsizetype> CStringListView::SelectedRowList() const {
+    QList<qsizetype> rows;
+    rows.reserve(GetSelectedCount());
+    for (const QPair<int, int>& span : GetSelectedRanges())
+        for (int row = span.first; row <= span.second; ++row)
+            rows.append(row);
+    return rows;
+}
+
+void CStringListView::SelectRowList(const QList<qsizetype>& rows) {
+    // Runs of rows become spans as they come: the rows are ascending.
+    QList<QPair<int, int>> spans;
+    for (qsizetype row : rows) {
+        const int r = int(row);
+        if (!spans.isEmpty() && r == spans.last().second + 1)
+            spans.last().second = r;
+        else
+            spans.append({r, r});
+    }
+    SelectRanges(std::move(spans));
+}
+
+void CStringListView::Finish(const CListOutcome& outcome) {
+    if (outcome.m_bNotify)
+        OnListChanged(outcome.m_bSnapshot);
+}
+
+// ---- input and basic editing ----
+
+void CStringListView::OnAddKeywords() {
+    QStringList* list = GetStringList();
+    if (!list)
+        return;
+    CMultiRowEntryDlg dlg(this);
+    dlg.SetCaption(QStringLiteral("Add Keywords"));
+    dlg.SetPrompt(QStringLiteral("Please type in the keywords to add (one entry per line)"));
+    dlg.SetHidePosition(true);
+    if (!CModalSeam::Exec(&dlg))
+        return;
+    CListOutcome outcome;
+    {
+        CListWalkProgress progress(this);
+        outcome = AddKeywordsFromText(dlg.GetText(), *list, ListTexts::kKeywordDelimiters, &progress);
+    }
+    Finish(outcome);
+}
+
+void CStringListView::OnImportKeywords() {
+    QStringList* list = GetStringList();
+    if (!list)
+        return;
+    QString path;
+    if (!PromptForFileName(this, true, kTextExtension, kTextFilter, QStringLiteral("Import Keywords From"),
+                           path))
+        return;
+    CListOutcome outcome;
+    {
+        CListWalkProgress progress(this);
+        outcome = ::ImportKeywords(path, *list, &progress);
+    }
+    Finish(outcome);
+}
+
+void CStringListView::OnPasteKeywords() {
+    QStringList* list = GetStringList();
+    QString text;
+    if (!list || !GetClipboardText(text) || text.isEmpty())
+        return;
+    CListOutcome outcome;
+    {
+        CListWalkProgress progress(this);
+        outcome = AddKeywordsFromText(text, *list, ListTexts::kKeywordDelimiters, &progress);
+    }
+    Finish(outcome);
+}
+
+void CStringListView::OnDeleteSelectedEntries() {
+    QStringList* list = GetStringList();
+    if (!list || !HasSelectedRows())
+        return;
+    const QList<qsizetype> rows = SelectedRowList();
+    // The rows selected are gone: no other entry takes their selection.
+    UnselectAllRows();
+    Finish(DeleteSelected(*list, rows));
+}
+
+void CStringListView::OnDeleteAllEntries() {
+    QStringList* list = GetStringList();
+    if (!list || list->isEmpty())
+        return;
+    const bool yes = CModalSeam::Message(this, ListTexts::kDeleteAllQuestion.toString(),
+                                         CModalSeam::YesNoCancel, CModalSeam::Question) == CModalSeam::Yes;
+    if (yes)
+        UnselectAllRows();
+    Finish(DeleteAll(*list, yes));
+}
+
+void CStringListView::OnRemoveDuplicateEntries() {
+    QStringList* list = GetStringList();
+    if (!list)
+        return;
+    CListOutcome outcome;
+    {
+        CListWalkProgress progress(this);
+        outcome = RemoveDuplicateKeywords(*list, &progress);
+    }
+    Finish(outcome);
+    if (!outcome.m_strMessage.isEmpty())
+        CModalSeam::Message(this, outcome.m_strMessage, CModalSeam::OkOnly, CModalSeam::Information);
+}
+
+// ---- removing and cleaning ----
+
+void CStringListView::OnRemoveByWordCount(int comparisonPreset) {
+    QStringList* list = GetStringList();
+    if (!list)
+        return;
+    CNumberSelectDlg dlg(this);
+    dlg.SetCaption(QStringLiteral("Delete keywords on word count"));
+    dlg.SetPrompt(QStringLiteral("Delete keywords based on number of words"));
+    dlg.SetComparisonPreset(comparisonPreset);
+    if (!CModalSeam::Exec(&dlg))
+        return;
+    CListOutcome outcome;
+    {
+        CListWalkProgress progress(this);
+        outcome = ::RemoveByWordCount(*list, dlg.GetNumber(), dlg.GetComparison(), &progress);
+    }
+    Finish(outcome);
+}
+
+void CStringListView::OnRemoveEntriesContaining(int positionPreset) {
+    QStringList* list = GetStringList();
+    if (!list)
+        return;
+    CMultiRowEntryDlg dlg(this);
+    dlg.SetCaption(QStringLiteral("Delete keywords containing..."));
+    dlg.SetPositionPreset(positionPreset);
+    if (!CModalSeam::Exec(&dlg))
+        return;
+    CListOutcome outcome;
+    {
+        CListWalkProgress progress(this);
+        outcome = ::RemoveEntriesContaining(*list, dlg.GetText(), dlg.GetPosition(), &progress);
+    }
+    Finish(outcome);
+}
+
+void CStringListView::OnRemoveSubstrings(int positionPreset) {
+    QStringList* list = GetStringList();
+    if (!list)
+        return;
+    CMultiRowEntryDlg dlg(this);
+    dlg.SetCaption(QStringLiteral("Clean keywords containing..."));
+    dlg.SetPositionPreset(positionPreset);
+    if (!CModalSeam::Exec(&dlg))
+        return;
+    CListOutcome outcome;
+    {
+        CListWalkProgress progress(this);
+        outcome = ::RemoveSubstrings(*list, dlg.GetText(), dlg.GetPosition(), &progress);
+    }
+    Finish(outcome);
+}
+
+void CStringListView::OnRemoveCharacters(int positionPreset) {
+    QStringList* list = GetStringList();
+    if (!list)
+        return;
+    CMultiCharEntryDlg dlg(this);
+    dlg.SetPositionPreset(positionPreset);
+    if (!CModalSeam::Exec(&dlg))
+        return;
+    CListOutcome outcome;
+    {
+        CListWalkProgress progress(this);
+        outcome = ::RemoveCharacters(*list, dlg.GetCharacters(), dlg.GetPosition(), &progress);
+    }
+    Finish(outcome);
+    // The views are updated once more, without a snapshot.
+    if (outcome.m_bNotify)
+        OnListChanged(false);
+}
+
+void CStringListView::OnRemoveRepeatedCharacters() {
+    QStringList* list = GetStringList();
+    if (!list)
+        return;
+    if (CModalSeam::Message(this, ListTexts::kRemoveRepeatedQuestion.toString(), CModalSeam::YesNoCancel,
+                            CModalSeam::Question) != CModalSeam::Yes)
+        return;
+    CListOutcome outcome;
+    {
+        CListWalkProgress progress(this);
+        outcome = ::RemoveRepeatedCharacters(*list, &progress);
+    }
+    Finish(outcome);
+}
+
+void CStringListView::OnCollapseRepeatedSpaces() {
+    QStringList* list = GetStringList();
+    if (!list)
+        return;
+    CListOutcome outcome;
+    {
+        CListWalkProgress progress(this);
+        outcome = ::CollapseRepeatedSpaces(*list, &progress);
+    }
+    Finish(outcome);
+}
+
+// ---- modifying and multiplying ----
+
+void CStringListView::OnChangeCase(int change) {
+    QStringList* list = GetStringList();
+    if (!list)
+        return;
+    CListOutcome outcome;
+    {
+        CListWalkProgress progress(this);
+        outcome = ::ChangeCase(*list, change, &progress);
+    }
+    Finish(outcome);
+}
+
+void CStringListView::OnApplyMatchType(int type, bool multiply) {
+    QStringList* list = GetStringList();
+    if (!list)
+        return;
+    CListOutcome outcome;
+    {
+        CListWalkProgress progress(this);
+        outcome =
+            multiply ? MultiplyMatchType(*list, type, &progress) : ::ApplyMatchType(*list, type, &progress);
+    }
+    Finish(outcome);
+}
+
+void CStringListView::OnReplaceInEntries(bool multiply) {
+    QStringList* list = GetStringList();
+    if (!list)
+        return;
+    CFindAndReplaceDlg dlg(this);
+    if (!CModalSeam::Exec(&dlg))
+        return;
+    CListOutcome outcome;
+    {
+        CListWalkProgress progress(this);
+        outcome = multiply ? MultiplyByReplace(*list, dlg.GetFindText(), dlg.GetReplaceText(), &progress)
+                           : ::ReplaceInEntries(*list, dlg.GetFindText(), dlg.GetReplaceText(), &progress);
+    }
+    Finish(outcome);
+}
+
+void CStringListView::OnAppendWords(int positionPreset, bool modifying) {
+    QStringList* list = GetStringList();
+    if (!list)
+        return;
+    CMultiRowEntryDlg dlg(this);
+    dlg.SetCaption(QStringLiteral("Append the following to keywords..."));
+    dlg.SetPrompt(QStringLiteral("Please type in the words to append (one entry per line)"));
+    dlg.SetPositionPreset(positionPreset);
+    if (!CModalSeam::Exec(&dlg))
+        return;
+    // The choice offers start (0) and end (1) only: the position codes.
+    CListOutcome outcome;
+    {
+        CListWalkProgress progress(this);
+        outcome = ::AppendWords(*list, dlg.GetText(), dlg.GetPosition(), modifying, &progress);
+    }
+    Finish(outcome);
+}
+
+void CStringListView::OnGenerateMisspellings() {
+    QStringList* list = GetStringList();
+    if (!list)
+        return;
+    CMisspellGenDlg dlg(this);
+    if (!CModalSeam::Exec(&dlg))
+        return;
+    CListOutcome outcome;
+    {
+        CListWalkProgress progress(this);
+        outcome = ::GenerateMisspellings(*list, dlg.GetKinds(), &progress);
+    }
+    Finish(outcome);
+}
+
+void CStringListView::OnRecombineWords() {
+    QStringList* list = GetStringList();
+    if (!list)
+        return;
+    CListOutcome outcome;
+    {
+        CListWalkProgress progress(this);
+        outcome = ::RecombineWords(*list, &progress);
+    }
+    Finish(outcome);
+}
+
+// ---- selecting and exporting ----
+
+void CStringListView::OnSelectByWordCount(int comparisonPreset) {
+    QStringList* list = GetStringList();
+    if (!list)
+        return;
+    CNumberSelectDlg dlg(this);
+    dlg.SetCaption(QStringLiteral("Select keywords on word count"));
+    dlg.SetPrompt(QStringLiteral("Select keywords based on number of words"));
+    dlg.SetComparisonPreset(comparisonPreset);
+    if (!CModalSeam::Exec(&dlg) || GetColumnCount() < 2)
+        return;
+    const int number = dlg.GetNumber();
+    const int comparison = dlg.GetComparison();
+    RunSelectionCommand([&] { SelectRowList(::SelectByWordCount(*list, number, comparison)); });
+}
+
+void CStringListView::OnSelectContaining(int position) {
+    QStringList* list = GetStringList();
+    if (!list)
+        return;
+    CMultiRowEntryDlg dlg(this);
+    dlg.SetCaption(QStringLiteral("Select keywords containing..."));
+    dlg.SetPrompt(QStringLiteral("Please type in the words to look for (one entry per line)"));
+    dlg.SetPositionPreset(position);
+    if (!CModalSeam::Exec(&dlg) || GetColumnCount() < 2)
+        return;
+    const QString text = dlg.GetText();
+    RunSelectionCommand([&] { SelectRowList(::SelectContaining(*list, text, position)); });
+}
+
+void CStringListView::OnExportToFile(int form) {
+    QStringList* list = GetStringList();
+    if (!list)
+        return;
+    QString text;
+    if (IsSelectedForm(form)) {
+        text = JoinSelected(*list, SelectedRowList(), ExportSeparator(form));
+    } else {
+        CListWalkProgress progress(this);
+        JoinWithProgress(*list, ExportSeparator(form), text, &progress);
+    }
+    if (!text.isEmpty())
+        SaveTextToFile(text);
+}
+
+void CStringListView::OnCopyCommaList(bool selectedOnly) {
+    QStringList* list = GetStringList();
+    if (!list)
+        return;
+    QString text;
+    if (selectedOnly) {
+        text = JoinSelected(*list, SelectedRowList(), ExportSeparator(ExportCommaSelected));
+    } else {
+        CListWalkProgress progress(this);
+        JoinWithProgress(*list, ExportSeparator(ExportCommaAll), text, &progress);
+    }
+    if (!text.isEmpty())
+        CopyTextToClipboard(text);
+}
+
+bool CStringListView::SaveTextToFile(const QString& text) {
+    QString path;
+    if (!PromptForFileName(this, false, kTextExtension, kTextFilter, QStringLiteral("Save File Name"), path))
+        return false;
+    // A file that cannot be written is passed over without a message.
+    return WriteUtf16TextFile(path, text);
+}
