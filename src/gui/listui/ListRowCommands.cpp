@@ -9,6 +9,8 @@
 #include "tables/RowText.h"
 #include "util/AsciiCase.h"
 
+#include <QLabel>
+
 #include <memory>
 
 namespace {
@@ -64,6 +66,8 @@ int BuildRowsText(CXTListBase& list, QString& out, const QString& progressTitle,
     std::unique_ptr<CProgressDlg> progress;
     if (RowText::CountRows(rows) > ListRowTexts::kProgressRowThreshold) {
         progress = std::make_unique<CProgressDlg>(&list);
+        // In place before the window first paints.
+        progress->StatusLine()->setText(progressTitle);
         progress->SetStatusText(progressTitle);
         progress->SetPosition(0);
     }

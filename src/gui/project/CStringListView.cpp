@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 
 #include <climits>
 #include <optional>
@@ -36,6 +37,8 @@ public:
     explicit CListWalkProgress(QWidget* view) : m_dlg(view) {}
 
     void SetStatusText(const QString& text) override {
+        // In place before the window first paints.
+        m_dlg.StatusLine()->setText(text);
         m_dlg.SetStatusText(text);
         m_quiet.start();
     }

@@ -1,0 +1,745 @@
+// The keyword list views in the running workbench: the "Workshop" tab's
+// commands from the route to the changed list, the modified flag and the
+// undo history; their dialogs answered through the modal seam.
+#include "app/CCommandRouter.h"
+#include "app/CMainFrame.h"
+#include "app/CModalSeam.h"
+#include "app/COrmondApp.h"
+#include "app/CSettingsStore.h"
+#include "listui/CXTHeaderCtrlEx.h"
+#include "project/CFindAndReplaceDlg.h"
+#include "project/CKwEditDlg.h"
+#include "project/CKwListTabView.h"
+#include "project/CKwListView.h"
+#include "project/CKwListViewHost.h"
+#include "project/CMenuListDlg.h"
+#include "project/CMisspellGenDlg.h"
+#include "project/CMultiCharEntryDlg.h"
+#include "project/CMultiRowEntryDlg.h"
+#include "project/CNumberSelectDlg.h"
+#include "project/COrmondDoc.h"
+#include "project/CPersistentComboBox.h"
+#include "project/CProgressDlg.h"
+#include "project/KeywordExport.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
+namespace {
+
+using Fill = std::function<bool(QDialog*)>;
+
+// Answers a multi-row entry dialog with `text`.
+Fill TypeRows(const QString& text) {
+    return [text](QDialog* d) {
+        auto* dlg = qobject_cast<CMultiRowEntryDlg*>(d);
+        EXPECT_NE(dlg, nullptr);
+        if (!dlg)
+            return false;
+        dlg->TextBox()->setPlainText(text);
+        return true;
+    };
+}
+
+// Chooses list `index` in the list chooser.
+Fill ChooseList(int index) {
+    return [index](QDialog* d) {
+        auto* dlg = qobject_cast<CMenuListDlg*>(d);
+        EXPECT_NE(dlg, nullptr);
+        if (!dlg)
+            return false;
+        EXPECT_EQ(dlg->windowTitle(), "Export to another list");
+        dlg->List()->setCurrentRow(index);
+        return true;
+    };
+}
+
+class WorkshopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CModalSeam::Reset();
+        CModalSeam::SetTestMode(true);
+        app = std::make_unique<COrmondApp>();
+        ASSERT_TRUE(app->InitInstance({}));
+        Settle();
+        Frame()->OnRibbonTabChanged(QStringLiteral("Workshop"));
+        Settle();
+        ASSERT_NE(Tabs(), nullptr);
+    }
+    void TearDown() override {
+        CXTListBase::SetMenuExec({});
+        app.reset();
+        CModalSeam::Reset();
+    }
+    static void Settle() {
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+    }
+
+    CMainFrame* Frame() const { return app->Frame(); }
+    COrmondDoc* Doc() const { return app->Document(); }
+    CKwListTabView* Tabs() const { return dynamic_cast<CKwListTabView*>(Frame()->TopView()); }
+    CKwListView* List() const { return Tabs()->GetCurrentListView(); }
+    CUndoStringArray& Entries(int index = 0) const { return *Doc()->GetKeywordList(index); }
+    // Puts entries into a list as a loaded project would hold them.
+    void SetEntries(const QStringList& entries, int index = 0) {
+        Entries(index).Strings() = entries;
+        Frame()->UpdateAllViews();
+    }
+    // An empty project, on the same tab (a new project would bring the
+    // start view).
+    void ResetProject() {
+        for (int i = 0; i < COrmondDoc::kListCount; ++i) {
+            Entries(i).clear();
+            Entries(i).ClearUndo();
+        }
+        List()->UnselectAllRows();
+        Doc()->SetModifiedFlag(false);
+        Frame()->UpdateAllViews();
+    }
+    // A click on the command's control: its update rule, then its handler.
+    static bool Run(int id) {
+        const bool ran = CCommandRouter::Instance().Execute(id);
+        Settle();
+        return ran;
+    }
+    static bool Enabled(int id) { return CCommandRouter::Instance().Update(id).m_bEnabled; }
+    QList<qsizetype> Selected() const { return List()->SelectedRowList(); }
+    QString PathOf(const QString& name) const { return QDir(home.Path()).filePath(name); }
+
+    TestSupport::ScopedSettingsHome home;
+    std::unique_ptr<COrmondApp> app;
+};
+
+TEST_F(WorkshopTest, WorkshopTabShowsTheFiveListsAsTabs) {
+    QTabWidget* tabs = Tabs()->TabControl();
+    ASSERT_EQ(tabs->count(), COrmondDoc::kListCount);
+    for (int i = 0; i < COrmondDoc::kListCount; ++i) {
+        EXPECT_EQ(tabs->tabText(i), COrmondDoc::ListNames()[i]);
+        EXPECT_EQ(Tabs()->GetListView(i)->GetProfileName(), COrmondDoc::ListNames()[i]);
+    }
+    EXPECT_EQ(List()->GetColumnCaption(0), "#");
+    EXPECT_EQ(List()->GetColumnCaption(1), "Keyword");
+    EXPECT_EQ(List()->GetContextMenuId(), 424);
+    // The route's first stop is the current tab's list.
+    EXPECT_EQ(Frame()->ActiveViewTarget(), static_cast<CCommandTarget*>(List()));
+    Tabs()->SetCurrentTab(3);
+    EXPECT_EQ(Frame()->ActiveViewTarget(), static_cast<CCommandTarget*>(Tabs()->GetListView(3)));
+}
+
+// One command of each ribbon group, from the click to the list, the
+// modified flag and the undo history.
+TEST_F(WorkshopTest, RepresentativeCommandOfEachGroup) {
+    const struct {
+        const char* group;
+        int id;
+        QStringList before;
+        Fill fill;
+        QStringList after;
+        bool modified;
+        int undoDepth;
+        QList<qsizetype> selected;
+    } cases[] = {
+        {"Input List", 2118, {}, TypeRows("red\n\nblue"), {"red", "blue"}, true, 1, {}},
+        {"Remove Unwanted",
+         2128,
+         {"carpet cleaner", "car wash", "red car"},
+         [](QDialog* d) {
+             auto* dlg = qobject_cast<CMultiRowEntryDlg*>(d);
+             EXPECT_EQ(dlg->windowTitle(), "Delete keywords containing...");
+             EXPECT_EQ(dlg->PositionChoice()->currentIndex(), 0);
+             EXPECT_FALSE(dlg->PositionChoice()->isEnabled());
+             dlg->TextBox()->setPlainText("car");
+             return true;
+         },
+         {"red car"},
+         true,
+         1,
+         {}},
+        {"Clean Keywords",
+         2139,
+         {"-a-b-"},
+         [](QDialog* d) {
+             auto* dlg = qobject_cast<CMultiCharEntryDlg*>(d);
+             EXPECT_EQ(dlg->PositionChoice()->currentIndex(), 2);
+             EXPECT_FALSE(dlg->PositionChoice()->isEnabled());
+             dlg->CharBox()->setEditText("-");
+             return true;
+         },
+         {"-ab-"},
+         true,
+         1,
+         {}},
+        {"Modify Keywords", 2188, {"a", "b c d", "e f"}, {}, {"b c d", "e f", "a"}, true, 0, {}},
+        {"Multiply Keywords", 2181, {"shoes"}, {}, {"[shoes]", "shoes"}, true, 1, {}},
+        {"Output",
+         2151,
+         {"car wash", "Carpet", "red car"},
+         [](QDialog* d) {
+             auto* dlg = qobject_cast<CMultiRowEntryDlg*>(d);
+             EXPECT_EQ(dlg->windowTitle(), "Select keywords containing...");
+             dlg->TextBox()->setPlainText("CAR");
+             return true;
+         },
+         {"car wash", "Carpet", "red car"},
+         false,
+         0,
+         {0, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.group);
+        ResetProject();
+        SetEntries(c.before);
+        if (c.fill)
+            CModalSeam::PushDialog(c.fill);
+        EXPECT_TRUE(Run(c.id));
+        EXPECT_EQ(Entries().Strings(), c.after);
+        EXPECT_EQ(Doc()->IsModified(), c.modified);
+        EXPECT_EQ(Entries().UndoDepth(), c.undoDepth);
+        EXPECT_EQ(Selected(), c.selected);
+        EXPECT_EQ(List()->GetItemCount(), c.after.size());
+    }
+}
+
+// Each command shows its dialog with its caption, prompt and preset.
+TEST_F(WorkshopTest, DialogsShowTheCommandsPresets) {
+    SetEntries({"a"});
+    auto multiRow = [](QString caption, QString prompt, int items, int index, bool locked,
+                       bool hidden = false) {
+        return [=](QDialog* d) {
+            auto* dlg = qobject_cast<CMultiRowEntryDlg*>(d);
+            EXPECT_NE(dlg, nullptr);
+            if (!dlg)
+                return false;
+            EXPECT_EQ(dlg->windowTitle(), caption);
+            EXPECT_EQ(d->findChild<QLabel*>("prompt")->text(), prompt);
+            EXPECT_EQ(dlg->PositionChoice()->count(), items);
+            EXPECT_EQ(dlg->PositionChoice()->currentIndex(), index);
+            EXPECT_EQ(dlg->PositionChoice()->isEnabled(), !locked);
+            EXPECT_EQ(dlg->PositionChoice()->isHidden(), hidden);
+            return false;
+        };
+    };
+    auto number = [](QString caption, QString prompt, int comparison, bool locked) {
+        return [=](QDialog* d) {
+            auto* dlg = qobject_cast<CNumberSelectDlg*>(d);
+            EXPECT_NE(dlg, nullptr);
+            if (!dlg)
+                return false;
+            EXPECT_EQ(dlg->windowTitle(), caption);
+            EXPECT_EQ(d->findChild<QLabel*>("prompt")->text(), prompt);
+            EXPECT_EQ(dlg->ComparisonChoice()->currentIndex(), comparison);
+            EXPECT_EQ(dlg->ComparisonChoice()->isEnabled(), !locked);
+            return false;
+        };
+    };
+    auto chars = [](int position, bool locked) {
+        return [=](QDialog* d) {
+            auto* dlg = qobject_cast<CMultiCharEntryDlg*>(d);
+            EXPECT_NE(dlg, nullptr);
+            if (!dlg)
+                return false;
+            EXPECT_EQ(dlg->PositionChoice()->currentIndex(), position);
+            EXPECT_EQ(dlg->PositionChoice()->isEnabled(), !locked);
+            return false;
+        };
+    };
+    auto ofClass = [](const char* name) {
+        return [=](QDialog* d) {
+            EXPECT_STREQ(d->metaObject()->className(), name);
+            return false;
+        };
+    };
+    const QString defaultPrompt = "Please type in the words to search for (one entry per row)";
+    const QString appendPrompt = "Please type in the words to append (one entry per line)";
+    const QString lookPrompt = "Please type in the words to look for (one entry per line)";
+    const QString deleteCount = "Delete keywords on word count";
+    const QString selectCount = "Select keywords on word count";
+    const struct {
+        int id;
+        Fill check;
+    } cases[] = {
+        {2118, multiRow("Add Keywords", "Please type in the keywords to add (one entry per line)", 5, 0,
+                        false, true)},
+        {2126, number(deleteCount, "Delete keywords based on number of words", 0, false)},
+        {2124, number(deleteCount, "Delete keywords based on number of words", 2, true)},
+        {2127, multiRow("Delete keywords containing...", defaultPrompt, 5, 0, false)},
+        {2131, multiRow("Delete keywords containing...", defaultPrompt, 5, 2, true)},
+        {2132, multiRow("Delete keywords containing...", defaultPrompt, 5, 4, true)},
+        {2145, multiRow("Clean keywords containing...", defaultPrompt, 5, 3, true)},
+        {2138, chars(1, true)},
+        {2133, chars(3, false)},
+        {2199, multiRow("Append the following to keywords...", appendPrompt, 2, 0, true)},
+        {2194, multiRow("Append the following to keywords...", appendPrompt, 2, 1, true)},
+        {2179, multiRow("Append the following to keywords...", appendPrompt, 2, 0, false)},
+        {2150, number(selectCount, "Select keywords based on number of words", 1, true)},
+        {2147, number(selectCount, "Select keywords based on number of words", 0, false)},
+        {2153, multiRow("Select keywords containing...", lookPrompt, 5, 2, true)},
+        {57636, multiRow("Select keywords containing...", lookPrompt, 5, 3, true)},
+        {2177, ofClass("CFindAndReplaceDlg")},
+        {57641, ofClass("CFindAndReplaceDlg")},
+        {2189, ofClass("CFindAndReplaceDlg")},
+        {2190, ofClass("CMisspellGenDlg")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        CModalSeam::PushDialog(c.check);
+        EXPECT_TRUE(Run(c.id));
+        // Cancelled: nothing changed.
+        EXPECT_EQ(Entries().Strings(), QStringList{"a"});
+        EXPECT_FALSE(Doc()->IsModified());
+    }
+}
+
+TEST_F(WorkshopTest, DialogAnswersReachTheOperations) {
+    const struct {
+        int id;
+        QStringList before;
+        Fill fill;
+        QStringList after;
+    } cases[] = {
+        {2124,
+         {"a", "a b", "a b c"},
+         [](QDialog* d) {
+             qobject_cast<CNumberSelectDlg*>(d)->NumberChoice()->setCurrentIndex(1); // 2
+             return true;
+         },
+         {"a", "a b"}},
+        {2177,
+         {"red shoe", "shoe shoe"},
+         [](QDialog* d) {
+             auto* dlg = qobject_cast<CFindAndReplaceDlg*>(d);
+             dlg->FindBox()->setEditText("shoe");
+             dlg->ReplaceBox()->setEditText("boot");
+             return true;
+         },
+         {"red boot", "boot boot"}},
+        {2189,
+         {"red shoe", "blue"},
+         [](QDialog* d) {
+             auto* dlg = qobject_cast<CFindAndReplaceDlg*>(d);
+             dlg->FindBox()->setEditText("red");
+             dlg->ReplaceBox()->setEditText("green");
+             return true;
+         },
+         {"red shoe", "blue", "green shoe"}},
+        {2199, {"A", "B"}, TypeRows("x\ny"), {"xB", "yB", "xA", "yA"}},
+        {2194, {"shoes"}, TypeRows(" sale"), {"shoes", "shoes sale"}},
+        {2190,
+         {"x"},
+         [](QDialog* d) {
+             auto* dlg = qobject_cast<CMisspellGenDlg*>(d);
+             for (QCheckBox* box :
+                  {dlg->DuplicateBox(), dlg->SwappedBox(), dlg->MissingBox(), dlg->QwertyBox()})
+                 box->setChecked(true);
+             return true;
+         },
+         {"x", "xx", "z", "c", "s", "d"}},
+        {2142, {"ababc"}, TypeRows("ab"), {"c"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        SetEntries(c.before);
+        CModalSeam::PushDialog(c.fill);
+        EXPECT_TRUE(Run(c.id));
+        EXPECT_EQ(Entries().Strings(), c.after);
+    }
+}
+
+TEST_F(WorkshopTest, CommandsWithoutDialogs) {
+    const struct {
+        int id;
+        QStringList before;
+        QStringList after;
+        int undoDepth;
+    } cases[] = {
+        {2173, {"ABC", "\u00c9"}, {"abc", "\u00c9"}, 1},
+        {2174, {"abc"}, {"ABC"}, 1},
+        {2175, {"rED sHOES"}, {"Red Shoes"}, 1},
+        {2196, {"[shoes];"}, {"\"shoes\""}, 1},
+        {2198, {"[red] [shoes]"}, {"red] [shoes"}, 1},
+        {2195, {"red shoes", "a.b"}, {"a b", "b a", "red shoes", "shoes red"}, 1},
+        {2136, {"a  b"}, {"a b"}, 1},
+        {2183, {"b", "A", "c"}, {"A", "b", "c"}, 0},
+        {2186, {"a", "abc", "ab"}, {"abc", "ab", "a"}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        ResetProject();
+        SetEntries(c.before);
+        EXPECT_TRUE(Run(c.id));
+        EXPECT_EQ(Entries().Strings(), c.after);
+        EXPECT_TRUE(Doc()->IsModified());
+        EXPECT_EQ(Entries().UndoDepth(), c.undoDepth);
+    }
+}
+
+TEST_F(WorkshopTest, UpdateRulesFollowRowsSelectionAndHistory) {
+    // An empty list: only the input commands.
+    for (int id : {2118, 2119})
+        EXPECT_TRUE(Enabled(id)) << id;
+    for (int id : {2121, 2122, 2126, 2173, 2147, 2157, 2166, 2120, 2162, 57643, 1460})
+        EXPECT_FALSE(Enabled(id)) << id;
+    SetEntries({"a", "b"});
+    for (int id : {2121, 2122, 2126, 2173, 2147, 2157, 2166, 2155, 2156, 2160})
+        EXPECT_TRUE(Enabled(id)) << id;
+    for (int id : {2120, 2162, 2167, 2168, 2164, 57643, 1460})
+        EXPECT_FALSE(Enabled(id)) << id;
+    List()->SelectRow(1);
+    for (int id : {2120, 1459, 2162, 2163, 2167, 2168, 2164})
+        EXPECT_TRUE(Enabled(id)) << id;
+    QGuiApplication::clipboard()->clear();
+    EXPECT_FALSE(Enabled(57637));
+    QGuiApplication::clipboard()->setText("x");
+    EXPECT_TRUE(Enabled(57637));
+}
+
+TEST_F(WorkshopTest, AddingEdgeCases) {
+    // Nothing added to an empty list: not a change.
+    CModalSeam::PushDialog(TypeRows("\n\n"));
+    EXPECT_TRUE(Run(2118));
+    EXPECT_TRUE(Entries().isEmpty());
+    EXPECT_FALSE(Doc()->IsModified());
+    // A line of spaces stays as it is.
+    CModalSeam::PushDialog(TypeRows("   "));
+    EXPECT_TRUE(Run(2118));
+    EXPECT_EQ(Entries().Strings(), QStringList{"   "});
+    EXPECT_EQ(Entries().UndoDepth(), 1);
+}
+
+TEST_F(WorkshopTest, UndoGoesBackPastASort) {
+    CModalSeam::PushDialog(TypeRows("b\na"));
+    Run(2118);
+    // The first change cannot be undone.
+    EXPECT_FALSE(Enabled(57643));
+    EXPECT_FALSE(Run(57643));
+    CModalSeam::PushDialog(TypeRows("c"));
+    Run(2118);
+    Run(2183);
+    EXPECT_EQ(Entries().Strings(), (QStringList{"a", "b", "c"}));
+    Doc()->SetModifiedFlag(false);
+    EXPECT_TRUE(Enabled(57643));
+    EXPECT_TRUE(Run(57643));
+    EXPECT_EQ(Entries().Strings(), (QStringList{"b", "a"}));
+    EXPECT_TRUE(Doc()->IsModified());
+    EXPECT_EQ(List()->GetItemCount(), 2);
+}
+
+TEST_F(WorkshopTest, DeleteCommands) {
+    SetEntries({"0", "1", "2", "3", "4", "5", "6", "7"});
+    List()->SelectRowList({2, 5, 7});
+    EXPECT_TRUE(Run(2120));
+    EXPECT_EQ(Entries().Strings(), (QStringList{"0", "1", "3", "4", "6"}));
+    EXPECT_FALSE(List()->HasSelectedRows());
+    EXPECT_EQ(Entries().UndoDepth(), 1);
+
+    const struct {
+        CModalSeam::Answer answer;
+        bool emptied;
+    } answers[] = {{CModalSeam::No, false}, {CModalSeam::Cancel, false}, {CModalSeam::Yes, true}};
+    for (const auto& a : answers) {
+        CModalSeam::Reset();
+        CModalSeam::PushAnswer(a.answer);
+        EXPECT_TRUE(Run(2121));
+        ASSERT_EQ(CModalSeam::Messages().size(), 1);
+        EXPECT_EQ(CModalSeam::Messages().first(), "Delete all entries?");
+        EXPECT_EQ(Entries().isEmpty(), a.emptied);
+    }
+    EXPECT_EQ(List()->GetItemCount(), 0);
+}
+
+TEST_F(WorkshopTest, DuplicatesAndRepeatedCharactersAsk) {
+    SetEntries({"Shoes", "shoes ", "boots"});
+    EXPECT_TRUE(Run(2122));
+    EXPECT_EQ(Entries().Strings(), (QStringList{"boots", "Shoes"}));
+    EXPECT_EQ(CModalSeam::Messages().last(), "1 duplicate entries removed.");
+    EXPECT_EQ(Entries().UndoDepth(), 1);
+    Doc()->SetModifiedFlag(false);
+    EXPECT_TRUE(Run(2122));
+    EXPECT_EQ(CModalSeam::Messages().last(), "No duplicates found");
+    EXPECT_FALSE(Doc()->IsModified());
+
+    SetEntries({"accommodate"});
+    CModalSeam::PushAnswer(CModalSeam::No);
+    EXPECT_TRUE(Run(2135));
+    EXPECT_EQ(Entries().Strings(), QStringList{"accommodate"});
+    CModalSeam::PushAnswer(CModalSeam::Yes);
+    EXPECT_TRUE(Run(2135));
+    EXPECT_EQ(Entries().Strings(), QStringList{"acomodate"});
+}
+
+TEST_F(WorkshopTest, CancelInTheProgressWindowStopsTheWalk) {
+    QStringList entries;
+    for (int i = 0; i < 50; ++i)
+        entries << QStringLiteral("word%1").arg(i);
+    SetEntries(entries);
+    bool sawWindow = false;
+    bool mainDisabled = false;
+    QString status;
+    // Runs at the walk's first chance to let events through.
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* progress = qobject_cast<CProgressDlg*>(w);
+            if (!progress || !progress->isVisible())
+                continue;
+            sawWindow = true;
+            status = progress->StatusLine()->text();
+            mainDisabled = !Frame()->isEnabled();
+            progress->CancelButton()->click();
+        }
+    });
+    EXPECT_TRUE(Run(2174));
+    EXPECT_TRUE(sawWindow);
+    EXPECT_TRUE(mainDisabled);
+    EXPECT_EQ(status, "Changing Case...");
+    EXPECT_TRUE(Frame()->isEnabled());
+    // The first entry was done; the rest is as it was, and the change counts.
+    EXPECT_EQ(Entries().first(), "WORD0");
+    EXPECT_EQ(Entries().mid(1), entries.mid(1));
+    EXPECT_TRUE(Doc()->IsModified());
+    EXPECT_EQ(Entries().UndoDepth(), 1);
+}
+
+TEST_F(WorkshopTest, PasteAndImport) {
+    SetEntries({"a"});
+    QGuiApplication::clipboard()->setText("b\r\n\r\nc");
+    EXPECT_TRUE(Run(57637));
+    EXPECT_EQ(Entries().Strings(), (QStringList{"a", "b", "c"}));
+
+    const QString path = PathOf("words.txt");
+    QByteArray bytes("\xFF\xFE", 2);
+    for (QChar c : QStringLiteral("d\r\ne\u00e9\r\n"))
+        bytes.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    ASSERT_TRUE(TestSupport::WriteAll(path, bytes));
+    CModalSeam::PushFileName(path);
+    EXPECT_TRUE(Run(2119));
+    EXPECT_EQ(Entries().Strings(), (QStringList{"a", "b", "c", "d", "e\u00e9"}));
+    EXPECT_EQ(List()->GetItemCount(), 5);
+    // The folder is remembered for the next text file.
+    EXPECT_EQ(CSettingsStore::GetProfileString(u"File Path", u"txt"), QDir(home.Path()).path() + "/*.txt");
+    // A cancelled file dialog changes nothing.
+    Doc()->SetModifiedFlag(false);
+    EXPECT_TRUE(Run(2119));
+    EXPECT_FALSE(Doc()->IsModified());
+}
+
+TEST_F(WorkshopTest, ExportsToFilesAndTheClipboard) {
+    SetEntries({"a", "b,c", "d"});
+    List()->SelectRowList({0, 1});
+    auto utf16 = [](const QString& text) {
+        QByteArray bytes("\xFF\xFE", 2);
+        for (QChar c : text)
+            bytes.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+        return bytes;
+    };
+    const struct {
+        int id;
+        QString text;
+    } files[] = {
+        {2158, "a\r\nb,c\r\nd\r\n"}, {2157, "a\r\nb,c\r\nd\r\n"}, {2159, "a, b,c, d, "},
+        {2161, "a\tb,c\td\t"},       {2162, "a\r\nb,c\r\n"},      {2163, "a,b,c,"},
+        {2165, "a\tb,c\t"},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.id);
+        const QString path = PathOf(QStringLiteral("out%1").arg(f.id));
+        CModalSeam::PushFileName(path);
+        EXPECT_TRUE(Run(f.id));
+        // The default extension goes onto a name without one.
+        EXPECT_EQ(TestSupport::ReadAll(path + ".txt"), utf16(f.text));
+    }
+    const struct {
+        int id;
+        QString text;
+    } copies[] = {
+        {1454, "a\r\nb,c\r\nd\r\n"}, {2169, "a\r\nb,c\r\nd\r\n"}, {1455, "a\r\nb,c\r\n"},
+        {57634, "a\r\nb,c\r\n"},     {2170, "a, b,c, d, "},       {2168, "a,b,c,"},
+    };
+    for (const auto& c : copies) {
+        SCOPED_TRACE(c.id);
+        QGuiApplication::clipboard()->setText("before");
+        EXPECT_TRUE(Run(c.id));
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), c.text);
+    }
+    EXPECT_FALSE(Doc()->IsModified());
+}
+
+TEST_F(WorkshopTest, ExportToAnotherList) {
+    SetEntries({"a", "b", "c"});
+    List()->SelectRowList({1});
+    CModalSeam::PushDialog(ChooseList(2));
+    EXPECT_TRUE(Run(2160));
+    CModalSeam::PushDialog(ChooseList(2));
+    EXPECT_TRUE(Run(2164));
+    EXPECT_EQ(Entries(2).Strings(), (QStringList{"a", "b", "c", "b"}));
+    EXPECT_EQ(Entries(2).UndoDepth(), 2);
+    EXPECT_EQ(Entries(0).Strings(), (QStringList{"a", "b", "c"}));
+    EXPECT_TRUE(Doc()->IsModified());
+    // The target tab shows them once it is the active one.
+    Tabs()->SetCurrentTab(2);
+    EXPECT_EQ(List()->GetItemCount(), 4);
+
+    // Into the list itself, or cancelled: nothing.
+    Doc()->SetModifiedFlag(false);
+    CModalSeam::PushDialog(ChooseList(2));
+    EXPECT_TRUE(Run(2160));
+    CModalSeam::PushDialog([](QDialog*) { return false; });
+    EXPECT_TRUE(Run(2160));
+    EXPECT_EQ(Entries(2).size(), 4);
+    EXPECT_FALSE(Doc()->IsModified());
+}
+
+TEST_F(WorkshopTest, HeaderClickSortsWithoutSnapshot) {
+    SetEntries({"a b c", "d", "e f"});
+    List()->GetHeaderCtrl()->sectionClicked(0);
+    Settle();
+    EXPECT_EQ(Entries().Strings(), (QStringList{"d", "e f", "a b c"}));
+    EXPECT_TRUE(Doc()->IsModified());
+    EXPECT_EQ(Entries().UndoDepth(), 0);
+}
+
+TEST_F(WorkshopTest, ContextMenuCommands) {
+    SetEntries({"a", "b", "c"});
+    List()->SelectRowList({0, 2});
+    QList<QPair<int, bool>> shown;
+    int choose = 1459;
+    CXTListBase::SetMenuExec([&](QMenu& menu, const QPoint&) -> QAction* {
+        shown.clear();
+        QAction* chosen = nullptr;
+        CXTListBase::ForEachCommand(&menu, [&](QAction* a, int id) {
+            shown.append({id, a->isEnabled()});
+            if (id == choose)
+                chosen = a;
+        });
+        return chosen;
+    });
+    List()->ShowContextMenu(QPoint(10, 10));
+    Settle();
+    const QList<QPair<int, bool>> expected = {
+        {1455, true}, {1454, true}, {1460, false}, {1459, true},  {1463, true}, {1456, true},
+        {1457, true}, {1458, true}, {57636, true}, {57641, true}, {1421, true},
+    };
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(Entries().Strings(), QStringList{"b"});
+
+    // Search and replace from the menu.
+    choose = 57641;
+    CModalSeam::PushDialog([](QDialog* d) {
+        auto* dlg = qobject_cast<CFindAndReplaceDlg*>(d);
+        dlg->FindBox()->setEditText("b");
+        dlg->ReplaceBox()->setEditText("x");
+        return true;
+    });
+    List()->ShowContextMenu(QPoint(10, 10));
+    Settle();
+    EXPECT_EQ(Entries().Strings(), QStringList{"x"});
+
+    // Colours and font: the list's own section.
+    choose = 1421;
+    QString caption;
+    CModalSeam::PushDialog([&](QDialog* d) {
+        caption = d->windowTitle();
+        return false;
+    });
+    List()->ShowContextMenu(QPoint(10, 10));
+    EXPECT_EQ(caption, "Colors & Fonts (My Primary Keywords)");
+}
+
+TEST_F(WorkshopTest, TaskPanelListSwitchesBetweenLists) {
+    SetEntries({"p"}, 0);
+    SetEntries({"m1", "m2"}, 2);
+    Frame()->OnRibbonTabChanged(QStringLiteral("Research"));
+    Settle();
+    Frame()->SelectTaskItem(32797);
+    Settle();
+    auto* host = dynamic_cast<CKwListViewHost*>(Frame()->TopView());
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->ListView()->GetProfileName(), "My Miscellaneous Keywords");
+    EXPECT_EQ(host->ListView()->GetItemCount(), 2);
+    EXPECT_EQ(host->ListView()->GetCellText(1, 1), "m2");
+    CModalSeam::PushDialog(TypeRows("m3"));
+    EXPECT_TRUE(Run(2118));
+    EXPECT_EQ(Entries(2).Strings(), (QStringList{"m1", "m2", "m3"}));
+    Frame()->SelectTaskItem(32795);
+    Settle();
+    EXPECT_EQ(host, dynamic_cast<CKwListViewHost*>(Frame()->TopView()));
+    EXPECT_EQ(host->ListView()->GetProfileName(), "My Primary Keywords");
+    EXPECT_EQ(host->ListView()->GetItemCount(), 1);
+}
+
+TEST_F(WorkshopTest, SelectionCommandsReplaceTheSelection) {
+    SetEntries({"  a b  ", "a", "a b c", "c d"});
+    List()->SelectRowList({1});
+    CModalSeam::PushDialog([](QDialog* d) {
+        qobject_cast<CNumberSelectDlg*>(d)->NumberChoice()->setCurrentIndex(1); // 2
+        return true;
+    });
+    EXPECT_TRUE(Run(2150));
+    EXPECT_EQ(Selected(), (QList<qsizetype>{0, 3}));
+    EXPECT_TRUE(Run(2156));
+    EXPECT_EQ(Selected(), (QList<qsizetype>{1, 2}));
+    EXPECT_TRUE(Run(2155));
+    EXPECT_EQ(List()->GetSelectedCount(), 4);
+    EXPECT_FALSE(Doc()->IsModified());
+}
+
+TEST_F(WorkshopTest, KeywordExportHelpers) {
+    SetEntries({"x"}, 1);
+    // The chooser first; the keywords are asked for once a list is chosen.
+    bool asked = false;
+    CModalSeam::PushDialog([](QDialog*) { return false; });
+    EXPECT_EQ(ExportKeywordsToList(Frame(), Doc(),
+                                   [&] {
+                                       asked = true;
+                                       return QStringList{"k"};
+                                   }),
+              -1);
+    EXPECT_FALSE(asked);
+    CModalSeam::PushDialog(ChooseList(1));
+    EXPECT_EQ(ExportKeywordsToList(Frame(), Doc(), QStringList{"red", "blue"}), 1);
+    EXPECT_EQ(Entries(1).Strings(), (QStringList{"x", "red", "blue"}));
+    EXPECT_EQ(Entries(1).UndoDepth(), 1);
+    EXPECT_TRUE(Doc()->IsModified());
+
+    // Edit and export: a cancelled chooser keeps the dialog open; the edited
+    // lines go to the list chosen next.
+    QString shown;
+    bool stayedOpen = false;
+    CModalSeam::PushDialog([&](QDialog* d) {
+        auto* dlg = qobject_cast<CKwEditDlg*>(d);
+        shown = dlg->GetText();
+        dlg->EditBox()->setPlainText("one\n\ntwo");
+        dlg->ExportButton()->click(); // chooser cancelled
+        stayedOpen = dlg->result() != QDialog::Accepted;
+        dlg->ExportButton()->click(); // list 3
+        return true;
+    });
+    CModalSeam::PushDialog([](QDialog*) { return false; });
+    CModalSeam::PushDialog(ChooseList(3));
+    EXPECT_TRUE(EditAndExportKeywords(Frame(), Doc(), {"red", "blue"}));
+    EXPECT_EQ(shown, "red\nblue\n");
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(Entries(3).Strings(), (QStringList{"one", "two"}));
+    // No keywords: no dialog.
+    EXPECT_FALSE(EditAndExportKeywords(Frame(), Doc(), {}));
+}
+
+} // namespace
