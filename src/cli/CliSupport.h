@@ -74,6 +74,7 @@ private:
 // Command tables of each file, gathered by main.
 QList<CliCommand> ProjectCommands();
 QList<CliCommand> SettingsCommands();
-QList<CliCommand> ListOpCommands(); // lexo list OP, lexo text OP
-QList<CliCommand> FetchCommands();  // lexo fetch
-QList<CliCommand> KwdbCommands();   // lexo kwdb ...
+QList<CliCommand> ListOpCommands();   // lexo list OP, lexo text OP
+QList<CliCommand> FetchCommands();    // lexo fetch
+QList<CliCommand> KwdbCommands();     // lexo kwdb ...
+QList<CliCommand> ResearchCommands(); // lexo research, lexo ideas

@@ -11,6 +11,7 @@ QList<CliCommand> AllCommands() {
     all += ListOpCommands();
     all += FetchCommands();
     all += KwdbCommands();
+    all += ResearchCommands();
     return all;
 }
 

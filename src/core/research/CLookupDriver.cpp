@@ -47,8 +47,8 @@ bool NeedsSourceLookup(const COrmondDoc& doc, const QString& keyword, QStringVie
     return !(stamp.GetOleDate() > cutoff);
 }
 
-const std::array<QStringView, 5>& CLookupDriver::SourceNames() {
-    static const std::array<QStringView, 5> names = {
+const std::array<QStringView, CLookupDriver::kSourceCount>& CLookupDriver::SourceNames() {
+    static const std::array<QStringView, kSourceCount> names = {
         ResearchColumns::kAmazonStamp, ResearchColumns::kNewsStamp, ResearchColumns::kTweetsStamp,
         ResearchColumns::kEbayStamp, ResearchColumns::kCompetitionStamp};
     return names;

@@ -35,7 +35,8 @@ public:
     using Clock = std::function<double()>;
 
     // Stamp names in the order StartLookups visits the sources.
-    static const std::array<QStringView, 5>& SourceNames();
+    static constexpr size_t kSourceCount = 5;
+    static const std::array<QStringView, kSourceCount>& SourceNames();
     // Minutes a source's answer stays fresh for an ordinary lookup.
     static constexpr int kMaxAgeMinutes = 1440;
 

@@ -1,0 +1,212 @@
+#include "CliSupport.h"
+
+#include "fetch/CRequestQueue.h"
+#include "project/COrmondDoc.h"
+#include "research/CLookupDriver.h"
+#include "research/CompetitionSources.h"
+#include "research/IRequestQueue.h"
+#include "research/SearchQueries.h"
+#include "util/AsciiCase.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+// The pump's beat: requests start without waiting for the workbench's
+// 3-second heartbeat; each host's own pause still applies.
+constexpr int kHeartbeatMs = 100;
+
+const QPair<QString, QString> kKeywordArg{QStringLiteral("KEYWORD"), QStringLiteral("The base keyword.")};
+
+// The sources' ideas: the names --source takes and the research columns.
+struct IdeaSource {
+    QStringView name;
+    QStringView column;
+};
+constexpr IdeaSource kIdeaSources[] = {
+    {u"news", ResearchColumns::kNews},         {u"products", ResearchColumns::kProduct},
+    {u"marketplace", ResearchColumns::kEbay},  {u"titles", ResearchColumns::kTitle},
+    {u"semantic", ResearchColumns::kSemantic}, {u"tweets", ResearchColumns::kTweets},
+};
+
+const IdeaSource* FindIdeaSource(const QString& name) {
+    for (const IdeaSource& s : kIdeaSources)
+        if (AsciiCase::Equal(name, s.name))
+            return &s;
+    return nullptr;
+}
+
+qsizetype CountIdeas(const COrmondDoc& doc, int row, QStringView column) {
+    return doc.m_ResearchTable.GetCellText(row, column.toString()).split(u'\n', Qt::SkipEmptyParts).size();
+}
+
+// "us", "de" or "it" ("en" stands for "us"); empty for anything else.
+QString RegionCode(const QString& code) {
+    if (AsciiCase::Equal(code, u"en"))
+        return QStringLiteral("us");
+    for (QStringView r : {u"us", u"de", u"it"})
+        if (AsciiCase::Equal(code, r))
+            return r.toString();
+    return QString();
+}
+
+int Research(const QStringList& args) {
+    QCommandLineParser p;
+    const QCommandLineOption project(QStringLiteral("project"), QStringLiteral("The project file (.LXWB)."),
+                                     QStringLiteral("FILE"));
+    const QCommandLineOption force(QStringLiteral("force"),
+                                   QStringLiteral("Look every source up again, however fresh its answer."));
+    const QCommandLineOption region(QStringLiteral("region"),
+                                    QStringLiteral("Set the project's market region first: us, de or it."),
+                                    QStringLiteral("CODE"));
+    p.addOptions({project, force, region});
+    if (int rc = Cli::Parse(
+            p, QStringLiteral("research"),
+            QStringLiteral("Looks a base keyword up on every source whose answer is older than a day, as the "
+                           "research keyword box does, waits for the answers, saves the project and prints "
+                           "the number of ideas stored per source. The tweets are left to the workbench."),
+            args, {kKeywordArg}, 1, 1);
+        rc >= 0)
+        return rc;
+    if (!p.isSet(project))
+        return Cli::Usage(QStringLiteral("research: --project FILE is required"));
+    QString code;
+    if (p.isSet(region)) {
+        code = RegionCode(p.value(region));
+        if (code.isEmpty())
+            return Cli::Usage(QStringLiteral("unknown region \"%1\": use us, de or it").arg(p.value(region)));
+    }
+
+    COrmondDoc doc;
+    if (!Cli::OpenProject(doc, p.value(project)))
+        return ExitFailed;
+    if (!code.isEmpty() && code != doc.m_strMarketRegion) {
+        doc.m_strMarketRegion = code;
+        doc.SetModifiedFlag(true);
+    }
+    // Tokens such as "{de}" choose the region here as in the box.
+    const QString keyword = ApplyRegionTokens(doc, p.positionalArguments().first());
+    if (keyword.isEmpty())
+        return Cli::Usage(QStringLiteral("research: the keyword is empty"));
+    int row = -1;
+    doc.FindOrAddKeywordRow(keyword, row);
+
+    QEventLoop loop;
+    CRequestQueue requests;
+    CRequestQueueRef<CRequestQueue> queue(requests);
+    CLookupDriver driver(&doc, queue);
+    const auto stamp = [&](size_t source) {
+        return doc.m_ResearchTable.GetCell(row, LastCheckColumn(CLookupDriver::SourceNames()[source]));
+    };
+    constexpr size_t kSources = CLookupDriver::kSourceCount;
+    bool due[kSources];
+    CVariant before[kSources];
+    for (size_t i = 0; i < kSources; ++i) {
+        due[i] = driver.NeedsSourceLookup(keyword, CLookupDriver::SourceNames()[i],
+                                          p.isSet(force) ? 0 : CLookupDriver::kMaxAgeMinutes);
+        before[i] = stamp(i);
+    }
+    const bool terminal = isatty(STDERR_FILENO) == 1;
+    requests.SetStatusHandler([terminal](const QString& text, const QString&, const QString&) {
+        if (terminal)
+            std::fprintf(stderr, "\r%s\x1b[K", text.toUtf8().constData());
+    });
+    const auto finished = [&requests] {
+        return requests.PendingRequests().isEmpty() && !requests.IsLookupActive();
+    };
+    requests.SetResultHandler([&](const QString& tag, const QString& kind, const QString& text,
+                                  const QString& headers, bool success) {
+        driver.ParseRequestResult(tag, kind, text, headers, success);
+        if (finished())
+            loop.quit();
+    });
+    driver.StartLookups(keyword, QStringLiteral("all"), p.isSet(force));
+
+    QTimer heartbeat;
+    heartbeat.setInterval(kHeartbeatMs);
+    QObject::connect(&heartbeat, &QTimer::timeout, &requests, [&] {
+        requests.OnHeartbeat();
+        if (finished())
+            loop.quit();
+    });
+    heartbeat.start();
+    requests.OnHeartbeat();
+    if (!finished())
+        loop.exec();
+    heartbeat.stop();
+    if (terminal)
+        std::fputs("\r\x1b[K", stderr);
+
+    if (doc.IsModified() && !Cli::SaveProject(doc))
+        return ExitFailed;
+
+    // One line per source, in the order they are looked up.
+    const auto line = [&](size_t source, const QString& ideas) {
+        QString text = CLookupDriver::SourceNames()[source].toString() + QStringLiteral(": ") + ideas;
+        if (!due[source])
+            text += QStringLiteral(" (fresh, not looked up)");
+        else if (stamp(source) == before[source] &&
+                 CLookupDriver::SourceNames()[source] != ResearchColumns::kTweetsStamp)
+            text += QStringLiteral(" (no answer stored)");
+        Cli::OutLine(text);
+    };
+    const auto count = [&](QStringView column, QStringView noun) {
+        return QStringLiteral("%1 %2").arg(CountIdeas(doc, row, column)).arg(noun);
+    };
+    line(0, count(ResearchColumns::kProduct, u"products"));
+    line(1, count(ResearchColumns::kNews, u"headlines"));
+    line(2, count(ResearchColumns::kTweets, u"tweets") +
+                (due[2] ? QStringLiteral(" (left to the workbench's tweets view)") : QString()));
+    line(3, count(ResearchColumns::kEbay, u"listings"));
+    line(4, count(ResearchColumns::kTitle, u"titles") + QStringLiteral(", ") +
+                count(ResearchColumns::kSemantic, u"semantic words"));
+    return ExitOk;
+}
+
+int Ideas(const QStringList& args) {
+    QCommandLineParser p;
+    const QCommandLineOption source(
+        QStringLiteral("source"),
+        QStringLiteral("Which ideas: news (the default), products, marketplace, titles, semantic or tweets."),
+        QStringLiteral("NAME"), QStringLiteral("news"));
+    p.addOption(source);
+    if (int rc = Cli::Parse(
+            p, QStringLiteral("ideas"),
+            QStringLiteral("Prints the keyword ideas a base keyword's research stored for "
+                           "one source, one per line."),
+            args, {{QStringLiteral("FILE"), QStringLiteral("The project file (.LXWB).")}, kKeywordArg}, 2, 2);
+        rc >= 0)
+        return rc;
+    const IdeaSource* chosen = FindIdeaSource(p.value(source));
+    if (!chosen)
+        return Cli::Usage(
+            QStringLiteral(
+                "unknown source \"%1\": use news, products, marketplace, titles, semantic or tweets")
+                .arg(p.value(source)));
+    COrmondDoc doc;
+    if (!Cli::OpenProject(doc, p.positionalArguments()[0]))
+        return ExitFailed;
+    const QString keyword = p.positionalArguments()[1];
+    const int row = doc.m_ResearchTable.FindRowByText(ResearchColumns::kKeyword.toString(), keyword);
+    if (row < 0)
+        return Cli::Fail(
+            QStringLiteral("no base keyword \"%1\" in %2").arg(keyword, p.positionalArguments()[0]));
+    for (const QString& idea :
+         doc.m_ResearchTable.GetCellText(row, chosen->column.toString()).split(u'\n', Qt::SkipEmptyParts))
+        Cli::OutLine(idea);
+    return ExitOk;
+}
+
+} // namespace
+
+QList<CliCommand> ResearchCommands() {
+    return {
+        {QStringLiteral("research"), QStringLiteral("Look a base keyword up on the research sources."),
+         Research},
+        {QStringLiteral("ideas"), QStringLiteral("Print the keyword ideas of a base keyword."), Ideas},
+    };
+}

@@ -1,0 +1,154 @@
+#include "research/COrmondView.h"
+
+#include "app/OpenUrl.h"
+#include "listui/CXTHeaderCtrlEx.h"
+#include "listui/ListRowCommands.h"
+#include "project/COrmondDoc.h"
+#include "project/KeywordExport.h"
+#include "research/CompetitionSources.h"
+#include "research/SearchQueries.h"
+#include "util/AsciiCase.h"
+
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kRowNumberColumn = CColumnSpec::kRowNumberCaption.toString();
+
+} // namespace
+
+// ---- the list ----
+
+CKeywordIdeaList::CKeywordIdeaList(QWidget* parent) : CXTListViewEx(parent) {
+    SetListName(kProfileName.toString());
+
+    auto always = [](CCmdUI& ui) { ui.Enable(); };
+    auto hasSelection = [this](CCmdUI& ui) { ui.Enable(HasSelectedRows()); };
+    auto hasKeyword = [this](CCmdUI& ui) { ui.Enable(!GetSelectedKeyword(*this).isEmpty()); };
+
+    OnCommand(
+        kCopySelectedIdeas, [this] { CopySelectedRows(*this, kIdeasColumn); }, always);
+    OnCommand(
+        kCopyAllIdeas, [this] { CopyAllRows(*this, kIdeasColumn); }, always);
+    OnCommand(
+        kExportSelected,
+        [this] { ExportKeywordsToList(window(), GetDocument(), [this] { return SelectedIdeas(); }); },
+        always);
+    OnCommand(
+        kEditAndExport, [this] { EditAndExportKeywords(window(), GetDocument(), SelectedIdeas()); },
+        hasSelection);
+    OnCommandRange(
+        kSearchGoogle, kSearchBing, [this](int id) { WebSearch(id); }, hasKeyword);
+}
+
+const QStringList& CKeywordIdeaList::Ideas() const {
+    const COrmondDoc* doc = GetDocument();
+    const QString text = doc ? GetResearchText(*doc) : QString();
+    // The cell's text is shared, not copied: the same buffer is the same
+    // text, so a long list is split once, not at every cell painted.
+    if (!m_bHaveIdeas || text.constData() != m_strIdeasSource.constData() ||
+        text.size() != m_strIdeasSource.size()) {
+        m_strIdeasSource = text;
+        m_Ideas = text.split(u'\n', Qt::SkipEmptyParts);
+        m_bHaveIdeas = true;
+    }
+    return m_Ideas;
+}
+
+bool CKeywordIdeaList::GetKeywordIdeas(QStringList& ideas) const {
+    ideas = Ideas();
+    return !ideas.isEmpty();
+}
+
+void CKeywordIdeaList::SetupColumns() {
+    SetContextMenuId(kContextMenuId);
+    // Always these two; the stored layout is not read. The ideas take the
+    // width the number leaves.
+    SetColumns({{kRowNumberColumn, 50, true}, {kIdeasColumn.toString(), 420, false}});
+    GetHeaderCtrl()->SetSortable(false);
+    GetHeaderCtrl()->SetSortState(-1, true);
+}
+
+QString CKeywordIdeaList::GetCellText(int row, int column) {
+    const QString caption = GetColumnCaption(column);
+    if (caption == kRowNumberColumn)
+        return QString::number(row + 1);
+    if (AsciiCase::Equal(caption, kIdeasColumn)) {
+        const QStringList& ideas = Ideas();
+        return row >= 0 && row < ideas.size() ? ideas[row] : QString();
+    }
+    return QString();
+}
+
+void CKeywordIdeaList::RefreshItemCount() {
+    const int count = int(Ideas().size());
+    if (count != GetItemCount())
+        SetItemCount(count);
+    else
+        RedrawVisibleRows();
+}
+
+void CKeywordIdeaList::OnInitialUpdate() {
+    RefreshItemCount();
+    CXTListViewEx::OnInitialUpdate();
+}
+
+void CKeywordIdeaList::OnUpdate() {
+    RefreshItemCount();
+}
+
+QStringList CKeywordIdeaList::SelectedIdeas() {
+    QStringList ideas;
+    CollectSelectedKeywords(*this, ideas);
+    return ideas;
+}
+
+void CKeywordIdeaList::WebSearch(int command) {
+    const COrmondDoc* doc = GetDocument();
+    QString keyword = GetSelectedKeyword(*this);
+    if (!doc || keyword.isEmpty())
+        return;
+    keyword.replace(u' ', u'+');
+    // Unlike the other lists, the search is made for the project's region.
+    const QString region = doc->GetMarketRegion();
+    QString url;
+    switch (command) {
+    case kSearchGoogle:
+        url = BuildGoogleSearchUrl(keyword, 100, region);
+        break;
+    case kSearchYahoo:
+        url = BuildYahooSearchUrl(keyword, 100, region);
+        break;
+    default:
+        url = BuildBingSearchUrl(keyword, 100, region);
+        break;
+    }
+    OpenUrl(url, this);
+}
+
+// ---- the view ----
+
+COrmondView::COrmondView(COrmondDoc* doc, QWidget* parent) : CView(ViewKind::Results, doc, parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_pList = new CKeywordIdeaList(this);
+    m_pList->SetDocument(doc);
+    m_pList->Create();
+    layout->addWidget(m_pList);
+    setFocusProxy(m_pList);
+    // The frame makes its first view without an initial update.
+    m_pList->SetItemCount(0);
+    m_pList->OnUpdate();
+}
+
+void COrmondView::OnInitialUpdate() {
+    m_pList->OnInitialUpdate();
+}
+
+void COrmondView::OnUpdate() {
+    m_pList->OnUpdate();
+}
+
+CCommandTarget* COrmondView::CommandTarget() {
+    return m_pList;
+}

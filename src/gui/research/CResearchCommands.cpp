@@ -1,0 +1,195 @@
+#include "research/CResearchCommands.h"
+
+#include "app/CCommandRouter.h"
+#include "app/CModalSeam.h"
+#include "app/COrmondApp.h"
+#include "app/CRibbonBar.h"
+#include "app/IFrameServices.h"
+#include "fetch/CRequestQueue.h"
+#include "listui/CBaseKeywordList.h"
+#include "project/COrmondDoc.h"
+#include "research/ITweetsView.h"
+
+#include <QComboBox>
+#include <QTimer>
+
+#include <vector>
+
+namespace {
+
+constexpr int kShowBasePaneCommand = 32836;
+constexpr int kNewsIdeasItem = 32784;
+
+// Every application started in this process keeps its commands to the end:
+// its route may still name them while it goes.
+std::vector<std::unique_ptr<CResearchCommands>>& AllCommands() {
+    static std::vector<std::unique_ptr<CResearchCommands>> all;
+    return all;
+}
+
+} // namespace
+
+CResearchCommands::CResearchCommands(COrmondApp& app) : m_app(app) {
+    OnCommand(kResearchKeyword, [this] { OnResearchKeyword(); });
+    OnCommand(kDeleteSelected, [this] { OnDeleteSelected(); });
+    OnCommand(kDeleteAll, [this] { OnDeleteAll(); });
+    OnCommand(kLookupAgain, [this] { OnLookupAgain(); });
+}
+
+CResearchCommands::~CResearchCommands() = default;
+
+CResearchCommands* CResearchCommands::Current() {
+    return AllCommands().empty() ? nullptr : AllCommands().back().get();
+}
+
+CResearchCommands* CResearchCommands::Attach(COrmondApp& app) {
+    AllCommands().push_back(std::make_unique<CResearchCommands>(app));
+    return AllCommands().back().get();
+}
+
+COrmondDoc* CResearchCommands::Document() const {
+    return m_app.Document();
+}
+
+CLookupDriver* CResearchCommands::Driver() {
+    IFrameServices* frame = IFrameServices::Instance();
+    if (!frame || !frame->Requests())
+        return nullptr;
+    CRequestQueue* requests = frame->Requests();
+    if (m_pDriver && m_pWiredFrame == frame->Window() && m_pWiredQueue == requests)
+        return m_pDriver.get();
+
+    m_pQueue = std::make_unique<CRequestQueueRef<CRequestQueue>>(*requests);
+    m_pDriver = std::make_unique<CLookupDriver>(Document(), *m_pQueue);
+    m_pDriver->SetTweetsViewFinder([] {
+        IFrameServices* f = IFrameServices::Instance();
+        return f ? dynamic_cast<ITweetsView*>(f->FindDocumentView(ViewKind::Tweets)) : nullptr;
+    });
+    requests->SetResultHandler([this](const QString& tag, const QString& kind, const QString& text,
+                                      const QString& headers, bool success) {
+        if (m_pDriver)
+            m_pDriver->ParseRequestResult(tag, kind, text, headers, success);
+    });
+    m_pWiredFrame = frame->Window();
+    m_pWiredQueue = requests;
+    return m_pDriver.get();
+}
+
+void CResearchCommands::WireWhenFrameReady() {
+    IFrameServices* frame = IFrameServices::Instance();
+    if (!frame)
+        return;
+    // The frame makes its views before its request queue; once it has been
+    // built the queue is there. A frame that goes first takes the call along.
+    QTimer::singleShot(0, frame->Window(), [this] { Driver(); });
+}
+
+CBaseKeywordList* CResearchCommands::BaseList() const {
+    IFrameServices* frame = IFrameServices::Instance();
+    return frame ? frame->Window()->findChild<CBaseKeywordList*>() : nullptr;
+}
+
+void CResearchCommands::SelectBaseKeyword(int row) {
+    COrmondDoc* doc = Document();
+    if (!doc || row < 0)
+        return;
+    if (CBaseKeywordList* list = BaseList())
+        list->SelectRow(row); // the list makes it current
+    if (doc->m_nCurrentRow != row)
+        doc->SelectKeywordRow(row);
+}
+
+void CResearchCommands::ShowResearchResults() {
+    IFrameServices* frame = IFrameServices::Instance();
+    if (!frame)
+        return;
+    if (frame->FindDocumentView(ViewKind::Results)) {
+        frame->ReplaceTopView(ViewKind::Results);
+        CCommandRouter& router = CCommandRouter::Instance();
+        const CCmdUI pane = router.Update(kShowBasePaneCommand);
+        if (pane.m_bHandled && !pane.m_bChecked)
+            router.Execute(kShowBasePaneCommand, false);
+        frame->RefreshBaseKeywordPane(-1);
+    } else {
+        frame->SelectTaskItem(kNewsIdeasItem);
+    }
+}
+
+void CResearchCommands::OnResearchKeyword() {
+    IFrameServices* frame = IFrameServices::Instance();
+    CLookupDriver* driver = Driver();
+    if (!frame || !driver)
+        return;
+    QString text;
+    if (CRibbonBar* ribbon = frame->Ribbon())
+        if (QComboBox* box = ribbon->ComboBox(kResearchKeyword))
+            text = box->currentText();
+    const CLookupDriver::KeywordEntry entry = driver->EnterResearchKeyword(text);
+    if (entry.regionOnly) {
+        frame->RefreshBaseKeywordPane(-1);
+        return;
+    }
+    if (entry.added) {
+        Document()->UpdateAllViews();
+        frame->RefreshBaseKeywordPane(-1);
+    }
+    ShowResearchResults();
+    // The keyword's own row, even when another differs only in case.
+    SelectBaseKeyword(entry.row);
+}
+
+void CResearchCommands::ResearchKeywordFromLink(const QString& keyword) {
+    IFrameServices* frame = IFrameServices::Instance();
+    CLookupDriver* driver = Driver();
+    if (!frame || !driver)
+        return;
+    const CLookupDriver::KeywordEntry entry = driver->ResearchKeywordFromLink(keyword);
+    if (entry.keyword.isEmpty())
+        return;
+    if (entry.added) {
+        Document()->UpdateAllViews();
+        frame->RefreshBaseKeywordPane(-1);
+    }
+    SelectBaseKeyword(entry.row);
+    if (CRibbonBar* ribbon = frame->Ribbon())
+        ribbon->SetCurrentTab(0);
+}
+
+void CResearchCommands::OnLookupAgain() {
+    CBaseKeywordList* list = BaseList();
+    CLookupDriver* driver = Driver();
+    if (!list || !driver)
+        return;
+    const QString keyword = list->GetSelectedCellText(QStringLiteral("Keyword"));
+    if (!keyword.isEmpty())
+        driver->StartLookups(keyword, QStringLiteral("all"), true);
+}
+
+void CResearchCommands::OnDeleteSelected() {
+    CBaseKeywordList* list = BaseList();
+    CLookupDriver* driver = Driver();
+    COrmondDoc* doc = Document();
+    if (!list || !driver || !doc)
+        return;
+    const QString keyword = list->GetSelectedCellText(QStringLiteral("Keyword"));
+    if (keyword.isEmpty())
+        return;
+    driver->DeleteKeyword(keyword, list->GetFirstSelectedRow());
+    doc->UpdateAllViews();
+    list->SetItemCount(doc->m_ResearchTable.GetRowCount());
+}
+
+void CResearchCommands::OnDeleteAll() {
+    COrmondDoc* doc = Document();
+    CLookupDriver* driver = Driver();
+    IFrameServices* frame = IFrameServices::Instance();
+    if (!doc || !driver || doc->m_ResearchTable.GetRowCount() == 0)
+        return;
+    if (CModalSeam::Message(frame ? frame->Window() : nullptr, kDeleteAllQuestion.toString(),
+                            CModalSeam::YesNoCancel, CModalSeam::Warning) != CModalSeam::Yes)
+        return;
+    driver->DeleteAllKeywords();
+    doc->UpdateAllViews();
+    if (CBaseKeywordList* list = BaseList())
+        list->SetItemCount(0);
+}

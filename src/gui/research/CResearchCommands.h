@@ -1,0 +1,70 @@
+#pragma once
+
+#include "app/CCommandTarget.h"
+#include "research/CLookupDriver.h"
+#include "research/IRequestQueue.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+class CBaseKeywordList;
+class COrmondApp;
+class COrmondDoc;
+class CRequestQueue;
+class QObject;
+
+// The research commands of the main window: the research keyword box of the
+// ribbon (32771), the deletes and the new lookup of the base keyword list's
+// menu (32845 to 32847; its copies and colours are every list's row
+// commands) and the keyword links of the trends page. It owns the lookup
+// driver, which answers every finished request of the frame's queue.
+class CResearchCommands : public CCommandTarget {
+public:
+    enum Command {
+        kResearchKeyword = 32771,
+        kDeleteSelected = 32845,
+        kDeleteAll = 32846,
+        kLookupAgain = 32847,
+    };
+    static constexpr QStringView kDeleteAllQuestion =
+        u"Delete All Entries!\n\nYou can't undo this. Are you sure?";
+
+    explicit CResearchCommands(COrmondApp& app);
+    ~CResearchCommands() override;
+
+    // The commands of the application started last; none before.
+    static CResearchCommands* Current();
+    // Makes the commands of a starting application current.
+    static CResearchCommands* Attach(COrmondApp& app);
+
+    // The driver of the running frame, made and set as the frame's result
+    // handler on first use; none without a frame.
+    CLookupDriver* Driver();
+    // Once the frame being built has its request queue: wires the driver to
+    // it, so answers are handled from the first request on.
+    void WireWhenFrameReady();
+
+    // A keyword picked on the trends page.
+    void ResearchKeywordFromLink(const QString& keyword);
+
+private:
+    COrmondDoc* Document() const;
+    CBaseKeywordList* BaseList() const;
+    // Makes a research row the current base keyword: through the base
+    // keyword list when it exists, so it shows the row selected.
+    void SelectBaseKeyword(int row);
+    void ShowResearchResults();
+
+    void OnResearchKeyword();
+    void OnDeleteSelected();
+    void OnDeleteAll();
+    void OnLookupAgain();
+
+    COrmondApp& m_app;
+    QPointer<QObject> m_pWiredFrame;
+    CRequestQueue* m_pWiredQueue = nullptr;
+    std::unique_ptr<CRequestQueueRef<CRequestQueue>> m_pQueue;
+    std::unique_ptr<CLookupDriver> m_pDriver;
+};
