@@ -380,4 +380,9 @@ TEST_F(KwdbViewTest, SendsAndCopiesKeywords) {
     EXPECT_EQ(QApplication::clipboard()->text(), "red shoes\r\nmen's [x] shoes\r\n");
     ASSERT_TRUE(Run(2216));
     EXPECT_TRUE(QApplication::clipboard()->text().startsWith("red shoes\r\nblue shoes\r\nred hat\r\n"));
+    // Whole rows as the list shows them, through the list's own row copy.
+    List()->SelectRows({0, 2});
+    ASSERT_TRUE(Run(1455));
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              "1,red shoes,1000,|||||||||||||||||\r\n3,red hat,-,\"\"\r\n");
 }

@@ -8,7 +8,7 @@
 #include "kwdb/CKwdbCommands.h"
 #include "kwdb/ImportText.h"
 #include "listui/CXTHeaderCtrlEx.h"
-#include "listui/CopyTextToClipboard.h"
+#include "listui/ListRowCommands.h"
 #include "project/COrmondDoc.h"
 #include "project/CProgressDlg.h"
 
@@ -182,14 +182,9 @@ int CGoogleCSVDbView::DeleteAll() {
 }
 
 int CGoogleCSVDbView::CopyKeywords(bool allRows) {
-    QList<int> storage;
-    const QList<int>* rows = Rows(allRows, storage);
-    QString text;
-    {
-        CProgressDlg progress(this);
-        text = m_Core.BuildKeywordRowsText(rows, QStringLiteral("Copying Data To Clipboard"), &progress);
-    }
-    if (!text.isEmpty())
-        CopyTextToClipboard(text);
-    return rows ? int(rows->size()) : m_Core.GetItemCount();
+    if (allRows)
+        CopyAllRows(*m_pList, KwdbColumns::Keyword);
+    else
+        CopySelectedRows(*m_pList, KwdbColumns::Keyword);
+    return allRows ? m_pList->GetItemCount() : m_pList->GetSelectedCount();
 }
