@@ -1,11 +1,12 @@
 // The search-result analysis and the result-page parsers on generated pages.
 //
-//   bench_research [--results N] [--runs R]
+//   bench_research [--results N] [--runs R] [--snippet-words W]
 //
 // Prints the milliseconds of one AnalyzeSearchResults over a Google, a Yahoo
-// and a Bing page of N results each (300 by default, about 300 KB of text per
-// page), and each parser's throughput in MB/s on a page of about 1 MB, beside
-// a plain QString::indexOf walk over the same page's result markers.
+// and a Bing page of N results each (300 by default: about 300 KB for the two
+// HTML pages, less for the compact RSS answer), and each parser's throughput
+// in MB/s on a page of about 1 MB, beside a plain QString::indexOf walk over
+// the same page's result markers.
 #include "research/CSearchResultTableData.h"
 #include "research/ResultParsers.h"
 
@@ -38,29 +39,55 @@ QString Words(QRandomGenerator& rng, int n) {
     return s;
 }
 
-// Snippets of about 800 characters make a result of about 1 KB.
-constexpr int kSnippetWords = 130;
+// Result pages are mostly markup: each result carries about 200 characters
+// of snippet and title words in about 1 KB of tags and attributes.
+int kSnippetWords = 30; // --snippet-words
+
+// The tracking attributes and the action menu every result has.
+QString Chrome(int i) {
+    return QStringLiteral(
+               " onmousedown=\"return rwt(this,'','','','%1','AFQjCNHUfA0sPj-O8Rw5iTCWST0AkOrZyw','',"
+               "'0CF8QFjAL','','',event)\"")
+        .arg(i);
+}
+QString ActionMenu(int i) {
+    return QStringLiteral(
+               "<div class=\"action-menu ab_ctl\"><a class=\"_Fmb ab_button\" href=\"#\" id=\"am-b%1\" "
+               "aria-label=\"Result details\" aria-expanded=\"false\" aria-haspopup=\"true\" "
+               "role=\"button\" jsaction=\"ab.tdd;keydown:ab.hbke;keypress:ab.mskpe\" "
+               "data-ved=\"0CGAQ7B0wCw\"><span class=\"mn-dwn-arw\"></span></a><div "
+               "class=\"action-menu-panel ab_dropdown\" role=\"menu\" tabindex=\"-1\" "
+               "jsaction=\"keydown:ab.hdke;mouseover:ab.hdhne;mouseout:ab.hdhue\" "
+               "data-ved=\"0CGEQqR8wCw\"><ul><li class=\"action-menu-item ab_dropdownitem\" "
+               "role=\"menuitem\"><a class=\"fl\" href=\"http://cache.example/search?q=cache:%1\">"
+               "Cached</a></li></ul></div></div>")
+        .arg(i);
+}
 
 QString GooglePage(QRandomGenerator& rng, int results) {
     QString page = QStringLiteral("<html><body><div id=\"ires\"><ol>");
-    for (int i = 0; i < results; ++i)
+    for (int i = 0; i < results; ++i) {
+        const QString slug = Words(rng, 3).replace(u' ', u'-');
         page +=
-            QStringLiteral("<li class=\"g\"><h3 class=\"r\"><a href=\"http://site%1.example/%2\">%3</a></h3>"
-                           "<div class=\"s\"><cite>site%1.example/%2</cite><span class=\"st\">%4</span>"
-                           "</div></li>\n")
+            QStringLiteral(
+                "<li class=\"g\"><div class=\"rc\"><h3 class=\"r\"><a href=\"http://site%1.example/%2\"%3>"
+                "%4</a></h3><div class=\"s\"><div><div class=\"f kv _SWb\">"
+                "<cite>site%1.example/%2</cite>%5</div><span class=\"st\">%6</span></div></div>"
+                "</div></li>\n")
                 .arg(i)
-                .arg(Words(rng, 2).replace(u' ', u'-'), Words(rng, 6), Words(rng, kSnippetWords));
+                .arg(slug, Chrome(i), Words(rng, 6), ActionMenu(i), Words(rng, kSnippetWords));
+    }
     return page + QStringLiteral("</ol></div></body></html>");
 }
 
 QString YahooPage(QRandomGenerator& rng, int results) {
     QString page = QStringLiteral("<html><body><div id=\"web\"><h2>Web Results</h2><ol>");
     for (int i = 0; i < results; ++i)
-        page +=
-            QStringLiteral("<li id=\"r%1\"><div class=\"res\"><h3><a href=\"http://y%1.example/\">%2</a></h3>"
-                           "<span class=url>y%1.example/</span><div class=\"abstr\">%3</div></div></li>\n")
-                .arg(i)
-                .arg(Words(rng, 6), Words(rng, kSnippetWords));
+        page += QStringLiteral("<li id=\"r%1\"><div class=\"res\"><div><h3><a class=\"yschttl spt\" "
+                               "href=\"http://y%1.example/\"%2>%3</a></h3></div><span class=url>y%1.example/"
+                               "</span>%4<div class=\"abstr\">%5</div></div></li>\n")
+                    .arg(i)
+                    .arg(Chrome(i), Words(rng, 6), ActionMenu(i), Words(rng, kSnippetWords));
     return page + QStringLiteral("</ol></div></body></html>");
 }
 
@@ -68,20 +95,23 @@ QString BingRss(QRandomGenerator& rng, int results) {
     QString page = QStringLiteral("<?xml version=\"1.0\"?><rss version=\"2.0\"><channel><title>Bing</title>");
     for (int i = 0; i < results; ++i)
         page += QStringLiteral("<item><title>%2</title><link>http://b%1.example/</link>"
-                               "<description>%3</description></item>\n")
+                               "<description>%3</description><pubDate>Mon, 01 Jan 2024 08:00:00 GMT</pubDate>"
+                               "</item>\n")
                     .arg(i)
                     .arg(Words(rng, 6), Words(rng, kSnippetWords));
     return page + QStringLiteral("</channel></rss>");
 }
 
 QString BingHtml(QRandomGenerator& rng, int results) {
-    QString page = QStringLiteral("<html><body><ul class=\"sb_results\">");
+    QString page = QStringLiteral("<html><body><ol id=\"b_results\" class=\"sb_results\">");
     for (int i = 0; i < results; ++i)
-        page += QStringLiteral("<li><h3><a href=\"http://b%1.example/\">%2</a></h3><cite>b%1.example</cite>"
-                               "<p>%3</p></li>\n")
-                    .arg(i)
-                    .arg(Words(rng, 6), Words(rng, kSnippetWords));
-    return page + QStringLiteral("</ul></body></html>");
+        page +=
+            QStringLiteral("<li><h3><a href=\"http://b%1.example/\" h=\"ID=SERP,%1\">%2</a></h3>"
+                           "<div class=\"b_caption\"><div class=\"b_attribution\"><cite>b%1.example</cite>%3"
+                           "</div><p>%4</p></div></li>\n")
+                .arg(i)
+                .arg(Words(rng, 6), ActionMenu(i), Words(rng, kSnippetWords));
+    return page + QStringLiteral("</ol></body></html>");
 }
 
 double Median(std::vector<double> v) {
@@ -120,6 +150,8 @@ int main(int argc, char** argv) {
             results = args[i + 1].toInt();
         else if (args[i] == QLatin1String("--runs"))
             runs = std::max(1, args[i + 1].toInt());
+        else if (args[i] == QLatin1String("--snippet-words"))
+            kSnippetWords = std::max(1, args[i + 1].toInt());
     }
 
     // ---- the analysis ----
@@ -142,10 +174,11 @@ int main(int argc, char** argv) {
         titles = table.m_TitleTable.GetRowCount();
         suggestions = table.m_SuggestionTable.GetRowCount();
     });
-    std::printf("AnalyzeSearchResults, 3 pages x %d results (%.0f, %.0f, %.0f KB of text): %.2f ms "
-                "(goal < 30 ms); %d titles, %d suggestions\n",
-                results, google.size() / 1024.0, yahoo.size() / 1024.0, bing.size() / 1024.0, analysis,
-                titles, suggestions);
+    std::printf(
+        "AnalyzeSearchResults, 3 pages x %d results of %d snippet words (%.0f, %.0f, %.0f KB of text): "
+        "%.2f ms (goal < 30 ms); %d titles, %d suggestions\n",
+        results, kSnippetWords, google.size() / 1024.0, yahoo.size() / 1024.0, bing.size() / 1024.0, analysis,
+        titles, suggestions);
 
     // ---- the parsers on about 1 MB ----
     struct ParserCase {

@@ -410,14 +410,37 @@ void DecodeHtmlEntities(QString& text) {
             f.emplace_back(row.search, CMarkerFinder::AsWritten);
         return f;
     }();
+    // A text without the first character of any entity stays as it is; most
+    // extracted texts are such, and the passes below each read the whole text.
+    static const QString firsts = [] {
+        QString f;
+        for (const HtmlEntityRow& row : HtmlEntityTable)
+            if (!f.contains(row.search.front()))
+                f += row.search.front();
+        return f;
+    }();
+    if (std::none_of(firsts.begin(), firsts.end(), [&text](QChar c) { return text.contains(c); }))
+        return;
     for (size_t i = 0; i < HtmlEntityTable.size(); ++i)
         ReplaceAll(text, finders[i], HtmlEntityTable[i].replacement);
 }
 
 void ReplacePunctuationWithSpaces(QString& text) {
+    // Latin-1 characters by a table, the few others by the list.
+    static const std::array<bool, 256> latin1 = [] {
+        std::array<bool, 256> t{};
+        for (char16_t p : PunctuationCharacters)
+            if (p < 256)
+                t[p] = true;
+        return t;
+    }();
+    const auto isPunctuation = [](char16_t c) {
+        return c < 256 ? latin1[c]
+                       : std::find(PunctuationCharacters.begin(), PunctuationCharacters.end(), c) !=
+                             PunctuationCharacters.end();
+    };
     for (QChar& c : text)
-        if (std::find(PunctuationCharacters.begin(), PunctuationCharacters.end(), c.unicode()) !=
-            PunctuationCharacters.end())
+        if (isPunctuation(c.unicode()))
             c = u' ';
     CollapseDoubleSpaces(text);
     qsizetype end = text.size();

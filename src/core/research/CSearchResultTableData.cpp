@@ -239,23 +239,27 @@ void CSearchResultTableData::ReportPhrases(const QString& keyword, QString& cach
             ++run.count;
             run.last = i;
         }
+        // Whether a run is reported does not depend on the order, so only
+        // the runs reported are sorted: most phrases occur once.
         std::vector<const Run*> order;
-        order.reserve(runs.size());
-        for (const auto& entry : runs)
-            order.push_back(&entry.second);
+        for (const auto& entry : runs) {
+            const Run& run = entry.second;
+            const QString& phrase = list[run.last];
+            // An empty word (a token of apostrophes only) is no suggestion.
+            if (run.count < 2 || phrase.isEmpty())
+                continue;
+            if (WordCount(phrase) <= 1 && run.count <= 100)
+                continue;
+            if (stopWords.ContainsStrayStopWord(phrase))
+                continue;
+            order.push_back(&run);
+        }
         std::sort(order.begin(), order.end(), [&list](const Run* a, const Run* b) {
             return AsciiCase::Compare(list[a->last], list[b->last]) < 0;
         });
         for (const Run* run : order) {
             const qsizetype count = run->count;
             const QString& phrase = list[run->last];
-            // An empty word (a token of apostrophes only) is no suggestion.
-            if (count < 2 || phrase.isEmpty())
-                continue;
-            if (WordCount(phrase) <= 1 && count <= 100)
-                continue;
-            if (stopWords.ContainsStrayStopWord(phrase))
-                continue;
             const int row = m_SuggestionTable.GetRowCount();
             m_SuggestionTable.SetCellText(row, keywordColumn, phrase);
             m_SuggestionTable.SetCellShort(row, frequencyColumn, int(count));
