@@ -53,7 +53,12 @@ QString PageResourcePath(int resourceNumber) {
 
 QString PageResourceUrl(int resourceNumber) {
     const QString path = PageResourcePath(resourceNumber);
-    return path.isEmpty() ? QString() : QStringLiteral("qrc") + path;
+    if (path.isEmpty())
+        return QString();
+    // The browser reads the page, and the pictures it names, from the
+    // registered resources.
+    EnsureResources();
+    return QStringLiteral("qrc") + path;
 }
 
 QString PictureResourcePath(int pictureNumber) {

@@ -20,7 +20,7 @@ inline constexpr int kLastStrategyPage = 144;
 // program has no page of that number.
 QString PageResourcePath(int resourceNumber);
 // The same as an address a web view loads ("qrc:/pages/..."); empty when
-// there is no such page.
+// there is no such page. The page resources are registered from then on.
 QString PageResourceUrl(int resourceNumber);
 // Resource path (":/IMAGE/252.svg") of a strategy picture number; empty when
 // there is none.

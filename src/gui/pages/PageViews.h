@@ -2,5 +2,6 @@
 
 class COrmondApp;
 
-// Registers the web page views: trends and strategy pages with the frame and the application.
+// Registers the web page views (trends, strategy pages, tweets) and puts the
+// trends controls' commands on the route.
 void RegisterPageViews(COrmondApp& app);

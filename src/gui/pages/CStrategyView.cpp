@@ -1,0 +1,32 @@
+#include "pages/CStrategyView.h"
+
+#include "pages/PageResources.h"
+#include "pages/StrategyPages.h"
+
+CStrategyView::CStrategyView(COrmondDoc* doc, QWidget* parent)
+    : CWebPageView(ViewKind::Strategy, doc, parent,
+                   PageResources::PageResourceUrl(PageResources::kStrategyTemplate)),
+      m_nPage(StrategyPages::kInitialPage) {
+    // The pages are ours and need no scripts.
+    SetScriptsEnabled(false);
+}
+
+void CStrategyView::SelectContent(int taskItemId) {
+    if (const int page = StrategyPages::PageForCommand(taskItemId))
+        SetPageResource(page);
+}
+
+void CStrategyView::SetPageResource(int resource) {
+    m_nPage = resource;
+    OnUpdate();
+}
+
+void CStrategyView::OnUpdate() {
+    QString text;
+    PageResources::LoadTextResource(m_nPage, text);
+    SetPageBody(text);
+}
+
+void CStrategyView::OnDocumentComplete(const QString&) {
+    OnUpdate();
+}

@@ -1,0 +1,141 @@
+#include "pages/CTrendsWebView.h"
+
+#include "app/CModalSeam.h"
+#include "app/IFrameServices.h"
+#include "app/OpenUrl.h"
+#include "listui/CopyTextToClipboard.h"
+#include "pages/CTrendsCommands.h"
+#include "pages/PageResources.h"
+#include "project/CKwEditDlg.h"
+#include "project/ListEditing.h"
+
+#include <QApplication>
+#include <QTimer>
+
+namespace {
+
+CTrendsWebView::ResearchHandler& ResearchHook() {
+    static CTrendsWebView::ResearchHandler handler;
+    return handler;
+}
+
+CTrendsWebView::ExportHandler& ExportHook() {
+    static CTrendsWebView::ExportHandler handler;
+    return handler;
+}
+
+// The template and blank pages load in the view itself.
+bool IsPageOwnAddress(const QUrl& url) {
+    const QString text = url.toString();
+    return url.scheme() == u"qrc" || text.contains(QStringLiteral("about:blank"), Qt::CaseInsensitive) ||
+           text.contains(QStringLiteral("res://"), Qt::CaseInsensitive);
+}
+
+// Runs once the browser's event that asked for it has returned, so research
+// may replace this view and a message may show without the engine waiting.
+void Later(std::function<void()> work) {
+    QTimer::singleShot(0, qApp, std::move(work));
+}
+
+} // namespace
+
+CTrendsWebView::CTrendsWebView(COrmondDoc* doc, QWidget* parent)
+    : CWebPageView(ViewKind::Trends, doc, parent,
+                   PageResources::PageResourceUrl(PageResources::kTrendsTemplate)) {
+    // The page is ours and needs no scripts of its own.
+    SetScriptsEnabled(false);
+    const auto hasData = [this](CCmdUI& ui) { ui.Enable(!GetCurrentTrendsData().isEmpty()); };
+    OnCommand(
+        kCopy, [this] { Copy(); }, hasData);
+    OnCommand(
+        kEditAndExport, [this] { EditAndExport(); }, hasData);
+}
+
+void CTrendsWebView::SetResearchHandler(ResearchHandler handler) {
+    ResearchHook() = std::move(handler);
+}
+
+void CTrendsWebView::SetExportHandler(ExportHandler handler) {
+    ExportHook() = std::move(handler);
+}
+
+std::optional<TrendsSelection> CTrendsWebView::Selection() const {
+    return m_selection ? m_selection() : CTrendsCommands::GetTrendsSelection();
+}
+
+QString CTrendsWebView::GetCurrentTrendsData() const {
+    return ::GetCurrentTrendsData(GetDocument(), Selection());
+}
+
+void CTrendsWebView::RefreshTrendsPage() {
+    SetPageBody(RenderCurrentTrendsPage(GetDocument(), Selection()));
+}
+
+void CTrendsWebView::OnInitialUpdate() {
+    CWebPageView::OnInitialUpdate();
+    RefreshTrendsPage();
+}
+
+void CTrendsWebView::OnUpdate() {
+    RefreshTrendsPage();
+}
+
+void CTrendsWebView::OnDocumentComplete(const QString&) {
+    RefreshTrendsPage();
+}
+
+bool CTrendsWebView::FollowOutsideLink(const QUrl& url) {
+    QString phrase;
+    if (PhraseFromTrendsLink(url.toString(), phrase)) {
+        if (ResearchHook() && IFrameServices::Instance())
+            Later([phrase] {
+                if (ResearchHook())
+                    ResearchHook()(phrase);
+            });
+        return true;
+    }
+    if (IsPageOwnAddress(url))
+        return false;
+    const QString address = url.toString(QUrl::FullyEncoded);
+    QWidget* parent = window();
+    Later([address, parent] { OpenUrl(address, parent); });
+    return true;
+}
+
+bool CTrendsWebView::OnBeforeNavigate(const QUrl& url, bool) {
+    return !FollowOutsideLink(url);
+}
+
+// Another window is never made: the address goes where a click would send it.
+void CTrendsWebView::OnNewWindow(const QUrl& url) {
+    FollowOutsideLink(url);
+}
+
+void CTrendsWebView::OnStatusTextChange(const QString& text) {
+    QString phrase;
+    if (!PhraseFromTrendsLink(text, phrase)) {
+        CWebPageView::OnStatusTextChange(text);
+        return;
+    }
+    if (IFrameServices* frame = IFrameServices::Instance())
+        frame->SetStatusMessage(QStringLiteral("Analyze: ") + phrase);
+}
+
+void CTrendsWebView::Copy() {
+    QStringList phrases;
+    ExtractTrendPhrases(GetCurrentTrendsData(), phrases);
+    CopyTextToClipboard(JoinText(phrases, u"\n"));
+}
+
+void CTrendsWebView::EditAndExport() {
+    QStringList phrases;
+    ExtractTrendPhrases(GetCurrentTrendsData(), phrases);
+    const QString text = JoinText(phrases, u"\r\n");
+    if (ExportHook()) {
+        ExportHook()(window(), text);
+        return;
+    }
+    CKwEditDlg dlg(window());
+    dlg.SetText(text);
+    CModalSeam::Exec(&dlg);
+}
