@@ -29,6 +29,9 @@ void Check(bool condition) {
 
 struct Workspace {
     Workspace() {
+        // Made first, the data source names outlive the database, which
+        // still drops its name when the program ends.
+        DataSourceAttributes(CKeywordDatabase::DataSourceName());
         // tmpfs keeps the many small database files off the disk.
         const QString base = QFileInfo(QStringLiteral("/dev/shm")).isWritable()
                                  ? QStringLiteral("/dev/shm/lexo-fuzz-kwdb-XXXXXX")

@@ -42,6 +42,9 @@ CKwdbCommands& CKwdbCommands::Instance() {
 }
 
 CKwdbCommands::CKwdbCommands() {
+    // The data source names live in a static of their own; made now, it
+    // outlives this object, whose database still drops its name at exit.
+    DataSourceAttributes(CKeywordDatabase::DataSourceName());
     m_Db.m_fnPrompt = [](const QString& caption, const QString& prompt, QString& answer) {
         CSingleRowEntryDlg dlg(DialogParent());
         dlg.SetCaption(caption);
