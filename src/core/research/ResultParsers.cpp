@@ -90,6 +90,18 @@ QString GoogleHref(QStringView block) {
     return url;
 }
 
+// The first "<cite>" tag, with or without attributes: newer pages give it a
+// class, and without the cut the displayed address and the result's menu
+// ("Im Cache", "Diese Seite übersetzen") would pass for its snippet.
+qsizetype CiteTagIn(QStringView text) {
+    for (qsizetype at = text.indexOf(u"<cite"); at >= 0; at = text.indexOf(u"<cite", at + 5)) {
+        const qsizetype next = at + 5;
+        if (next < text.size() && (text[next] == u'>' || text[next] == u' '))
+            return at;
+    }
+    return -1;
+}
+
 QString GoogleStSnippet(QStringView block, qsizetype at) {
     QString s = block.sliced(at).toString();
     const qsizetype end = s.indexOf(u"</span>");
@@ -116,7 +128,7 @@ void ParseGoogleBlock(QStringView block, QStringList& urls, QStringList& titles,
         if (a >= 0) {
             title = after.left(a).toString();
             QStringView candidate = after.sliced(a);
-            const qsizetype cite = candidate.indexOf(u"<cite>");
+            const qsizetype cite = CiteTagIn(candidate);
             if (cite >= 0)
                 candidate = candidate.left(cite);
             snippet = candidate.toString();

@@ -13,8 +13,9 @@
 // Empties the lists first. Results under "<h2 class=r>", "<h3 class=\"r\">"
 // or "<h3 class=r>" (the first of them on the page), else the older
 // "<p><a href=\"/url?" layout. Only results whose URL begins with "http" are
-// kept. Script and style spans are left out first, and the last result ends
-// at the "</ol>" that closes the result list.
+// kept. Script and style spans are left out first, the last result ends at
+// the "</ol>" that closes the result list, and a snippet candidate ends at
+// "<cite" whether or not the tag has attributes.
 qsizetype ParseGoogleResults(const QString& page, QStringList& urls, QStringList& titles,
                              QStringList& snippets);
 

@@ -142,11 +142,12 @@ TEST(ResultParsers, GoogleMarkerAndUrlRules) {
 
 TEST(ResultParsers, GoogleLastResultEndsWithTheListAndSkipsScripts) {
     // Real result pages end the list with scripts, style sheets and the
-    // page's own words; none of it belongs to the last result's snippet.
+    // page's own words, and give the displayed address a class: none of it
+    // belongs to a snippet.
     const Parsed p = Parse(ParseGoogleResults, Page("google-h3r-last-result-then-scripts.html"));
     EXPECT_EQ(p.urls, QStringList({"http://first.example/", "http://last.example/"}));
     EXPECT_EQ(p.titles, QStringList({"First Shoe Page", "Last Shoe Page"}));
-    EXPECT_EQ(p.snippets, QStringList({"first example Red shoes for running", "Blue shoes for walking"}));
+    EXPECT_EQ(p.snippets, QStringList({"Red shoes for running", "Blue shoes for walking"}));
 
     // Without a closing list the last result still runs to the end of the page.
     const Parsed open = Parse(ParseGoogleResults, "<h3 class=r><a href=\"http://a/\">A</a></h3>to the end");
