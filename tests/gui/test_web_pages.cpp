@@ -18,6 +18,7 @@
 #include "pages/CWebPageView.h"
 #include "pages/StrategyPages.h"
 #include "pages/TrendsClient.h"
+#include "project/CKwEditDlg.h"
 #include "project/COrmondDoc.h"
 #include "research/CompetitionSources.h"
 #include "support/CFixtureWebServer.h"
@@ -449,12 +450,21 @@ protected:
     }
 
     TestSupport::ScopedSettingsHome home;
+    CFixtureWebServer server;
     std::unique_ptr<COrmondApp> app;
 };
 
 } // namespace
 
 TEST_F(TrendsControlsTest, ChoicesRetrievalAndTheDate) {
+    // Every outside service is this server: the research an Analyze link
+    // starts stays on 127.0.0.1.
+    ASSERT_TRUE(server.IsListening());
+    for (const char* key : {"Google", "Yahoo", "Bing", "Amazon US", "Amazon UK", "Amazon DE", "eBay US",
+                            "eBay UK", "eBay DE", "eBay IT", "eBay Items", "Twitter", "Google News",
+                            "Google Trends", "Keyword Planner", "Page Service"})
+        CSettingsStore::WriteProfileString(u"Service Addresses", QString::fromLatin1(key),
+                                           server.Url(QString()));
     CSettingsStore::WriteProfileInt(u"GHS Trends", u"Region", 9);
     CSettingsStore::WriteProfileString(u"GHS Trends", u"Date", QStringLiteral("2014-05-01 10:20"));
     Start();
@@ -479,31 +489,43 @@ TEST_F(TrendsControlsTest, ChoicesRetrievalAndTheDate) {
     ASSERT_TRUE(WaitForBody(*TrendsView(), QStringLiteral("cached phrase")));
     EXPECT_TRUE(CCommandRouter::Instance().Update(57634).m_bEnabled);
 
+    // Edit && Export offers the phrases in the keyword edit dialog.
+    QString edited;
+    CModalSeam::PushDialog([&](QDialog* dlg) {
+        if (auto* edit = qobject_cast<CKwEditDlg*>(dlg))
+            edited = edit->GetText();
+        return false;
+    });
+    ASSERT_TRUE(CCommandRouter::Instance().Execute(32853));
+    EXPECT_EQ(S(edited.trimmed()), "cached phrase");
+
     // Without a service address "Retrieve Data" says so and queues nothing.
     ASSERT_TRUE(CCommandRouter::Instance().Execute(32863));
     EXPECT_EQ(Frame()->StatusMessage(), NoTrendsServiceMessage());
     EXPECT_TRUE(Frame()->Requests()->PendingRequests().isEmpty());
 
-    // With one, the answer replaces the cached one and the page follows. The
-    // lookups hand trends answers to StoreTrendsResponse; here the test does.
-    CFixtureWebServer server;
+    // With one, the answer (through the lookups' routing of finished
+    // requests) replaces the cached one and the page follows.
     server.Serve(QStringLiteral("/svc"),
                  CFixtureWebServer::Page("<pre>\nfresh phrase\t2014-05-01 12:00:00\tx\ty\n"));
     CSettingsStore::Set(SettingsKeys::ServiceTrends, server.Url(QStringLiteral("/svc?")));
-    int answers = 0;
-    Frame()->Requests()->SetResultHandler(
-        [&](const QString& tag, const QString& kind, const QString& text, const QString&, bool) {
-            ++answers;
-            StoreTrendsResponse(*app->Document(), tag, kind, text);
-        });
     ASSERT_TRUE(CCommandRouter::Instance().Execute(32863));
     ASSERT_EQ(Frame()->Requests()->PendingRequests().size(), 1);
     EXPECT_TRUE(Frame()->Requests()->PendingRequests().first().endsWith(
         QStringLiteral("::Hong Kong;2014-05-01;100::ghs")));
     Frame()->OnHeartbeat();
-    ASSERT_TRUE(RunEventsUntil([&] { return answers == 1; }));
     ASSERT_TRUE(WaitForBody(*TrendsView(), QStringLiteral("fresh phrase")));
     EXPECT_FALSE(BodyText(*TrendsView()).contains(QStringLiteral("cached phrase")));
+
+    // An Analyze link researches its phrase on the "Research" tab.
+    RunScript(*TrendsView(), QStringLiteral("document.querySelector('a[href^=\"{{lu:\"]').click()"));
+    ASSERT_TRUE(RunEventsUntil([&] { return Frame()->CurrentTabCaption() == QStringLiteral("Research"); }));
+    EXPECT_GE(app->Document()->m_ResearchTable.FindRowByText(ResearchColumns::kKeyword.toString(),
+                                                             QStringLiteral("fresh phrase")),
+              0);
+    Frame()->Ribbon()->SetCurrentTab(QStringLiteral("Trends"));
+    ASSERT_NE(TrendsView(), nullptr);
+    ASSERT_TRUE(WaitForBody(*TrendsView(), QStringLiteral("fresh phrase")));
 
     // A date changed in the picker is shown and remembered at the next beat.
     Picker()->setDate(QDate(2014, 5, 2));

@@ -1,13 +1,13 @@
 #include "pages/CTrendsWebView.h"
 
-#include "app/CModalSeam.h"
 #include "app/IFrameServices.h"
 #include "app/OpenUrl.h"
 #include "listui/CopyTextToClipboard.h"
 #include "pages/CTrendsCommands.h"
 #include "pages/PageResources.h"
-#include "project/CKwEditDlg.h"
+#include "project/KeywordExport.h"
 #include "project/ListEditing.h"
+#include "research/ResearchCommands.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -15,12 +15,7 @@
 namespace {
 
 CTrendsWebView::ResearchHandler& ResearchHook() {
-    static CTrendsWebView::ResearchHandler handler;
-    return handler;
-}
-
-CTrendsWebView::ExportHandler& ExportHook() {
-    static CTrendsWebView::ExportHandler handler;
+    static CTrendsWebView::ResearchHandler handler = ResearchKeywordFromLink;
     return handler;
 }
 
@@ -52,11 +47,7 @@ CTrendsWebView::CTrendsWebView(COrmondDoc* doc, QWidget* parent)
 }
 
 void CTrendsWebView::SetResearchHandler(ResearchHandler handler) {
-    ResearchHook() = std::move(handler);
-}
-
-void CTrendsWebView::SetExportHandler(ExportHandler handler) {
-    ExportHook() = std::move(handler);
+    ResearchHook() = handler ? std::move(handler) : ResearchKeywordFromLink;
 }
 
 std::optional<TrendsSelection> CTrendsWebView::Selection() const {
@@ -130,12 +121,5 @@ void CTrendsWebView::Copy() {
 void CTrendsWebView::EditAndExport() {
     QStringList phrases;
     ExtractTrendPhrases(GetCurrentTrendsData(), phrases);
-    const QString text = JoinText(phrases, u"\r\n");
-    if (ExportHook()) {
-        ExportHook()(window(), text);
-        return;
-    }
-    CKwEditDlg dlg(window());
-    dlg.SetText(text);
-    CModalSeam::Exec(&dlg);
+    EditAndExportKeywords(window(), GetDocument(), phrases);
 }

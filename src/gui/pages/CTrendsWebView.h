@@ -33,16 +33,10 @@ public:
     using SelectionSource = std::function<std::optional<TrendsSelection>()>;
     void SetSelectionSource(SelectionSource source) { m_selection = std::move(source); }
 
-    // What an "Analyze" link does with its phrase (the lookups' research of a
-    // picked keyword), and what Edit && Export does with the phrases, one
-    // per line ending in CR LF (the keyword edit dialog with its export to a
-    // keyword list). Set once by the parts that provide them; without a
-    // research handler a phrase link does nothing, without an export handler
-    // the edit dialog shows without its export.
+    // What an "Analyze" link does with its phrase: the lookups' research of a
+    // picked keyword (ResearchKeywordFromLink) unless a test sets another.
     using ResearchHandler = std::function<void(const QString& phrase)>;
-    using ExportHandler = std::function<void(QWidget* parent, const QString& text)>;
     static void SetResearchHandler(ResearchHandler handler);
-    static void SetExportHandler(ExportHandler handler);
 
 protected:
     bool OnBeforeNavigate(const QUrl& url, bool isMainFrame) override;

@@ -6,6 +6,8 @@
 #include "pages/CTrendsCommands.h"
 #include "pages/CTrendsWebView.h"
 #include "pages/CTwitterView.h"
+#include "pages/TrendsClient.h"
+#include "research/CLookupDriver.h"
 
 void RegisterPageViews(COrmondApp& app) {
     CView::RegisterFactory(ViewKind::Trends,
@@ -14,6 +16,12 @@ void RegisterPageViews(COrmondApp& app) {
                            [](COrmondDoc* doc, QWidget* parent) { return new CStrategyView(doc, parent); });
     CView::RegisterFactory(ViewKind::Tweets,
                            [](COrmondDoc* doc, QWidget* parent) { return new CTwitterView(doc, parent); });
+
+    // The lookups hand the trends service's answers to the trends client.
+    CLookupDriver::StoreTrendsResponse = [](COrmondDoc& doc, const QString& tag, const QString& kind,
+                                            const QString& text) {
+        StoreTrendsResponse(doc, tag, kind, text);
+    };
 
     // One target serves every run of the application in this process; it
     // attaches to each new frame itself.
