@@ -11,6 +11,7 @@
 #include "core/research/ResearchFixtureSite.h"
 #include "fetch/CRequestQueue.h"
 #include "listui/CBaseKeywordList.h"
+#include "listui/CXTHeaderCtrlEx.h"
 #include "project/CKwEditDlg.h"
 #include "project/CMenuListDlg.h"
 #include "project/COrmondDoc.h"
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -378,4 +380,31 @@ TEST_F(ResearchViewTest, KeywordFromTheTrendsPage) {
     ASSERT_TRUE(Run(32784));
     Settle();
     EXPECT_EQ(Rows(), Lines(ResearchFixtureSite::kNews));
+}
+
+TEST_F(ResearchViewTest, OpenedProjectShowsItsBaseKeywordsAndFollowsTheList) {
+    COrmondDoc saved;
+    int row = -1;
+    for (const char* k : {"red shoes", "blue shoes"}) {
+        saved.FindOrAddKeywordRow(k, row);
+        saved.m_ResearchTable.SetCellText(row, "News", QString(k) + " news\n");
+    }
+    const QString path = QDir(home.Path()).filePath("two.LXWB");
+    ASSERT_TRUE(saved.SaveDocument(path).ok);
+    app = std::make_unique<COrmondApp>();
+    ASSERT_TRUE(app->InitInstance({path}));
+    Settle();
+    ASSERT_EQ(Frame()->TopView()->Kind(), ViewKind::Results);
+    CBaseKeywordList* list = Frame()->BaseKeywordList();
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(list->GetItemCount(), 2);
+    EXPECT_GT(list->GetHeaderCtrl()->sectionSize(1), 0);
+    EXPECT_EQ(list->GetCellText(1, 1), "blue shoes");
+    // Picking a base keyword shows its ideas.
+    list->SelectRow(1);
+    EXPECT_EQ(Doc()->m_nCurrentRow, 1);
+    EXPECT_EQ(Rows(), QStringList({"blue shoes news"}));
+    list->SelectRow(0);
+    EXPECT_EQ(Rows(), QStringList({"red shoes news"}));
 }

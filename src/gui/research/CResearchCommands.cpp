@@ -81,7 +81,24 @@ void CResearchCommands::WireWhenFrameReady() {
         return;
     // The frame makes its views before its request queue; once it has been
     // built the queue is there. A frame that goes first takes the call along.
-    QTimer::singleShot(0, frame->Window(), [this] { Driver(); });
+    QTimer::singleShot(0, frame->Window(), [this] {
+        Driver();
+        EnsureBaseList();
+    });
+}
+
+CBaseKeywordList* CResearchCommands::EnsureBaseList() {
+    if (CBaseKeywordList* list = BaseList())
+        return list;
+    // The frame makes the list when it shows the pane; a pane that starts
+    // out open was never shown by it, so it is closed and opened once.
+    CCommandRouter& router = CCommandRouter::Instance();
+    const CCmdUI pane = router.Update(kShowBasePaneCommand);
+    if (pane.m_bHandled && pane.m_bChecked) {
+        router.Execute(kShowBasePaneCommand, false);
+        router.Execute(kShowBasePaneCommand, false);
+    }
+    return BaseList();
 }
 
 CBaseKeywordList* CResearchCommands::BaseList() const {

@@ -46,6 +46,10 @@ public:
     // it, so answers are handled from the first request on.
     void WireWhenFrameReady();
 
+    // The base keyword list, made when its pane is open but was never shown
+    // by the frame; none while the pane is closed.
+    CBaseKeywordList* EnsureBaseList();
+
     // A keyword picked on the trends page.
     void ResearchKeywordFromLink(const QString& keyword);
 
