@@ -20,10 +20,11 @@ struct DataSourceEntry {
     bool exclusive = false;
 };
 
-// The data sources of this run, by name folded A-Z.
+// The data sources of this run, by name folded A-Z. Never destroyed: a
+// database object that outlives main() still unregisters its name.
 QHash<QString, DataSourceEntry>& DataSources() {
-    static QHash<QString, DataSourceEntry> sources;
-    return sources;
+    static auto* sources = new QHash<QString, DataSourceEntry>;
+    return *sources;
 }
 
 // Marks this program's keyword database files ("LXKW").
