@@ -77,4 +77,5 @@ QList<CliCommand> SettingsCommands();
 QList<CliCommand> ListOpCommands();   // lexo list OP, lexo text OP
 QList<CliCommand> FetchCommands();    // lexo fetch
 QList<CliCommand> KwdbCommands();     // lexo kwdb ...
+QList<CliCommand> TrendsCommands();   // lexo trends
 QList<CliCommand> ResearchCommands(); // lexo research, lexo ideas

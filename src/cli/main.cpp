@@ -11,6 +11,7 @@ QList<CliCommand> AllCommands() {
     all += ListOpCommands();
     all += FetchCommands();
     all += KwdbCommands();
+    all += TrendsCommands();
     all += ResearchCommands();
     return all;
 }
