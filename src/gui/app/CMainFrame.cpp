@@ -395,14 +395,15 @@ bool CMainFrame::IsBasePaneOpen() const {
 }
 
 void CMainFrame::ShowBasePane(bool show) {
-    if (show == IsBasePaneOpen())
-        return;
+    // The list is made the first time the pane shows, open or not before.
     if (show && !m_pBaseList) {
         m_pBaseList = new CBaseKeywordList(m_pBasePane);
         m_pBaseList->SetDocument(m_pDoc);
         m_pBaseList->SetOwnerFrame(this);
         m_pBaseList->Create();
         m_pBasePane->setWidget(m_pBaseList);
+    } else if (show == IsBasePaneOpen()) {
+        return;
     }
     m_pBasePane->setVisible(show);
     if (show)
