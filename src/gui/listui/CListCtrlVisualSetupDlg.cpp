@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QEvent>
 #include <QFontDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -69,6 +70,7 @@ CListCtrlVisualSetupDlg::CListCtrlVisualSetupDlg(const QString& profileName, boo
         m_pPreview->setItem(row, 0, new QTableWidgetItem(QString::number(row + 1)));
         m_pPreview->setItem(row, 1, new QTableWidgetItem(text));
     }
+    m_pPreview->viewport()->installEventFilter(this);
     previewLayout->addWidget(m_pPreview);
     body->addWidget(previewGroup, 1);
 
@@ -195,9 +197,11 @@ void CListCtrlVisualSetupDlg::SizePreviewColumns() {
     m_pPreview->setColumnWidth(1, qMax(50, m_pPreview->viewport()->width() - 70));
 }
 
-void CListCtrlVisualSetupDlg::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    SizePreviewColumns();
+bool CListCtrlVisualSetupDlg::eventFilter(QObject* watched, QEvent* event) {
+    // The second column follows the preview's client width.
+    if (watched == m_pPreview->viewport() && event->type() == QEvent::Resize)
+        SizePreviewColumns();
+    return QDialog::eventFilter(watched, event);
 }
 
 void CListCtrlVisualSetupDlg::accept() {
