@@ -369,6 +369,8 @@ void CStringListView::OnRemoveDuplicateEntries() {
         return;
     CListOutcome outcome;
     {
+        // The sort that finds the duplicates shows the wait cursor.
+        CWaitCursor wait;
         CListWalkProgress progress(this);
         outcome = RemoveDuplicateKeywords(*list, &progress);
     }
