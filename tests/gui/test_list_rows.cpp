@@ -325,7 +325,7 @@ TEST_F(ListRowsTest, BaseKeywordListCopies) {
     EXPECT_TRUE(ui.m_bEnabled);
 }
 
-// The working specification after opening, acting and OK.
+// The columns chosen after opening, acting and OK.
 TEST_F(ListRowsTest, ColumnSetupExamples) {
     using Act = std::function<void(CListColSetupDlg&)>;
     auto select = [](int row) { return [row](CListColSetupDlg& d) { d.ColumnList()->setCurrentRow(row); }; };

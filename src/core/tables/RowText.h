@@ -36,7 +36,7 @@ QStringList SplitColumnList(QStringView columns);
 // and is put between '"'; any other field stays. True when it was quoted.
 bool QuoteCsvField(QString& field);
 
-// The captions of a column specification alone: 'A:w50f,B:w60,C' gives
+// The captions of a column layout alone: 'A:w50f,B:w60,C' gives
 // 'A,B,C'. Pieces are split at ',' (empty ones dropped) and cut before their
 // first ':'; trailing commas are removed.
 QString StripColumnWidths(QStringView spec);

@@ -25,7 +25,7 @@ class QPushButton;
 class CListColSetupDlg : public QDialog {
     Q_OBJECT
 public:
-    // A piece of a column specification as this dialog reads it.
+    // A piece of a column layout text ("Keyword:w120f") as this dialog reads it.
     struct Piece {
         QString name;
         int width = 0;
@@ -47,7 +47,7 @@ public:
     // Fills the list from the inputs and selects the first entry.
     void Setup();
 
-    // The working specification: after OK, the result.
+    // The columns as chosen so far: after OK, the result.
     const QString& GetColumnSpec() const { return m_strSpec; }
 
     QListWidget* ColumnList() const { return m_pList; }
@@ -84,7 +84,7 @@ private:
     QString m_strPrompt;
     bool m_bCopyForm = false;
 
-    QStringList m_Pieces;    // the working specification's pieces
+    QStringList m_Pieces;    // the pieces of the columns chosen so far
     QStringList m_Available; // the available pieces
     QString m_strCurrent;    // the column the width box and freeze box show
     bool m_bBusy = false;
@@ -101,6 +101,6 @@ private:
 };
 
 // The column dialog as the list views' hook runs it: true on OK with
-// `result` holding the chosen specification.
+// `result` holding the chosen columns.
 bool RunListColumnSetupDialog(QWidget* parent, const CXTListViewEx::ColumnSetupRequest& request,
                               QString& result);
