@@ -412,6 +412,27 @@ TEST_F(WorkshopTest, UpdateRulesFollowRowsSelectionAndHistory) {
     EXPECT_TRUE(Enabled(57637));
 }
 
+TEST_F(WorkshopTest, EveryWorkshopCommandIsHandledByTheList) {
+    SetEntries({"a", "b"});
+    List()->SelectRow(0);
+    QGuiApplication::clipboard()->setText("x");
+    QList<int> ids = {2118, 57637, 2119, 2121, 2120, 2122, 2177, 2173, 2174, 2175, 2176, 2179, 2199, 2200,
+                      2178, 2189, 2190, 2191, 2192, 2193, 2194, 2195, 2166, 2167, 2169, 2168, 2170,
+                      // menu 424
+                      1455, 1454, 1459, 1463, 1456, 1457, 1458, 57636, 57641, 57634};
+    for (int id = 2123; id <= 2165; ++id)
+        ids << id;
+    for (int id = 2180; id <= 2188; ++id)
+        ids << id;
+    for (int id = 2196; id <= 2198; ++id)
+        ids << id;
+    for (int id : ids) {
+        const CCmdUI ui = CCommandRouter::Instance().Update(id);
+        EXPECT_TRUE(ui.m_bHandled && ui.m_bEnabled) << id;
+    }
+    EXPECT_FALSE(Enabled(1460));
+}
+
 TEST_F(WorkshopTest, AddingEdgeCases) {
     // Nothing added to an empty list: not a change.
     CModalSeam::PushDialog(TypeRows("\n\n"));
