@@ -152,11 +152,11 @@ int main(int argc, char** argv) {
     }
 
     std::printf("rows: %d, %d runs, medians in ms\n", rows, runs);
-    std::printf("open (item count, first paint): %10.1f\n", open);
-    std::printf("slowest scroll step (51 places): %9.1f\n", slowestScroll);
-    std::printf("select all (2155): %10.1f\n", Median(selectAll));
-    std::printf("invert, every third row selected (2156): %10.1f\n", Median(invert));
-    std::printf("containing 100 terms anywhere (2154): %10.1f  (%d rows found)\n", Median(containing),
+    std::printf("open (item count, first paint): %10.3f\n", open);
+    std::printf("slowest scroll step (51 places): %9.3f\n", slowestScroll);
+    std::printf("select all (2155): %10.3f\n", Median(selectAll));
+    std::printf("invert, every third row selected (2156): %10.3f\n", Median(invert));
+    std::printf("containing 100 terms anywhere (2154): %10.3f  (%d rows found)\n", Median(containing),
                 containingRows);
     std::fflush(stdout);
 
@@ -184,10 +184,10 @@ int main(int argc, char** argv) {
         }
     };
     peerRun(rows, false);
-    std::printf("peer, QItemSelectionModel select all, %d rows: %10.1f\n", rows, Median(peerAll));
+    std::printf("peer, QItemSelectionModel select all, %d rows: %10.3f\n", rows, Median(peerAll));
     std::fflush(stdout);
     peerRun(peerInvertRows, true);
-    std::printf("peer, QItemSelectionModel invert, every third of %d rows: %10.1f\n", peerInvertRows,
+    std::printf("peer, QItemSelectionModel invert, every third of %d rows: %10.3f\n", peerInvertRows,
                 Median(peerInvert));
     // The list view on the same smaller list, for the ratio.
     view.SetItemCount(peerInvertRows);
