@@ -221,3 +221,16 @@ TEST_F(FrameTest, UnhandledCommandsAreDisabled) {
     EXPECT_TRUE(r.Update(2220).m_bChecked);
     EXPECT_TRUE(r.Update(32836).m_bEnabled);
 }
+
+TEST_F(FrameTest, NewProjectKeepsTheTabsOwnView) {
+    ASSERT_TRUE(Start());
+    CMainFrame* f = app->Frame();
+    for (const auto& [tab, view] : {std::pair{QStringLiteral("Workshop"), ViewKind::KwListTab},
+                                    std::pair{QStringLiteral("Kw Database"), ViewKind::KwDatabase}}) {
+        f->OnRibbonTabChanged(tab);
+        Settle();
+        ASSERT_TRUE(app->NewDocument());
+        Settle();
+        EXPECT_EQ(f->TopView()->Kind(), view) << tab.toStdString();
+    }
+}

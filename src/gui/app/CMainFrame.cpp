@@ -373,12 +373,22 @@ void CMainFrame::OnRibbonTabChanged(const QString& caption) {
 }
 
 void CMainFrame::ShowStartView() {
-    if (m_strTab.compare(QLatin1String("Trends"), Qt::CaseInsensitive) == 0) {
-        SetTaskPanelShown(false);
-        ReplaceTopView(ViewKind::Trends);
-        ShowBasePane(false);
-        m_pBusy->hide();
-        return;
+    // A tab with a view of its own keeps it: a new or opened project must
+    // not put a research page under the Workshop or database ribbon.
+    static const struct {
+        const char* caption;
+        ViewKind view;
+    } kTabViews[] = {{"Trends", ViewKind::Trends},
+                     {"Workshop", ViewKind::KwListTab},
+                     {"Kw Database", ViewKind::KwDatabase}};
+    for (const auto& tab : kTabViews) {
+        if (m_strTab.compare(QLatin1String(tab.caption), Qt::CaseInsensitive) == 0) {
+            SetTaskPanelShown(false);
+            ReplaceTopView(tab.view);
+            ShowBasePane(false);
+            m_pBusy->hide();
+            return;
+        }
     }
     SelectTaskItem(m_pDoc->m_ResearchTable.GetRowCount() > 0 ? 32784 : 32815);
 }
