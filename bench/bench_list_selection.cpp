@@ -13,6 +13,8 @@
 #include "project/CMultiRowEntryDlg.h"
 #include "project/COrmondDoc.h"
 
+#include "BenchPhrases.h"
+
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -30,22 +32,7 @@
 
 namespace {
 
-const char* const kWords[] = {"red",    "shoes", "running", "cheap", "best",    "women",  "men",
-                              "kids",   "buy",   "online",  "sale",  "leather", "boots",  "summer",
-                              "winter", "sport", "black",   "white", "size",    "review", "discount",
-                              "store",  "near",  "me",      "how",   "to",      "clean",  "wide",
-                              "fit",    "trail", "hiking",  "vegan"};
-
-QString Phrase(QRandomGenerator& rng) {
-    const int n = 2 + int(rng.bounded(5));
-    QString s;
-    for (int i = 0; i < n; ++i) {
-        if (i)
-            s += QLatin1Char(' ');
-        s += QLatin1String(kWords[rng.bounded(int(std::size(kWords)))]);
-    }
-    return s;
-}
+using BenchPhrases::Phrase;
 
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -102,8 +89,7 @@ int main(int argc, char** argv) {
     // 100 terms: two-word pieces, some found often, some rarely.
     QStringList terms;
     while (terms.size() < 100) {
-        const QString t = QLatin1String(kWords[rng.bounded(int(std::size(kWords)))]) + QLatin1Char(' ') +
-                          QLatin1String(kWords[rng.bounded(int(std::size(kWords)))]);
+        const QString t = BenchPhrases::Word(rng) + QLatin1Char(' ') + BenchPhrases::Word(rng);
         if (!terms.contains(t))
             terms << t;
     }

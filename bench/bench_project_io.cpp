@@ -6,6 +6,8 @@
 // process that only loads the file.
 #include "project/COrmondDoc.h"
 
+#include "BenchPhrases.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,22 +21,7 @@
 
 namespace {
 
-const char* const kWords[] = {"red",    "shoes", "running", "cheap", "best",    "women",  "men",
-                              "kids",   "buy",   "online",  "sale",  "leather", "boots",  "summer",
-                              "winter", "sport", "black",   "white", "size",    "review", "discount",
-                              "store",  "near",  "me",      "how",   "to",      "clean",  "wide",
-                              "fit",    "trail", "hiking",  "vegan"};
-
-QString Phrase(QRandomGenerator& rng) {
-    const int n = 2 + int(rng.bounded(5));
-    QString s;
-    for (int i = 0; i < n; ++i) {
-        if (i)
-            s += QLatin1Char(' ');
-        s += QLatin1String(kWords[rng.bounded(int(std::size(kWords)))]);
-    }
-    return s;
-}
+using BenchPhrases::Phrase;
 
 // The peak resident size of this process image (VmHWM); unlike the
 // rusage figure it does not carry over from the parent across exec.
