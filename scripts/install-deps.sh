@@ -10,7 +10,7 @@ PACKAGES=(
   libcurl4-openssl-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-format
-  xvfb xauth x11-apps imagemagick fonts-dejavu-core
+  xvfb xauth x11-apps xdotool imagemagick fonts-dejavu-core
   breeze-icon-theme hyperfine sqlite3 time
 )
 

@@ -19,7 +19,7 @@ TEST(CommandTable, TextsPicturesAndEveryReferencedId) {
         {57600, "New", "Create a new document"},
         {2177, "Find && Replace",
          "Search and replace occurrences of specified words within the keyword phrases"},
-        {2169, "Copy All To Clipboard", "Copy all the entries in the list to the Windows clipboard "},
+        {2169, "Copy All To Clipboard", "Copy all the entries in the list to the clipboard"},
         {32785, "From Buy & Sell Marketplace", "From Buy and Sell Marketplace"}, // a task item: caption, tip
         {32797, "My Miscellaneous Keywords", "My Miscelleneous Keywords"},
         {2248, "Projects", ""},

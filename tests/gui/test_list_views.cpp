@@ -100,8 +100,11 @@ protected:
     CKwListView* List() const { return Tabs()->GetCurrentListView(); }
     CUndoStringArray& Entries(int index = 0) const { return *Doc()->GetKeywordList(index); }
     // Puts entries into a list as a loaded project would hold them.
+    // The list as a project opened with these entries holds it: its history
+    // starts there, so the first change can be undone.
     void SetEntries(const QStringList& entries, int index = 0) {
         Entries(index).Strings() = entries;
+        Entries(index).ResetUndo();
         Frame()->UpdateAllViews();
     }
     // An empty project, on the same tab (a new project would bring the
@@ -188,7 +191,7 @@ TEST_F(WorkshopTest, RepresentativeCommandOfEachGroup) {
          true,
          1,
          {}},
-        {"Modify Keywords", 2188, {"a", "b c d", "e f"}, {}, {"b c d", "e f", "a"}, true, 0, {}},
+        {"Modify Keywords", 2188, {"a", "b c d", "e f"}, {}, {"b c d", "e f", "a"}, true, 1, {}},
         {"Multiply Keywords", 2181, {"shoes"}, {}, {"[shoes]", "shoes"}, true, 1, {}},
         {"Output",
          2151,
@@ -213,7 +216,8 @@ TEST_F(WorkshopTest, RepresentativeCommandOfEachGroup) {
         EXPECT_TRUE(Run(c.id));
         EXPECT_EQ(Entries().Strings(), c.after);
         EXPECT_EQ(Doc()->IsModified(), c.modified);
-        EXPECT_EQ(Entries().UndoDepth(), c.undoDepth);
+        // The opened state, then the command's own snapshots.
+        EXPECT_EQ(Entries().UndoDepth(), 1 + c.undoDepth);
         EXPECT_EQ(Selected(), c.selected);
         EXPECT_EQ(List()->GetItemCount(), c.after.size());
     }
@@ -378,8 +382,8 @@ TEST_F(WorkshopTest, CommandsWithoutDialogs) {
         {2198, {"[red] [shoes]"}, {"red] [shoes"}, 1},
         {2195, {"red shoes", "a.b"}, {"a b", "b a", "red shoes", "shoes red"}, 1},
         {2136, {"a  b"}, {"a b"}, 1},
-        {2183, {"b", "A", "c"}, {"A", "b", "c"}, 0},
-        {2186, {"a", "abc", "ab"}, {"abc", "ab", "a"}, 0},
+        {2183, {"b", "A", "c"}, {"A", "b", "c"}, 1},
+        {2186, {"a", "abc", "ab"}, {"abc", "ab", "a"}, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
@@ -388,7 +392,8 @@ TEST_F(WorkshopTest, CommandsWithoutDialogs) {
         EXPECT_TRUE(Run(c.id));
         EXPECT_EQ(Entries().Strings(), c.after);
         EXPECT_TRUE(Doc()->IsModified());
-        EXPECT_EQ(Entries().UndoDepth(), c.undoDepth);
+        // The opened state, then the command's own snapshots.
+        EXPECT_EQ(Entries().UndoDepth(), 1 + c.undoDepth);
     }
 }
 
@@ -443,25 +448,30 @@ TEST_F(WorkshopTest, AddingEdgeCases) {
     CModalSeam::PushDialog(TypeRows("   "));
     EXPECT_TRUE(Run(2118));
     EXPECT_EQ(Entries().Strings(), QStringList{"   "});
-    EXPECT_EQ(Entries().UndoDepth(), 1);
+    EXPECT_EQ(Entries().UndoDepth(), 2);
 }
 
-TEST_F(WorkshopTest, UndoGoesBackPastASort) {
+TEST_F(WorkshopTest, UndoStepsBackThroughEveryChangeFromTheProjectsStart) {
+    ResetProject();
+    Entries().ResetUndo();
+    EXPECT_FALSE(Enabled(57643));
     CModalSeam::PushDialog(TypeRows("b\na"));
     Run(2118);
-    // The first change cannot be undone.
-    EXPECT_FALSE(Enabled(57643));
-    EXPECT_FALSE(Run(57643));
+    // The first change can be undone.
+    EXPECT_TRUE(Enabled(57643));
     CModalSeam::PushDialog(TypeRows("c"));
     Run(2118);
     Run(2183);
     EXPECT_EQ(Entries().Strings(), (QStringList{"a", "b", "c"}));
     Doc()->SetModifiedFlag(false);
-    EXPECT_TRUE(Enabled(57643));
     EXPECT_TRUE(Run(57643));
-    EXPECT_EQ(Entries().Strings(), (QStringList{"b", "a"}));
+    EXPECT_EQ(Entries().Strings(), (QStringList{"b", "a", "c"}));
     EXPECT_TRUE(Doc()->IsModified());
-    EXPECT_EQ(List()->GetItemCount(), 2);
+    EXPECT_TRUE(Run(57643));
+    EXPECT_TRUE(Run(57643));
+    EXPECT_TRUE(Entries().isEmpty());
+    EXPECT_EQ(List()->GetItemCount(), 0);
+    EXPECT_FALSE(Enabled(57643));
 }
 
 TEST_F(WorkshopTest, DeleteCommands) {
@@ -470,7 +480,7 @@ TEST_F(WorkshopTest, DeleteCommands) {
     EXPECT_TRUE(Run(2120));
     EXPECT_EQ(Entries().Strings(), (QStringList{"0", "1", "3", "4", "6"}));
     EXPECT_FALSE(List()->HasSelectedRows());
-    EXPECT_EQ(Entries().UndoDepth(), 1);
+    EXPECT_EQ(Entries().UndoDepth(), 2);
 
     const struct {
         CModalSeam::Answer answer;
@@ -492,7 +502,7 @@ TEST_F(WorkshopTest, DuplicatesAndRepeatedCharactersAsk) {
     EXPECT_TRUE(Run(2122));
     EXPECT_EQ(Entries().Strings(), (QStringList{"boots", "Shoes"}));
     EXPECT_EQ(CModalSeam::Messages().last(), "1 duplicate entries removed.");
-    EXPECT_EQ(Entries().UndoDepth(), 1);
+    EXPECT_EQ(Entries().UndoDepth(), 2);
     Doc()->SetModifiedFlag(false);
     EXPECT_TRUE(Run(2122));
     EXPECT_EQ(CModalSeam::Messages().last(), "No duplicates found");
@@ -536,7 +546,7 @@ TEST_F(WorkshopTest, CancelInTheProgressWindowStopsTheWalk) {
     EXPECT_EQ(Entries().first(), "WORD0");
     EXPECT_EQ(Entries().mid(1), entries.mid(1));
     EXPECT_TRUE(Doc()->IsModified());
-    EXPECT_EQ(Entries().UndoDepth(), 1);
+    EXPECT_EQ(Entries().UndoDepth(), 2);
 }
 
 TEST_F(WorkshopTest, PasteAndImport) {
@@ -611,7 +621,7 @@ TEST_F(WorkshopTest, ExportToAnotherList) {
     CModalSeam::PushDialog(ChooseList(2));
     EXPECT_TRUE(Run(2164));
     EXPECT_EQ(Entries(2).Strings(), (QStringList{"a", "b", "c", "b"}));
-    EXPECT_EQ(Entries(2).UndoDepth(), 2);
+    EXPECT_EQ(Entries(2).UndoDepth(), 3);
     EXPECT_EQ(Entries(0).Strings(), (QStringList{"a", "b", "c"}));
     EXPECT_TRUE(Doc()->IsModified());
     // The target tab shows them once it is the active one.
@@ -628,13 +638,23 @@ TEST_F(WorkshopTest, ExportToAnotherList) {
     EXPECT_FALSE(Doc()->IsModified());
 }
 
-TEST_F(WorkshopTest, HeaderClickSortsWithoutSnapshot) {
+// A sort is a change like another: Undo brings the old order back, also
+// after a later change was undone.
+TEST_F(WorkshopTest, SortsCanBeUndone) {
     SetEntries({"a b c", "d", "e f"});
+    Entries().ResetUndo();
     List()->GetHeaderCtrl()->sectionClicked(0);
     Settle();
     EXPECT_EQ(Entries().Strings(), (QStringList{"d", "e f", "a b c"}));
     EXPECT_TRUE(Doc()->IsModified());
-    EXPECT_EQ(Entries().UndoDepth(), 0);
+    EXPECT_EQ(Entries().UndoDepth(), 2);
+
+    EXPECT_TRUE(Run(2174)); // upper case
+    EXPECT_EQ(Entries().Strings(), (QStringList{"D", "E F", "A B C"}));
+    EXPECT_TRUE(Run(57643));
+    EXPECT_EQ(Entries().Strings(), (QStringList{"d", "e f", "a b c"}));
+    EXPECT_TRUE(Run(57643));
+    EXPECT_EQ(Entries().Strings(), (QStringList{"a b c", "d", "e f"}));
 }
 
 TEST_F(WorkshopTest, ContextMenuCommands) {
@@ -737,7 +757,7 @@ TEST_F(WorkshopTest, KeywordExportHelpers) {
     CModalSeam::PushDialog(ChooseList(1));
     EXPECT_EQ(ExportKeywordsToList(Frame(), Doc(), QStringList{"red", "blue"}), 1);
     EXPECT_EQ(Entries(1).Strings(), (QStringList{"x", "red", "blue"}));
-    EXPECT_EQ(Entries(1).UndoDepth(), 1);
+    EXPECT_EQ(Entries(1).UndoDepth(), 2);
     EXPECT_TRUE(Doc()->IsModified());
 
     // Edit and export: a cancelled chooser keeps the dialog open; the edited

@@ -13,6 +13,7 @@
 #include "project/ListModifying.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -596,8 +597,8 @@ TEST_F(DialogTest, CharacterDialogChoiceAndTyping) {
     EXPECT_EQ(dlg.CharBox()->currentText(), "xyz");
     EXPECT_EQ(set->currentIndex(), 5);
     // Typing makes it custom.
-    dlg.CharBox()->lineEdit()->setFocus();
-    QTest::keyClick(dlg.CharBox()->lineEdit(), Qt::Key_Q);
+    // Keys go to the box, as real key presses do (it hands them to its edit).
+    QTest::keyClick(dlg.CharBox(), Qt::Key_Q);
     EXPECT_EQ(set->currentIndex(), int(CMultiCharEntryDlg::SetCustom));
     dlg.reject();
 }

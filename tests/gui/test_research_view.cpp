@@ -339,7 +339,7 @@ TEST_F(ResearchViewTest, ExportToKeywordLists) {
     Doc()->SetModifiedFlag(false);
     ASSERT_TRUE(Run(32849));
     EXPECT_EQ(Doc()->m_KeywordLists[2], QStringList({"red shoes", "green shoes"}));
-    EXPECT_EQ(Doc()->m_KeywordLists[2].UndoDepth(), 1);
+    EXPECT_EQ(Doc()->m_KeywordLists[2].UndoDepth(), 2); // the export can be undone
     EXPECT_TRUE(Doc()->IsModified());
 
     // Edit and export: the ideas one per line; the edited lines go to the

@@ -16,6 +16,7 @@
 #include "support/TestSupport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -325,15 +326,23 @@ TEST_F(RibbonTest, ComboBoxesSendTheirIdAndStartFromTheSettings) {
     Q_EMIT source->activated(1);
     EXPECT_EQ(m_target.m_ran, QList<int>{32862});
 
-    // Enter confirms the typed text, once; the handler reads it from the box.
+    // Enter (either Enter key) confirms the typed text, once; the handler
+    // reads it from the box. Keys go where a click puts the focus, as real
+    // key presses do.
     QComboBox* keyword = ribbon->ComboBox(32771);
     ASSERT_TRUE(keyword->isEditable());
     QStringList seen;
     m_target.OnCommand(32771, [&] { seen << keyword->currentText(); });
-    keyword->setFocus();
-    QTest::keyClicks(keyword->lineEdit(), "blue shoes");
-    QTest::keyClick(keyword->lineEdit(), Qt::Key_Return);
+    QTest::mouseClick(keyword, Qt::LeftButton, {}, QPoint(20, keyword->height() / 2));
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus && (focus == keyword || keyword->isAncestorOf(focus)));
+    QTest::keyClicks(focus, "blue shoes");
+    QTest::keyClick(focus, Qt::Key_Return);
     EXPECT_EQ(seen, QStringList{"blue shoes"});
+    keyword->setEditText(QString());
+    QTest::keyClicks(focus, "red shoes");
+    QTest::keyClick(focus, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(seen, (QStringList{"blue shoes", "red shoes"}));
     EXPECT_EQ(m_target.m_ran, QList<int>{32862});
 
     QDateEdit* date = ribbon->DatePicker(32865);

@@ -42,6 +42,12 @@ inline constexpr IntKey CompareMode{kSettings, u"CompareMode", 0};
 inline constexpr IntKey Number{kSettings, u"Number", 1};
 inline constexpr StringKey Find{kSettings, u"Find", u""};
 inline constexpr StringKey ReplaceWith{kSettings, u"Replace With", u""};
+// The selecting form of the number dialog and the multiplying form of the
+// replace dialog remember their own choices, apart from the editing forms.
+inline constexpr IntKey SelectCompareMode{kSettings, u"Select CompareMode", 0};
+inline constexpr IntKey SelectNumber{kSettings, u"Select Number", 1};
+inline constexpr StringKey MultiplyFind{kSettings, u"Multiply Find", u""};
+inline constexpr StringKey MultiplyReplaceWith{kSettings, u"Multiply Replace With", u""};
 inline constexpr IntKey DuplicateChars{kSettings, u"Duplicate Chars", 1};
 inline constexpr IntKey SwappedChars{kSettings, u"Swapped Chars", 1};
 inline constexpr IntKey MissingChars{kSettings, u"Missing Chars", 1};

@@ -178,6 +178,13 @@ QString CKeywordDbViewCore::GetCellText(int row, const QString& caption) const {
     return text == QLatin1String("-1") ? QStringLiteral("-") : text;
 }
 
+QString CKeywordDbViewCore::GetCellDataText(int row, const QString& caption) const {
+    if (!AsciiCase::Equal(caption, KwdbColumns::AdvertiserCompetition))
+        return GetCellText(row, caption);
+    const QString text = m_Db.GetKeywordCellText(row, caption);
+    return text == QLatin1String("-1") ? QStringLiteral("-") : text;
+}
+
 QString CKeywordDbViewCore::BuildKeywordRowsText(const QList<int>* rows, const QString& title,
                                                  IProgressSink* progress) const {
     const qsizetype n = rows ? rows->size() : m_Db.m_nShownRows;

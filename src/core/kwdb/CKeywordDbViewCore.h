@@ -66,6 +66,8 @@ public:
 
     // The text a cell shows: "#" the row number, "-1" as "-", competition as bars.
     QString GetCellText(int row, const QString& caption) const;
+    // The same for a file: the competition as its number, not as bars.
+    QString GetCellDataText(int row, const QString& caption) const;
     // 1 to 20 bars for a competition of 0.05 to 1 (truncated × 20), else 0.
     static int CompetitionBars(double competition);
     // The leading decimal number of a text ("." as decimal point), 0 without one.

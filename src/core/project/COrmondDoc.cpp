@@ -142,7 +142,7 @@ void COrmondDoc::OnNewDocument() {
     ClearProject();
     // Snapshots of another project must not come back with Undo.
     for (CUndoStringArray& list : m_KeywordLists)
-        list.ClearUndo();
+        list.ResetUndo();
     if (m_onRefreshFrame)
         m_onRefreshFrame();
     UpdateAllViews();
@@ -205,10 +205,11 @@ COrmondDoc::Result COrmondDoc::OpenDocument(const QString& path) {
     }
     m_bModified = true; // while it loads
     const bool ok = Serialize(&file, false);
-    for (CUndoStringArray& list : m_KeywordLists)
-        list.ClearUndo();
-    if (!ok) {
+    if (!ok)
         ClearProject();
+    for (CUndoStringArray& list : m_KeywordLists)
+        list.ResetUndo();
+    if (!ok) {
         m_strPathName.clear();
         m_bModified = false;
         UpdateAllViews();

@@ -59,7 +59,12 @@ public:
     bool Serialize(QIODevice* device, bool storing);
 
     bool IsModified() const { return m_bModified; }
-    void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
+    void SetModifiedFlag(bool modified = true) {
+        const bool changed = modified != m_bModified;
+        m_bModified = modified;
+        if (changed && m_onModifiedChanged)
+            m_onModifiedChanged();
+    }
     const QString& GetPathName() const { return m_strPathName; }
     // The file name, or "Untitled".
     QString GetTitle() const;
@@ -88,6 +93,8 @@ public:
     std::function<void()> m_onUpdateAllViews;
     std::function<void(int)> m_onPostCommand;
     std::function<void()> m_onRefreshFrame;
+    // The modified flag changed through SetModifiedFlag (the title shows it).
+    std::function<void()> m_onModifiedChanged;
 
 private:
     static QString ValidRegion(const QString& code);

@@ -17,6 +17,12 @@ public:
     bool Undo();
     bool CanUndo() const { return m_UndoStack.size() >= 2; }
     void ClearUndo() { m_UndoStack.clear(); }
+    // Starts a new history whose only snapshot is the current content, so the
+    // first change after it can be undone.
+    void ResetUndo() {
+        m_UndoStack.clear();
+        SaveUndoState();
+    }
     qsizetype UndoDepth() const { return m_UndoStack.size(); }
 
     QStringList& Strings() { return *this; }

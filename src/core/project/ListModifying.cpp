@@ -254,7 +254,8 @@ CListOutcome SortList(QStringList& list, int column, bool ascending) {
     }
     out.m_bChanged = list != before;
     out.m_bNotify = true;
-    out.m_bSnapshot = false;
+    // A new order is a change like any other: Undo brings the old one back.
+    out.m_bSnapshot = out.m_bChanged;
     return out;
 }
 

@@ -22,8 +22,10 @@
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
@@ -147,6 +149,9 @@ CMainFrame::CMainFrame(COrmondDoc* doc, Options options, QWidget* parent)
         32836, [this] { ShowBasePane(!IsBasePaneOpen()); },
         [this](CCmdUI& ui) { ui.SetCheck(IsBasePaneOpen()); });
     OnCommand(32840, [this] { ShowStartView(); });
+    // F6 and Shift+F6: the focus to the next or previous pane.
+    OnCommand(57680, [this] { FocusNextPane(1); });
+    OnCommand(57681, [this] { FocusNextPane(-1); });
     OnCommand(35001, [this] { m_pRibbon->Customize(0); });
     OnCommand(9607, [this] { m_pRibbon->Customize(0); });
     OnCommand(2115, [this] {
@@ -214,6 +219,10 @@ void CMainFrame::CreateStatusBar() {
     };
     m_pTotal = countPane(QStringLiteral("Total: NA"), QStringLiteral("Total Keywords In Database"));
     m_pDisplay = countPane(QStringLiteral("Display: NA"), QStringLiteral("Displayed Keywords"));
+    m_pListCount =
+        countPane(QString(), QStringLiteral("Entries in the list in sight, and how many are selected"));
+    m_pListCount->setObjectName(QStringLiteral("listCountPane"));
+    m_pListCount->setAlignment(Qt::AlignCenter);
 
     m_pBusy = new CBusyIndicator(bar);
     bar->addPermanentWidget(m_pBusy);
@@ -312,6 +321,8 @@ void CMainFrame::ReplaceTopView(ViewKind kind) {
         return;
     }
     CView* old = m_pTopView;
+    // A list in the new view shows its count again when it fills.
+    m_pListCount->hide();
     m_pTopView = CView::Create(kind, m_pDoc, nullptr);
     m_pRightSplitter->replaceWidget(0, m_pTopView);
     m_pTopView->OnInitialUpdate();
@@ -450,6 +461,63 @@ bool CMainFrame::AreCountPanesShown() const {
 }
 bool CMainFrame::IsBusyPaneShown() const {
     return m_pBusy->isVisibleTo(statusBar());
+}
+
+void CMainFrame::FocusNextPane(int step) {
+    // The panes in reading order: task panel, the view, the base keyword pane.
+    QList<QWidget*> panes;
+    if (m_pTaskPanel && m_pTaskPanel->isVisible())
+        panes << m_pTaskPanel;
+    if (m_pTopView && m_pTopView->isVisible())
+        panes << m_pTopView;
+    if (m_pBasePane && m_pBasePane->isVisible())
+        panes << m_pBasePane;
+    if (panes.isEmpty())
+        return;
+    QWidget* focus = QApplication::focusWidget();
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < panes.size(); ++i)
+        if (focus && (focus == panes[i] || panes[i]->isAncestorOf(focus)))
+            at = i;
+    const qsizetype next =
+        at < 0 ? (step > 0 ? 0 : panes.size() - 1) : (at + step + panes.size()) % panes.size();
+    QWidget* pane = panes[next];
+    if (pane == m_pTaskPanel) {
+        // The highlighted item, else the first one.
+        QWidget* item = m_pTaskPanel->ItemButton(m_pTaskPanel->HighlightedItem());
+        if (!item || !item->isVisible())
+            for (QWidget* w : m_pTaskPanel->findChildren<QPushButton*>())
+                if (w->isVisible() && w->focusPolicy() != Qt::NoFocus) {
+                    item = w;
+                    break;
+                }
+        if (item)
+            item->setFocus(Qt::TabFocusReason);
+        return;
+    }
+    if (pane == m_pBasePane && m_pBaseList) {
+        m_pBaseList->setFocus(Qt::TabFocusReason);
+        return;
+    }
+    pane->setFocus(Qt::TabFocusReason);
+}
+
+void CMainFrame::SetListCounts(qsizetype entries, qsizetype selected) {
+    if (entries < 0) {
+        m_pListCount->hide();
+        return;
+    }
+    const QLocale locale;
+    QString text = QStringLiteral("%1 %2").arg(
+        locale.toString(entries), entries == 1 ? QStringLiteral("entry") : QStringLiteral("entries"));
+    if (selected > 0)
+        text += QStringLiteral(", %1 selected").arg(locale.toString(selected));
+    m_pListCount->setText(text);
+    m_pListCount->show();
+}
+
+QString CMainFrame::ListCountText() const {
+    return m_pListCount->isVisibleTo(statusBar()) ? m_pListCount->text() : QString();
 }
 
 void CMainFrame::SetCounts(int total, int displayed) {

@@ -74,6 +74,10 @@ public:
     bool AreCountPanesShown() const;
     bool IsBusyPaneShown() const;
     void SetCounts(int total, int displayed) override;
+    void SetListCounts(qsizetype entries, qsizetype selected) override;
+    // F6/Shift+F6: the keyboard focus to the next (1) or previous (-1) pane.
+    void FocusNextPane(int step);
+    QString ListCountText() const;
     void AddHeartbeatHandler(std::function<void()> handler) override {
         m_heartbeatHandlers << std::move(handler);
     }
@@ -130,6 +134,7 @@ private:
     QLabel* m_pMessage = nullptr;
     QLabel* m_pTotal = nullptr;
     QLabel* m_pDisplay = nullptr;
+    QLabel* m_pListCount = nullptr;
     CBusyIndicator* m_pBusy = nullptr;
     QLabel* m_pRegion = nullptr;
     QSystemTrayIcon* m_pTray = nullptr;

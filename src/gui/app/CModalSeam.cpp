@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QPointer>
+#include <QScreen>
 
 namespace {
 
@@ -24,6 +27,29 @@ QString Title() {
     return QApplication::applicationName();
 }
 
+// After a modal window closes, the window under it is active again and the
+// keyboard focus is back where it was, so shortcuts (Ctrl+Z after a message
+// box) work at once, also where no window manager hands the focus back.
+class CFocusReturn {
+public:
+    explicit CFocusReturn(QWidget* parent)
+        : m_pFocus(QApplication::focusWidget()),
+          m_pWindow(parent ? parent->window() : QApplication::activeWindow()) {}
+    ~CFocusReturn() {
+        if (!m_pWindow || !m_pWindow->isVisible())
+            return;
+        m_pWindow->activateWindow();
+        if (m_pFocus && m_pFocus->isVisible() && m_pFocus->window() == m_pWindow)
+            m_pFocus->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    CFocusReturn(const CFocusReturn&) = delete;
+    CFocusReturn& operator=(const CFocusReturn&) = delete;
+
+private:
+    QPointer<QWidget> m_pFocus;
+    QPointer<QWidget> m_pWindow;
+};
+
 } // namespace
 
 CModalSeam::Answer CModalSeam::Message(QWidget* parent, const QString& text, Buttons buttons, Icon icon) {
@@ -34,6 +60,7 @@ CModalSeam::Answer CModalSeam::Message(QWidget* parent, const QString& text, But
     if (s.testMode)
         return buttons == OkOnly ? Ok : Cancel;
 
+    CFocusReturn focusReturn(parent);
     QMessageBox box(parent);
     box.setWindowTitle(Title());
     box.setText(text);
@@ -67,6 +94,31 @@ CModalSeam::Answer CModalSeam::Message(QWidget* parent, const QString& text, But
     }
 }
 
+namespace {
+
+// A file dialog of a size to read long names in, opening in `dir` (a folder,
+// or a file whose folder it opens with the name filled in).
+QStringList RunFileDialog(QWidget* parent, const QString& title, const QString& dir, const QString& filter,
+                          QFileDialog::FileMode mode) {
+    CFocusReturn focusReturn(parent);
+    QFileDialog dialog(parent, title, dir, filter);
+    dialog.setFileMode(mode);
+    dialog.setAcceptMode(mode == QFileDialog::AnyFile ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    if (mode == QFileDialog::Directory)
+        dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    QSize size(820, 520);
+    if (parent && parent->window())
+        size = size.expandedTo(parent->window()->size() * 0.6);
+    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableSize() * 0.9);
+    dialog.resize(size);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles();
+}
+
+} // namespace
+
 QString CModalSeam::OpenFileName(QWidget* parent, const QString& title, const QString& dir,
                                  const QString& filter) {
     SeamState& s = State();
@@ -74,7 +126,8 @@ QString CModalSeam::OpenFileName(QWidget* parent, const QString& title, const QS
         return s.fileNames.takeFirst();
     if (s.testMode)
         return QString();
-    return QFileDialog::getOpenFileName(parent, title, dir, filter);
+    const QStringList chosen = RunFileDialog(parent, title, dir, filter, QFileDialog::ExistingFile);
+    return chosen.value(0);
 }
 
 QStringList CModalSeam::OpenFileNames(QWidget* parent, const QString& title, const QString& dir,
@@ -84,7 +137,7 @@ QStringList CModalSeam::OpenFileNames(QWidget* parent, const QString& title, con
         return {s.fileNames.takeFirst()};
     if (s.testMode)
         return {};
-    return QFileDialog::getOpenFileNames(parent, title, dir, filter);
+    return RunFileDialog(parent, title, dir, filter, QFileDialog::ExistingFiles);
 }
 
 QString CModalSeam::SaveFileName(QWidget* parent, const QString& title, const QString& dir,
@@ -94,7 +147,7 @@ QString CModalSeam::SaveFileName(QWidget* parent, const QString& title, const QS
         return s.fileNames.takeFirst();
     if (s.testMode)
         return QString();
-    return QFileDialog::getSaveFileName(parent, title, dir, filter);
+    return RunFileDialog(parent, title, dir, filter, QFileDialog::AnyFile).value(0);
 }
 
 QString CModalSeam::ExistingDirectory(QWidget* parent, const QString& title, const QString& dir) {
@@ -103,7 +156,7 @@ QString CModalSeam::ExistingDirectory(QWidget* parent, const QString& title, con
         return s.fileNames.takeFirst();
     if (s.testMode)
         return QString();
-    return QFileDialog::getExistingDirectory(parent, title, dir);
+    return RunFileDialog(parent, title, dir, QString(), QFileDialog::Directory).value(0);
 }
 
 bool CModalSeam::Exec(QDialog* dialog) {
@@ -121,6 +174,7 @@ bool CModalSeam::Exec(QDialog* dialog) {
         dialog->reject();
         return false;
     }
+    CFocusReturn focusReturn(dialog->parentWidget());
     return dialog->exec() == QDialog::Accepted;
 }
 

@@ -2,7 +2,6 @@
 
 #include "app/BrowserLinks.h"
 #include "app/CAboutDlg.h"
-#include "fetch/HttpTransfer.h"
 #include "app/CCommandRouter.h"
 #include "app/CMainFrame.h"
 #include "app/CModalSeam.h"
@@ -10,12 +9,15 @@
 #include "app/CSettingsStore.h"
 #include "app/OpenUrl.h"
 #include "app/SettingsKeys.h"
+#include "fetch/HttpTransfer.h"
 #include "kwdb/KwdbViews.h"
+#include "listui/FileNamePrompt.h"
 #include "pages/PageViews.h"
 #include "project/COrmondDoc.h"
 #include "project/ListViews.h"
 #include "research/ResearchViews.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QPageSetupDialog>
 #include <QPrinter>
@@ -25,15 +27,25 @@ namespace {
 const QString kFilter = QStringLiteral("LXWB Files (*.LXWB);;All Files (*.*)");
 const QString kExtension = QStringLiteral(".LXWB");
 
+// Project dialogs open where the project is, else where the last one was
+// opened or saved.
+QString ProjectFolder(const COrmondDoc& doc) {
+    if (!doc.GetPathName().isEmpty())
+        return QFileInfo(doc.GetPathName()).absolutePath() + QLatin1Char('/');
+    return RememberedFolder(u"LXWB", QDir::homePath() + QLatin1Char('/'));
+}
+
 } // namespace
 
 COrmondApp::COrmondApp() {
     OnCommand(57600, [this] { NewDocument(); });
     OnCommand(57601, [this] {
         const QString path =
-            CModalSeam::OpenFileName(m_pFrame.get(), QStringLiteral("Open"), QString(), kFilter);
-        if (!path.isEmpty())
+            CModalSeam::OpenFileName(m_pFrame.get(), QStringLiteral("Open"), ProjectFolder(*m_pDoc), kFilter);
+        if (!path.isEmpty()) {
+            RememberFolder(u"LXWB", path);
             OpenDocumentFile(path);
+        }
     });
     OnCommand(57603, [this] { Save(); });
     OnCommand(57604, [this] { SaveAs(); });
@@ -68,7 +80,7 @@ COrmondApp::~COrmondApp() {
 bool COrmondApp::InitInstance(const QStringList& arguments) {
     // The network layer stands for the sockets start-up of the original.
     if (!InitHttpTransfer()) {
-        CModalSeam::Message(nullptr, QStringLiteral("Windows sockets initialization failed."), CModalSeam::OkOnly,
+        CModalSeam::Message(nullptr, QStringLiteral("Network initialization failed."), CModalSeam::OkOnly,
                             CModalSeam::Critical);
         return false;
     }
@@ -88,6 +100,7 @@ bool COrmondApp::InitInstance(const QStringList& arguments) {
     m_pDoc->m_onUpdateAllViews = [frame] { frame->UpdateAllViews(); };
     m_pDoc->m_onRefreshFrame = [frame] { frame->RefreshBaseKeywordPane(-1); };
     m_pDoc->m_onPostCommand = [](int id) { CCommandRouter::Instance().PostCommand(id); };
+    m_pDoc->m_onModifiedChanged = [this] { UpdateTitle(); };
     frame->m_saveModified = [this] { return SaveModified(); };
     frame->m_onFileDropped = [this](const QString& path) { OpenDocumentFile(path); };
     frame->Ribbon()->SetRecentFiles(m_recent.Files());
@@ -181,13 +194,15 @@ bool COrmondApp::Save() {
 }
 
 bool COrmondApp::SaveAs() {
-    const QString suggested =
-        m_pDoc->GetPathName().isEmpty() ? QStringLiteral("LXWB") + kExtension : m_pDoc->GetPathName();
+    const QString suggested = m_pDoc->GetPathName().isEmpty()
+                                  ? ProjectFolder(*m_pDoc) + QStringLiteral("LXWB") + kExtension
+                                  : m_pDoc->GetPathName();
     QString path = CModalSeam::SaveFileName(m_pFrame.get(), QStringLiteral("Save As"), suggested, kFilter);
     if (path.isEmpty())
         return false;
     if (QFileInfo(path).suffix().isEmpty())
         path += kExtension;
+    RememberFolder(u"LXWB", path);
     return DoSave(path);
 }
 

@@ -20,6 +20,7 @@
 #include "util/AsciiCase.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -30,6 +31,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QToolButton>
@@ -74,9 +76,176 @@ CRibbonBar::CRibbonBar(QWidget* parent) : QWidget(parent), m_pActions(new CComma
         QList<int>(CRibbonLayout::DefaultQuickAccess().begin(), CRibbonLayout::DefaultQuickAccess().end()));
     connect(m_pTabs, &QTabBar::currentChanged, this, [this](int index) {
         m_pStack->setCurrentIndex(index);
+        if (m_bKeyboardMode) {
+            SetKeyboardReach(m_nKeyboardTab, false);
+            SetKeyboardReach(index, true);
+            m_nKeyboardTab = index;
+        }
         update();
         Q_EMIT CurrentTabChanged(index, TabCaption(index));
     });
+
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this, nullptr, nullptr, Qt::WindowShortcut);
+    connect(f10, &QShortcut::activated, this, [this] {
+        if (m_bKeyboardMode)
+            LeaveKeyboardMode(true);
+        else
+            EnterKeyboardMode();
+    });
+    qApp->installEventFilter(this);
+    // Focus leaving the ribbon ends the keyboard mode; popups of its own
+    // controls (menus, lists of boxes) do not count as leaving.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (m_bKeyboardMode && now && now->window() == window() && !isAncestorOf(now))
+            LeaveKeyboardMode(false);
+    });
+}
+
+QList<QWidget*> CRibbonBar::KeyboardControls(int tab) const {
+    QList<QWidget*> controls;
+    if (tab < 0 || tab >= m_pages.size())
+        return controls;
+    for (QWidget* w : m_pages[tab]->findChildren<QWidget*>()) {
+        const bool reachable = qobject_cast<CRibbonButton*>(w) || qobject_cast<CRibbonSplitButton*>(w) ||
+                               qobject_cast<QComboBox*>(w) || qobject_cast<QCheckBox*>(w) ||
+                               qobject_cast<QDateEdit*>(w);
+        if (reachable && w->property(kIdProperty).isValid())
+            controls.append(w);
+    }
+    // Left to right by group, top to bottom within a column.
+    std::stable_sort(controls.begin(), controls.end(), [this](QWidget* a, QWidget* b) {
+        const QPoint pa = a->mapTo(this, QPoint(0, 0));
+        const QPoint pb = b->mapTo(this, QPoint(0, 0));
+        return pa.x() != pb.x() ? pa.x() < pb.x() : pa.y() < pb.y();
+    });
+    return controls;
+}
+
+void CRibbonBar::SetKeyboardReach(int tab, bool reachable) {
+    QWidget* previous = m_pTabs;
+    for (QWidget* w : KeyboardControls(tab)) {
+        if (qobject_cast<QComboBox*>(w) || qobject_cast<QDateEdit*>(w))
+            w->setFocusPolicy(reachable ? Qt::StrongFocus : Qt::ClickFocus);
+        else
+            w->setFocusPolicy(reachable ? Qt::TabFocus : Qt::NoFocus);
+        if (reachable) {
+            setTabOrder(previous, w);
+            previous = w;
+        }
+    }
+}
+
+void CRibbonBar::EnterKeyboardMode() {
+    if (m_bKeyboardMode)
+        return;
+    QWidget* focus = QApplication::focusWidget();
+    m_pFocusBefore = focus && !isAncestorOf(focus) ? focus : nullptr;
+    m_bKeyboardMode = true;
+    m_nKeyboardTab = m_pTabs->currentIndex();
+    m_pTabs->setFocusPolicy(Qt::TabFocus);
+    SetKeyboardReach(m_nKeyboardTab, true);
+    m_pTabs->setFocus(Qt::ShortcutFocusReason);
+}
+
+void CRibbonBar::LeaveKeyboardMode(bool restoreFocus) {
+    if (!m_bKeyboardMode)
+        return;
+    m_bKeyboardMode = false;
+    SetKeyboardReach(m_nKeyboardTab, false);
+    m_nKeyboardTab = -1;
+    m_pTabs->setFocusPolicy(Qt::NoFocus);
+    if (restoreFocus) {
+        if (m_pFocusBefore)
+            m_pFocusBefore->setFocus(Qt::ShortcutFocusReason);
+        else if (QWidget* w = window())
+            w->setFocus(Qt::ShortcutFocusReason);
+    }
+    m_pFocusBefore = nullptr;
+}
+
+void CRibbonBar::keyPressEvent(QKeyEvent* e) {
+    if (!m_bKeyboardMode) {
+        QWidget::keyPressEvent(e);
+        return;
+    }
+    QWidget* focus = QApplication::focusWidget();
+    const QList<QWidget*> controls = KeyboardControls(m_nKeyboardTab);
+    const qsizetype at = controls.indexOf(focus);
+    switch (e->key()) {
+    case Qt::Key_Escape:
+        LeaveKeyboardMode(true);
+        return;
+    case Qt::Key_Down:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (focus == m_pTabs) {
+            for (QWidget* w : controls)
+                if (w->isEnabled()) {
+                    w->setFocus(Qt::TabFocusReason);
+                    break;
+                }
+            return;
+        }
+        break;
+    case Qt::Key_Up:
+        if (at >= 0) {
+            m_pTabs->setFocus(Qt::BacktabFocusReason);
+            return;
+        }
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Left:
+        if (at >= 0 && !controls.isEmpty()) {
+            const int step = e->key() == Qt::Key_Right ? 1 : -1;
+            for (qsizetype i = 1; i <= controls.size(); ++i) {
+                QWidget* next = controls[(at + step * i + controls.size() * 2) % controls.size()];
+                if (next->isEnabled()) {
+                    next->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                    break;
+                }
+            }
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void CRibbonBar::WatchAltKey(QEvent* e) {
+    // Alt pressed and released with nothing in between enters (or leaves) the
+    // keyboard mode, as in other programs with a ribbon or a menu bar.
+    switch (e->type()) {
+    case QEvent::KeyPress: {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->isAutoRepeat())
+            break;
+        m_bAltAlone = k->key() == Qt::Key_Alt && k->modifiers() == Qt::AltModifier;
+        break;
+    }
+    case QEvent::KeyRelease: {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() != Qt::Key_Alt || k->isAutoRepeat() || !m_bAltAlone)
+            break;
+        m_bAltAlone = false;
+        if (!isVisible() || !window()->isActiveWindow() || QApplication::activePopupWidget() ||
+            QApplication::activeModalWidget())
+            break;
+        if (m_bKeyboardMode)
+            LeaveKeyboardMode(true);
+        else
+            EnterKeyboardMode();
+        break;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::Wheel:
+    case QEvent::WindowDeactivate:
+        m_bAltAlone = false;
+        break;
+    default:
+        break;
+    }
 }
 
 CRibbonBar::~CRibbonBar() = default;
@@ -89,6 +258,17 @@ QAction* CRibbonBar::ActionFor(int id, QStringView caption) {
 
 void CRibbonBar::AddControl(int id, int tab, QWidget* control) {
     control->setProperty(kIdProperty, id);
+    // Stable names for accessibility tools and scripts that drive the window:
+    // the command id, and the caption people read (or its description).
+    if (id != 0) {
+        if (control->objectName().isEmpty()) // labels keep the style sheet's names
+            control->setObjectName(QStringLiteral("cmd%1").arg(id));
+        QString name = CCommandTable::DisplayText(CCommandTable::Caption(id));
+        if (name.isEmpty())
+            name = CCommandTable::Description(id);
+        if (!name.isEmpty())
+            control->setAccessibleName(name);
+    }
     if (id != 0)
         m_controls[id].append({tab, control});
 }
@@ -289,8 +469,12 @@ void CRibbonBar::Build() {
                 combo->setEditable(true);
                 combo->setInsertPolicy(QComboBox::NoInsert);
                 // Enter confirms the typed text (see eventFilter); picking an
-                // entry confirms it too.
+                // entry confirms it too. Key presses reach the box itself (its
+                // line edit only sees what the box hands on, past any filter),
+                // so both are watched.
+                combo->installEventFilter(this);
                 combo->lineEdit()->installEventFilter(this);
+                m_editCommands.insert(combo, id);
                 m_editCommands.insert(combo->lineEdit(), id);
             } else {
                 list = combo;
@@ -521,6 +705,13 @@ bool CRibbonBar::Customize(int page) {
 }
 
 bool CRibbonBar::eventFilter(QObject* watched, QEvent* e) {
+    // Key events reach the filter once for each widget they pass on their
+    // way up; only the first delivery counts for the Alt key.
+    if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && watched->isWidgetType() &&
+        watched == (QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow()))
+        WatchAltKey(e);
+    else if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::WindowDeactivate)
+        WatchAltKey(e);
     // Enter in an editable box sends its command once. The box would also
     // report the Enter as a pick of an entry, so the key stops here.
     if (e->type() == QEvent::KeyPress) {

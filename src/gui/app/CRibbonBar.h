@@ -91,6 +91,15 @@ public:
     // what the user chose; true when accepted.
     bool Customize(int page);
 
+    // Keyboard access (F10, or Alt pressed and released alone): the tab row
+    // takes the focus, Left/Right change tabs, Down or Tab go into the tab's
+    // controls, Enter or Space run one, Escape goes back to where the focus
+    // was. The controls take the focus only in this mode, so Tab in the views
+    // never wanders through the ribbon.
+    void EnterKeyboardMode();
+    void LeaveKeyboardMode(bool restoreFocus);
+    bool IsInKeyboardMode() const { return m_bKeyboardMode; }
+
 Q_SIGNALS:
     // The user or SetCurrentTab selected another tab.
     void CurrentTabChanged(int index, const QString& caption);
@@ -99,6 +108,7 @@ protected:
     void paintEvent(QPaintEvent* e) override;
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void Build();
@@ -106,6 +116,10 @@ private:
     void BuildTabRow();
     QAction* ActionFor(int id, QStringView caption);
     void AddControl(int id, int tab, QWidget* control);
+    // The controls of a tab that the keyboard can reach, in layout order.
+    QList<QWidget*> KeyboardControls(int tab) const;
+    void SetKeyboardReach(int tab, bool reachable);
+    void WatchAltKey(QEvent* e);
 
     CCommandActions* m_pActions = nullptr;
     QWidget* m_pTabRow = nullptr;
@@ -129,4 +143,8 @@ private:
     QList<QAction*> m_recentActions;
     QAction* m_pRecentEnd = nullptr; // the separator after the recent projects
     QPointer<CAcceleratorTable> m_pAccelerators;
+    bool m_bKeyboardMode = false;
+    bool m_bAltAlone = false;
+    int m_nKeyboardTab = -1;
+    QPointer<QWidget> m_pFocusBefore;
 };

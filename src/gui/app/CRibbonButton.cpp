@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStyleOption>
 
@@ -82,6 +83,16 @@ QSize CRibbonButton::sizeHint() const {
     return {CCommandImages::kSmall + 8, kSmallHeight};
 }
 
+void CRibbonButton::keyPressEvent(QKeyEvent* e) {
+    // Enter runs the command like Space does.
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->modifiers() == Qt::NoModifier) {
+        if (isEnabled())
+            animateClick();
+        return;
+    }
+    QAbstractButton::keyPressEvent(e);
+}
+
 bool CRibbonButton::event(QEvent* e) {
     if (e->type() == QEvent::HoverEnter || e->type() == QEvent::HoverLeave)
         update();
@@ -96,6 +107,8 @@ void CRibbonButton::paintEvent(QPaintEvent*) {
     const bool hot = enabled && underMouse();
     CRibbonStyle::PaintButtonFrame(p, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), hot, enabled && isDown(),
                                    checked);
+    if (hasFocus())
+        CRibbonStyle::PaintFocusMark(p, QRectF(rect()));
 
     const QIcon icon = m_pAction ? m_pAction->icon() : QIcon();
     const QIcon::Mode iconMode = enabled ? QIcon::Normal : QIcon::Disabled;

@@ -1,5 +1,7 @@
 #include "app/CRibbonSplitButton.h"
 
+#include <QKeyEvent>
+
 #include "app/CCommandImages.h"
 #include "app/CCommandTable.h"
 #include "app/CRibbonButton.h"
@@ -94,7 +96,28 @@ void CRibbonSplitButton::ShowPopup() {
     m_pPopup->popup(mapToGlobal(QPoint(0, height())));
 }
 
+void CRibbonSplitButton::keyPressEvent(QKeyEvent* e) {
+    // From the keyboard: Enter or Space runs the face, Down (or F4) opens the
+    // popup.
+    const bool plain = e->modifiers() == Qt::NoModifier;
+    if (plain && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space)) {
+        if (m_pAction && m_pAction->isEnabled())
+            m_pAction->trigger();
+        else
+            ShowPopup();
+        return;
+    }
+    if ((plain && (e->key() == Qt::Key_Down || e->key() == Qt::Key_F4)) ||
+        (e->key() == Qt::Key_Down && e->modifiers() == Qt::AltModifier)) {
+        ShowPopup();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
 bool CRibbonSplitButton::event(QEvent* e) {
+    if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)
+        update();
     if (e->type() == QEvent::HoverLeave) {
         m_hot = None;
         update();
@@ -151,6 +174,8 @@ void CRibbonSplitButton::paintEvent(QPaintEvent*) {
         else if (m_hot == Arrow)
             CRibbonStyle::PaintButtonFrame(p, arrow, false, false, true);
     }
+    if (hasFocus())
+        CRibbonStyle::PaintFocusMark(p, QRectF(rect()));
 
     const QIcon icon = m_pAction ? m_pAction->icon() : QIcon();
     const QIcon::Mode mode = faceEnabled ? QIcon::Normal : QIcon::Disabled;

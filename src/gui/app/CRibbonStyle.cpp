@@ -27,6 +27,16 @@ void CRibbonStyle::PaintButtonFrame(QPainter& p, const QRectF& r, bool hot, bool
     p.restore();
 }
 
+void CRibbonStyle::PaintFocusMark(QPainter& p, const QRectF& r) {
+    p.save();
+    QPen pen(QColor(0x1f, 0x6f, 0xc5));
+    pen.setWidthF(1.5);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(r.adjusted(1, 1, -1, -1), 3, 3);
+    p.restore();
+}
+
 void CRibbonStyle::PaintArrow(QPainter& p, const QRectF& r, bool enabled) {
     const QPointF c = r.center();
     QPainterPath path;

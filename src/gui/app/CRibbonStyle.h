@@ -23,6 +23,8 @@ public:
     static void PaintButtonFrame(QPainter& p, const QRectF& r, bool hot, bool pressed, bool checked);
     // The small arrow of split buttons and drop-downs, centred in `r`.
     static void PaintArrow(QPainter& p, const QRectF& r, bool enabled);
+    // The mark of the control that has the keyboard focus.
+    static void PaintFocusMark(QPainter& p, const QRectF& r);
 
     // The style sheet of the ribbon's standard widgets (tabs, combo boxes,
     // check boxes, date picker, labels).

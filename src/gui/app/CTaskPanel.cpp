@@ -87,6 +87,7 @@ CTaskPanel::CTaskPanel(TextSource texts, QWidget* parent) : QWidget(parent) {
         bodyLayout->setSpacing(1);
         for (const Item& it : g.items) {
             auto* b = new QPushButton(body);
+            b->setObjectName(QStringLiteral("task%1").arg(it.id));
             const auto [text, tip] = texts(it.id);
             // Captions are plain text: an ampersand is shown, not an access key.
             b->setText(QString(text).replace(QLatin1Char('&'), QStringLiteral("&&")));

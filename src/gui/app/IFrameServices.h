@@ -28,6 +28,9 @@ public:
     virtual CRibbonBar* Ribbon() const = 0;
     // The database counts of the status bar.
     virtual void SetCounts(int total, int displayed) = 0;
+    // How many entries the keyword list in sight holds and how many are
+    // selected; a negative count hides the pane.
+    virtual void SetListCounts(qsizetype entries, qsizetype selected) {}
     // Work to run on every heartbeat, after the request pump.
     virtual void AddHeartbeatHandler(std::function<void()> handler) = 0;
 

@@ -2,6 +2,7 @@
 #include "app/COrmondApp.h"
 #include "app/CRibbonBar.h"
 #include "app/CScreenshotRunner.h"
+#include "app/CUiMapWriter.h"
 
 #include <QApplication>
 #include <QFile>
@@ -63,5 +64,8 @@ int main(int argc, char** argv) {
         };
         runner->Start();
     }
+    const QString uiMap = qEnvironmentVariable("LEXO_UI_MAP");
+    if (!uiMap.isEmpty())
+        new CUiMapWriter(uiMap, &app);
     return app.exec();
 }

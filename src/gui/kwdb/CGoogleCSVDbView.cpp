@@ -90,6 +90,10 @@ QString CGoogleCSVDbView::GetCellText(int row, int column) {
     return m_Core.GetCellText(row, m_pList->GetColumnCaption(column));
 }
 
+QString CGoogleCSVDbView::GetCellDataText(int row, int column) {
+    return m_Core.GetCellDataText(row, m_pList->GetColumnCaption(column));
+}
+
 bool CGoogleCSVDbView::SortList(int column, bool ascending) {
     QString message;
     if (!m_Core.SortOnHeader(m_pList->GetColumnCaption(column), ascending, &message)) {
@@ -97,6 +101,7 @@ bool CGoogleCSVDbView::SortList(int column, bool ascending) {
         return false;
     }
     m_pList->RedrawVisibleRows();
+    CKwdbCommands::Instance().ShowHeaderSort(m_pList->GetColumnCaption(column), ascending);
     IFrameServices* frame = IFrameServices::Instance();
     if (frame)
         frame->RefreshBaseKeywordPane(-1);

@@ -49,6 +49,7 @@ public:
     virtual void SetupColumns();
     // The text of a cell: "#" the row number, competition as bars, "-1" as "-".
     virtual QString GetCellText(int row, int column);
+    QString GetCellDataText(int row, int column);
     // A header click: the query ordered by that column. False (and the
     // header keeps no sort mark) when no database can be opened.
     virtual bool SortList(int column, bool ascending);

@@ -9,6 +9,10 @@ QString CKeywordDbList::GetCellText(int row, int column) {
     return m_pView->GetCellText(row, column);
 }
 
+QString CKeywordDbList::GetCellDataText(int row, int column) {
+    return m_pView->GetCellDataText(row, column);
+}
+
 bool CKeywordDbList::SortList(int column, bool ascending) {
     return m_pView->SortList(column, ascending);
 }

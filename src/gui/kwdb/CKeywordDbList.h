@@ -15,6 +15,7 @@ public:
     CGoogleCSVDbView* View() const { return m_pView; }
 
     QString GetCellText(int row, int column) override;
+    QString GetCellDataText(int row, int column) override;
     bool SortList(int column, bool ascending) override;
     void SetupColumns() override;
 

@@ -8,13 +8,16 @@
 #include "kwdb/CGoogleCSVDbView.h"
 #include "kwdb/CKeywordDbViewCore.h"
 #include "kwdb/DataSource.h"
+#include "listui/FileNamePrompt.h"
 #include "project/CMultiRowEntryDlg.h"
 #include "project/CProgressDlg.h"
 #include "project/CSingleRowEntryDlg.h"
 #include "util/AsciiCase.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -71,11 +74,16 @@ CKwdbCommands::CKwdbCommands() {
         if (ImportCsvFolderCommand() > 0)
             AfterDatabaseChange();
     });
-    // The sort choice is read by the refresh; it has nothing to do itself.
+    // A new sort choice or order applies at once to the rows shown.
     OnCommand(
-        kSortChoice, [] {}, [this](CCmdUI& ui) { ui.Enable(m_Db.m_nShownRows != 0); });
+        kSortChoice, [this] { ApplySortChoice(); },
+        [this](CCmdUI& ui) { ui.Enable(m_Db.m_nShownRows != 0); });
     OnCommand(
-        kSortDescending, [this] { ToggleSortDescending(); },
+        kSortDescending,
+        [this] {
+            ToggleSortDescending();
+            ApplySortChoice();
+        },
         [this](CCmdUI& ui) {
             IFrameServices* frame = IFrameServices::Instance();
             const QComboBox* sort =
@@ -131,11 +139,13 @@ bool CKwdbCommands::NewDatabaseCommand() {
     if (m_Db.IsOpen() && CModalSeam::Message(parent, KwdbTexts::CloseAndCreate, CModalSeam::YesNoCancel,
                                              CModalSeam::Question) != CModalSeam::Yes)
         return false;
-    QString path = CModalSeam::SaveFileName(parent, KwdbTexts::CreateTitle,
-                                            CSettingsStore::GetDataDirectory(), DatabaseFilter());
+    QString path = CModalSeam::SaveFileName(
+        parent, KwdbTexts::CreateTitle,
+        RememberedFolder(KwdbTexts::DefaultExtension, CSettingsStore::GetDataDirectory()), DatabaseFilter());
     if (path.isEmpty())
         return false;
     path = WithDefaultExtension(path);
+    RememberFolder(KwdbTexts::DefaultExtension, path);
     if (!m_Db.CreateKeywordDatabase(path)) {
         // The file could not be made: the reason, as the engine gave it.
         if (m_Db.m_strLastError.startsWith(QLatin1String("SQL Error")))
@@ -151,10 +161,12 @@ bool CKwdbCommands::NewDatabaseCommand() {
 
 bool CKwdbCommands::OpenDatabaseCommand() {
     QWidget* parent = DialogParent();
-    QString path = CModalSeam::OpenFileName(parent, KwdbTexts::OpenTitle, CSettingsStore::GetDataDirectory(),
-                                            DatabaseFilter());
+    QString path = CModalSeam::OpenFileName(
+        parent, KwdbTexts::OpenTitle,
+        RememberedFolder(KwdbTexts::DefaultExtension, CSettingsStore::GetDataDirectory()), DatabaseFilter());
     if (path.isEmpty())
         return false;
+    RememberFolder(KwdbTexts::DefaultExtension, path);
     if (!QFileInfo::exists(path) && QFileInfo::exists(WithDefaultExtension(path)))
         path = WithDefaultExtension(path);
     if (!m_Db.OpenKeywordDatabase(path)) {
@@ -170,9 +182,12 @@ int CKwdbCommands::ImportCsvFileCommand() {
         CModalSeam::Message(parent, KwdbTexts::NotOpen, CModalSeam::OkOnly, CModalSeam::Warning);
         return -1;
     }
-    const QString path = CModalSeam::OpenFileName(parent, KwdbTexts::CsvTitle, QString(), CsvFilter());
+    const QString path =
+        CModalSeam::OpenFileName(parent, KwdbTexts::CsvTitle,
+                                 RememberedFolder(u"csv", QDir::homePath() + QLatin1Char('/')), CsvFilter());
     if (path.isEmpty())
         return 0;
+    RememberFolder(u"csv", path);
     QString message;
     int stored = 0;
     {
@@ -191,9 +206,11 @@ int CKwdbCommands::ImportCsvFolderCommand() {
         CModalSeam::Message(parent, KwdbTexts::NotOpen, CModalSeam::OkOnly, CModalSeam::Warning);
         return -1;
     }
-    const QString folder = CModalSeam::ExistingDirectory(parent, KwdbTexts::FolderTitle, QString());
+    const QString folder = CModalSeam::ExistingDirectory(
+        parent, KwdbTexts::FolderTitle, RememberedFolder(u"csv", QDir::homePath() + QLatin1Char('/')));
     if (folder.isEmpty())
         return -3;
+    RememberFolder(u"csv", folder, true);
     QString report;
     int total = 0;
     {
@@ -214,12 +231,47 @@ int CKwdbCommands::ImportCsvFolderCommand() {
     return total;
 }
 
-void CKwdbCommands::RefreshDisplay() {
+void CKwdbCommands::ApplySortChoice() {
+    IFrameServices* frame = IFrameServices::Instance();
+    CRibbonBar* ribbon = frame ? frame->Ribbon() : nullptr;
+    if (QComboBox* sort = ribbon ? ribbon->ComboBox(kSortChoice) : nullptr)
+        sort->setPlaceholderText(QString());
+    if (FindDbView() && m_Db.IsOpen())
+        RefreshDisplay(false);
+}
+
+void CKwdbCommands::ShowHeaderSort(const QString& caption, bool ascending) {
+    // The Query group tells the sort a header click chose: the choice of the
+    // same name, or the column's name over an empty choice.
+    IFrameServices* frame = IFrameServices::Instance();
+    CRibbonBar* ribbon = frame ? frame->Ribbon() : nullptr;
+    QComboBox* sort = ribbon ? ribbon->ComboBox(kSortChoice) : nullptr;
+    if (!sort)
+        return;
+    int index = -1;
+    for (int i = 0; i < sort->count(); ++i)
+        if (AsciiCase::Equal(sort->itemText(i).trimmed(), caption.trimmed()))
+            index = i;
+    if (index >= 0) {
+        sort->setPlaceholderText(QString());
+        sort->setCurrentIndex(index);
+        CSettingsStore::Set(SettingsKeys::GoogleKwdSort, index);
+    } else {
+        sort->setPlaceholderText(caption);
+        sort->setCurrentIndex(-1);
+    }
+    if (m_bSortDescending == ascending)
+        ToggleSortDescending();
+    if (QCheckBox* check = ribbon->CheckBox(kSortDescending))
+        check->setChecked(m_bSortDescending);
+}
+
+void CKwdbCommands::RefreshDisplay(bool fromSearchBox) {
     IFrameServices* frame = IFrameServices::Instance();
     CRibbonBar* ribbon = frame ? frame->Ribbon() : nullptr;
     QComboBox* box = ribbon ? ribbon->ComboBox(kRefreshDisplay) : nullptr;
     const QString text = box ? box->currentText().trimmed() : QString();
-    if (box && !text.isEmpty()) {
+    if (box && fromSearchBox && !text.isEmpty()) {
         // Every applied text is listed, a repeated one again.
         box->addItem(text);
         box->setEditText(text);

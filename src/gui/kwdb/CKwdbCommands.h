@@ -50,8 +50,13 @@ public:
     int ImportCsvFileCommand();
     // The rows stored; -1 when no database is open, -3 when cancelled.
     int ImportCsvFolderCommand();
-    // The search box, the sort choice and the flag applied to the view.
-    void RefreshDisplay();
+    // The search box, the sort choice and the flag applied to the view; a
+    // text typed in the search box goes into its list.
+    void RefreshDisplay(bool fromSearchBox = true);
+    // A new sort choice or order: the rows shown again in that order.
+    void ApplySortChoice();
+    // After a header click: the sort choice and the descending flag follow.
+    void ShowHeaderSort(const QString& caption, bool ascending);
 
     // "Total: %d" and "Display: %d" while the project has a database view.
     void UpdateCountPanes(IFrameServices* frame);

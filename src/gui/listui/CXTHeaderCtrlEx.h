@@ -35,6 +35,8 @@ public:
     // A header that does not sort neither sorts on a click nor shows menus.
     void SetSortable(bool sortable);
     bool IsSortable() const { return m_bSortable; }
+    // The width a section needs to show its caption and sort arrow whole.
+    int CaptionWidth(int section) const { return sectionSizeFromContents(section).width(); }
     void EnableHeaderMenus(bool on) { m_bMenus = on; }
 
     // Set by the list once it has sorted; -1 clears it.

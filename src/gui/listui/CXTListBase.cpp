@@ -108,6 +108,9 @@ CXTListBase::CXTListBase(const QString& profileName, QWidget* parent)
       m_pSelection(new CRowSelectionModel(m_pModel, this)) {
     m_pHeader->SetProfileName(profileName);
     setHorizontalHeader(m_pHeader);
+    // The table view hides the header's sort arrow when it takes the header
+    // (it sorts nothing itself); the lists sort, and the arrow shows how.
+    m_pHeader->SetSortable(m_pHeader->IsSortable());
     setModel(m_pModel);
     QItemSelectionModel* stock = selectionModel();
     setSelectionModel(m_pSelection);
@@ -210,8 +213,14 @@ void CXTListBase::SetColumns(const QList<CColumnSpec::Column>& columns) {
     m_pModel->SetColumns(captions);
     // Widths first: a stretching section ignores them.
     m_pHeader->SetFrozenColumns(QList<bool>(columns.size(), false));
-    for (int i = 0; i < columns.size(); ++i)
-        m_pHeader->resizeSection(i, qBound(0, columns[i].width, kMaxColumnWidth));
+    for (int i = 0; i < columns.size(); ++i) {
+        // A column of fixed width is never narrower than its caption (the
+        // user cannot widen it); a hidden one (width 0) stays hidden.
+        int width = qBound(0, columns[i].width, kMaxColumnWidth);
+        if (columns[i].frozen && width > 0)
+            width = qMax(width, m_pHeader->CaptionWidth(i));
+        m_pHeader->resizeSection(i, width);
+    }
     m_pHeader->SetFrozenColumns(frozen);
     if (m_pHeader->GetSortColumn() >= columns.size())
         m_pHeader->SetSortState(-1, true);

@@ -72,6 +72,9 @@ public:
     // ---- cells (asked only for cells being painted) ----
     // Base: the row number for the "#" column, empty otherwise.
     virtual QString GetCellText(int row, int column);
+    // The cell as data for a CSV file: the text, unless the cell draws its
+    // value as a picture (bars) that a file cannot use.
+    virtual QString GetCellDataText(int row, int column) { return GetCellText(row, column); }
     // Index into the image list; -1 for none.
     virtual int GetCellImage(int row, int column);
     void SetImageList(const QList<QIcon>& images) { m_Images = images; }

@@ -15,14 +15,32 @@ namespace {
 // nothing is stored: the program's own folder is no place for the user's
 // lists here.
 QString StartFolder(QStringView extension) {
-    const QString stored = CSettingsStore::Get(SettingsKeys::LastFolderForType(extension));
-    const qsizetype slash = stored.lastIndexOf(QLatin1Char('/'));
-    if (slash >= 0)
-        return stored.left(slash + 1);
-    return QDir::homePath() + QLatin1Char('/');
+    return RememberedFolder(extension, QDir::homePath() + QLatin1Char('/'));
 }
 
 } // namespace
+
+QString RememberedFolder(QStringView extension, const QString& fallback) {
+    const QString stored = CSettingsStore::Get(SettingsKeys::LastFolderForType(extension));
+    const qsizetype slash = stored.lastIndexOf(QLatin1Char('/'));
+    if (slash >= 0 && QFileInfo(stored.left(slash + 1)).isDir())
+        return stored.left(slash + 1);
+    return fallback;
+}
+
+void RememberFolder(QStringView extension, const QString& chosen, bool isFolder) {
+    QString folder = chosen;
+    if (!isFolder) {
+        const qsizetype slash = chosen.lastIndexOf(QLatin1Char('/'));
+        if (slash < 0)
+            return;
+        folder = chosen.left(slash);
+    }
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    CSettingsStore::Set(SettingsKeys::LastFolderForType(extension),
+                        folder + QStringLiteral("*.") + extension.toString());
+}
 
 QString FileDialogFilter(QStringView filter) {
     QStringList parts;
@@ -57,13 +75,7 @@ bool PromptForFileName(QWidget* parent, bool open, QStringView extension, QStrin
         return false;
     if (!open && !extension.isEmpty() && QFileInfo(chosen).suffix().isEmpty())
         chosen += QLatin1Char('.') + extension.toString();
-    const qsizetype slash = chosen.lastIndexOf(QLatin1Char('/'));
-    if (slash >= 0) {
-        QString remembered = chosen.left(slash + 1);
-        remembered += QStringLiteral("*.");
-        remembered += extension;
-        CSettingsStore::Set(SettingsKeys::LastFolderForType(extension), remembered);
-    }
+    RememberFolder(extension, chosen);
     path = chosen;
     return true;
 }

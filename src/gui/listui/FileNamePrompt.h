@@ -14,6 +14,13 @@ class QWidget;
 bool PromptForFileName(QWidget* parent, bool open, QStringView extension, QStringView filter,
                        const QString& title, QString& path);
 
+// The folder last used for files of that extension ("File Path"), ending in
+// '/', or `fallback` when none is stored.
+QString RememberedFolder(QStringView extension, const QString& fallback);
+// Remembers the folder of a chosen file (or of a chosen folder itself) for
+// that extension.
+void RememberFolder(QStringView extension, const QString& chosen, bool isFolder = false);
+
 // A "Description|pattern|...||" filter in the file dialog's own form.
 QString FileDialogFilter(QStringView filter);
 

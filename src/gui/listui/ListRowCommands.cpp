@@ -18,12 +18,15 @@ namespace {
 // The cells as the list shows them.
 class CListRowSource final : public IRowTextSource {
 public:
-    explicit CListRowSource(CXTListBase& list) : m_list(list) {}
+    CListRowSource(CXTListBase& list, bool data) : m_list(list), m_bData(data) {}
     int FindColumn(QStringView caption) const override { return m_list.FindColumn(caption); }
-    QString CellText(int row, int column) override { return m_list.GetCellText(row, column); }
+    QString CellText(int row, int column) override {
+        return m_bData ? m_list.GetCellDataText(row, column) : m_list.GetCellText(row, column);
+    }
 
 private:
     CXTListBase& m_list;
+    bool m_bData;
 };
 
 RowText::RowSpans RowsOf(const CXTListBase& list, bool allRows) {
@@ -59,7 +62,7 @@ void CopyColumns(CXTListBase& list, QStringView columns, bool allRows) {
 } // namespace
 
 int BuildRowsText(CXTListBase& list, QString& out, const QString& progressTitle, QStringView columns,
-                  bool allRows) {
+                  bool allRows, bool data) {
     if (RowText::SplitColumnList(columns).isEmpty())
         return 0;
     const RowText::RowSpans rows = RowsOf(list, allRows);
@@ -71,7 +74,7 @@ int BuildRowsText(CXTListBase& list, QString& out, const QString& progressTitle,
         progress->SetStatusText(progressTitle);
         progress->SetPosition(0);
     }
-    CListRowSource source(list);
+    CListRowSource source(list, data);
     return int(RowText::BuildRowsText(source, out, columns, rows, progress.get()));
 }
 
@@ -91,7 +94,8 @@ void CopySelectedRows(CXTListBase& list, QStringView columns) {
 
 int ExportRowsToCsv(CXTListBase& list, QStringView columns, bool allRows) {
     QString text;
-    const int count = BuildRowsText(list, text, ListRowTexts::kExportingTitle.toString(), columns, allRows);
+    const int count =
+        BuildRowsText(list, text, ListRowTexts::kExportingTitle.toString(), columns, allRows, true);
     if (text.isEmpty())
         return count;
     SaveTextToCsvFile(&list, RowText::CsvFileText(columns, text));

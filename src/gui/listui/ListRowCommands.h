@@ -33,8 +33,9 @@ inline constexpr int kProgressRowThreshold = 100;
 // named in `columns` to `out`. Above 100 rows the progress window shows
 // `progressTitle` and its Cancel keeps the rows built so far. Returns the
 // number of rows it set out to write; 0 when the column list names none.
+// With `data`, cells come as data for a file (GetCellDataText).
 int BuildRowsText(CXTListBase& list, QString& out, const QString& progressTitle, QStringView columns,
-                  bool allRows);
+                  bool allRows, bool data = false);
 
 // The row text of all (selected) rows onto the clipboard, unless it is empty.
 void CopyAllRows(CXTListBase& list, QStringView columns);

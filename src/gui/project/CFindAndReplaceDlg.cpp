@@ -12,12 +12,25 @@
 
 using namespace DialogLayout;
 
-CFindAndReplaceDlg::CFindAndReplaceDlg(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("CFindAndReplaceDlg"));
-    m_strFind = CSettingsStore::Get(SettingsKeys::Find);
-    m_strReplace = CSettingsStore::Get(SettingsKeys::ReplaceWith);
+namespace {
 
-    setWindowTitle(QStringLiteral("Search and Replace"));
+const SettingsKeys::StringKey& FindKey(CFindAndReplaceDlg::Form form) {
+    return form == CFindAndReplaceDlg::AddCopies ? SettingsKeys::MultiplyFind : SettingsKeys::Find;
+}
+
+const SettingsKeys::StringKey& ReplaceKey(CFindAndReplaceDlg::Form form) {
+    return form == CFindAndReplaceDlg::AddCopies ? SettingsKeys::MultiplyReplaceWith
+                                                 : SettingsKeys::ReplaceWith;
+}
+
+} // namespace
+
+CFindAndReplaceDlg::CFindAndReplaceDlg(QWidget* parent, Form use) : QDialog(parent), m_Form(use) {
+    setObjectName(QStringLiteral("CFindAndReplaceDlg"));
+    m_strFind = CSettingsStore::Get(FindKey(use));
+    m_strReplace = CSettingsStore::Get(ReplaceKey(use));
+
+    setWindowTitle(use == AddCopies ? kAddCopiesTitle.toString() : QStringLiteral("Search and Replace"));
     auto* layout = new QVBoxLayout(this);
     SetDialogSpacing(this, layout);
 
@@ -43,8 +56,8 @@ CFindAndReplaceDlg::CFindAndReplaceDlg(QWidget* parent) : QDialog(parent) {
     connect(m_pOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_pCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    m_pFind->InitHistory(QStringLiteral("Find"), kHistoryLimit, false);
-    m_pReplace->InitHistory(QStringLiteral("Replace With"), kHistoryLimit, false);
+    m_pFind->InitHistory(FindKey(use).key.toString(), kHistoryLimit, false);
+    m_pReplace->InitHistory(ReplaceKey(use).key.toString(), kHistoryLimit, false);
     FixSize(this, 201, 94);
 }
 
@@ -57,8 +70,8 @@ void CFindAndReplaceDlg::accept() {
     QString replace = m_strReplace;
     m_pFind->CommitText(find);
     m_pReplace->CommitText(replace);
-    CSettingsStore::Set(SettingsKeys::Find, m_strFind.isNull() ? QStringLiteral("") : m_strFind);
-    CSettingsStore::Set(SettingsKeys::ReplaceWith, m_strReplace.isNull() ? QStringLiteral("") : m_strReplace);
+    CSettingsStore::Set(FindKey(m_Form), m_strFind.isNull() ? QStringLiteral("") : m_strFind);
+    CSettingsStore::Set(ReplaceKey(m_Form), m_strReplace.isNull() ? QStringLiteral("") : m_strReplace);
     QDialog::accept();
 }
 

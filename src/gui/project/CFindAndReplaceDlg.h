@@ -15,9 +15,15 @@ class CFindAndReplaceDlg : public QDialog {
 public:
     static constexpr int kHistoryLimit = 100;
 
-    // Reads the stored "Find" and "Replace With"; the boxes show their
-    // histories' last texts.
-    explicit CFindAndReplaceDlg(QWidget* parent = nullptr);
+    // Replacing in the entries and adding replaced copies are two commands
+    // with their own title, remembered texts and histories.
+    enum Form { EditInPlace, AddCopies };
+    static constexpr QStringView kAddCopiesTitle = u"Replace and Add Copies";
+
+    // Reads the stored "Find" and "Replace With" (for added copies "Multiply
+    // Find" and "Multiply Replace With"); the boxes show their histories'
+    // last texts.
+    explicit CFindAndReplaceDlg(QWidget* parent = nullptr, Form form = EditInPlace);
 
     // Results, valid after OK.
     const QString& GetFindText() const { return m_strFind; }
@@ -36,6 +42,7 @@ private:
     QPushButton* m_pOk;
     QPushButton* m_pCancel;
 
+    Form m_Form;
     QString m_strFind;
     QString m_strReplace;
 };

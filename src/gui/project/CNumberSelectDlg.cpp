@@ -23,12 +23,14 @@ int InRange(int value, int count, int fallback) {
 
 } // namespace
 
-CNumberSelectDlg::CNumberSelectDlg(QWidget* parent) : QDialog(parent) {
+CNumberSelectDlg::CNumberSelectDlg(QWidget* parent, Use use)
+    : QDialog(parent),
+      m_CompareKey(use == Selection ? SettingsKeys::SelectCompareMode : SettingsKeys::CompareMode),
+      m_NumberKey(use == Selection ? SettingsKeys::SelectNumber : SettingsKeys::Number) {
     setObjectName(QStringLiteral("CNumberSelectDlg"));
     // A hand-edited value outside the choices starts at the default.
-    m_nStoredComparison =
-        InRange(CSettingsStore::Get(SettingsKeys::CompareMode), kComparisons, SettingsKeys::CompareMode.def);
-    m_nStoredNumber = InRange(CSettingsStore::Get(SettingsKeys::Number), kNumbers, SettingsKeys::Number.def);
+    m_nStoredComparison = InRange(CSettingsStore::Get(m_CompareKey), kComparisons, m_CompareKey.def);
+    m_nStoredNumber = InRange(CSettingsStore::Get(m_NumberKey), kNumbers, m_NumberKey.def);
     m_nComparison = m_nStoredComparison;
     m_nNumberIndex = m_nStoredNumber;
 
@@ -90,7 +92,7 @@ void CNumberSelectDlg::SetComparisonPreset(int nPreset) {
 void CNumberSelectDlg::accept() {
     m_nComparison = m_pComparison->currentIndex();
     m_nNumberIndex = m_pNumber->currentIndex();
-    CSettingsStore::Set(SettingsKeys::CompareMode, m_nComparison);
-    CSettingsStore::Set(SettingsKeys::Number, m_nNumberIndex);
+    CSettingsStore::Set(m_CompareKey, m_nComparison);
+    CSettingsStore::Set(m_NumberKey, m_nNumberIndex);
     QDialog::accept();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/SettingsKeys.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -15,8 +17,10 @@ class QPushButton;
 class CNumberSelectDlg : public QDialog {
     Q_OBJECT
 public:
-    // Reads the stored comparison and number.
-    explicit CNumberSelectDlg(QWidget* parent = nullptr);
+    // Deleting and selecting by word count remember their choices apart.
+    enum Use { Removal, Selection };
+    // Reads the stored comparison and number of that use.
+    explicit CNumberSelectDlg(QWidget* parent = nullptr, Use use = Removal);
 
     // Inputs. Empty caption or prompt keep the defaults. A preset of 0..2
     // fixes the comparison; -1 leaves it to the user.
@@ -43,6 +47,8 @@ private:
     QPushButton* m_pOk;
     QPushButton* m_pCancel;
 
+    const SettingsKeys::IntKey& m_CompareKey;
+    const SettingsKeys::IntKey& m_NumberKey;
     int m_nStoredComparison;
     int m_nStoredNumber;
     int m_nComparison = 0;

@@ -1,6 +1,7 @@
 #include "project/CStringListView.h"
 
 #include "app/CModalSeam.h"
+#include "app/IFrameServices.h"
 #include "listui/CopyTextToClipboard.h"
 #include "listui/FileNamePrompt.h"
 #include "listui/ListRowCommands.h"
@@ -14,11 +15,14 @@
 #include "project/ListEditing.h"
 #include "project/ListExport.h"
 #include "project/ListModifying.h"
+#include "project/ListOutcomeText.h"
 #include "project/ListSelecting.h"
 #include "util/AsciiCase.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 
 #include <climits>
@@ -97,6 +101,9 @@ CStringListView::CStringListView(QWidget* parent) : CXTListViewEx(parent) {
             id, [this] { OnDeleteAllEntries(); }, hasRows);
     OnCommand(
         2122, [this] { OnRemoveDuplicateEntries(); }, hasRows);
+    // Cut: copy the selected entries, then delete them.
+    OnCommand(
+        57635, [this] { OnCutEntries(); }, hasSelection);
     for (int id : {1455, 57634, 2167})
         OnCommand(
             id, [this] { CopySelectedRows(*this, GetKeyColumnName()); }, hasSelection);
@@ -264,6 +271,27 @@ void CStringListView::RefreshFromList() {
         SetItemCount(count);
     else
         RedrawVisibleRows();
+    ShowCounts();
+}
+
+void CStringListView::ShowCounts() {
+    // Only the list in sight speaks; the hidden tabs update too.
+    if (!isVisible())
+        return;
+    if (IFrameServices* frame = IFrameServices::Instance()) {
+        const QStringList* list = GetStringList();
+        frame->SetListCounts(list ? list->size() : 0, GetSelectedCount());
+    }
+}
+
+void CStringListView::NotifySelectionChanged() {
+    CXTListViewEx::NotifySelectionChanged();
+    ShowCounts();
+}
+
+void CStringListView::showEvent(QShowEvent* e) {
+    CXTListViewEx::showEvent(e);
+    ShowCounts();
 }
 
 QList<qsizetype> CStringListView::SelectedRowList() const {
@@ -291,6 +319,30 @@ void CStringListView::SelectRowList(const QList<qsizetype>& rows) {
 void CStringListView::Finish(const CListOutcome& outcome) {
     if (outcome.m_bNotify)
         OnListChanged(outcome.m_bSnapshot);
+    // Every operation says what it did; a message box of its own may follow.
+    const QStringList* list = GetStringList();
+    const QString summary = ListOutcomeSummary(outcome, list ? list->size() : 0);
+    if (!summary.isEmpty())
+        if (IFrameServices* frame = IFrameServices::Instance())
+            frame->SetStatusMessage(summary);
+}
+
+void CStringListView::OnCutEntries() {
+    if (!GetStringList() || !HasSelectedRows())
+        return;
+    CopySelectedRows(*this, GetKeyColumnName());
+    OnDeleteSelectedEntries();
+}
+
+void CStringListView::keyPressEvent(QKeyEvent* e) {
+    // Delete removes the selected entries, as the ribbon's Delete Selected.
+    if (e->key() == Qt::Key_Delete && e->modifiers() == Qt::NoModifier) {
+        if (HasSelectedRows())
+            OnDeleteSelectedEntries();
+        e->accept();
+        return;
+    }
+    CXTListViewEx::keyPressEvent(e);
 }
 
 // ---- input and basic editing ----
@@ -510,7 +562,7 @@ void CStringListView::OnReplaceInEntries(bool multiply) {
     QStringList* list = GetStringList();
     if (!list)
         return;
-    CFindAndReplaceDlg dlg(this);
+    CFindAndReplaceDlg dlg(this, multiply ? CFindAndReplaceDlg::AddCopies : CFindAndReplaceDlg::EditInPlace);
     if (!CModalSeam::Exec(&dlg))
         return;
     CListOutcome outcome;
@@ -574,7 +626,7 @@ void CStringListView::OnSelectByWordCount(int comparisonPreset) {
     QStringList* list = GetStringList();
     if (!list)
         return;
-    CNumberSelectDlg dlg(this);
+    CNumberSelectDlg dlg(this, CNumberSelectDlg::Selection);
     dlg.SetCaption(QStringLiteral("Select keywords on word count"));
     dlg.SetPrompt(QStringLiteral("Select keywords based on number of words"));
     dlg.SetComparisonPreset(comparisonPreset);
@@ -610,8 +662,9 @@ void CStringListView::OnExportToFile(int form) {
         CListWalkProgress progress(this);
         JoinWithProgress(*list, ExportSeparator(form), text, &progress);
     }
+    const qsizetype entries = IsSelectedForm(form) ? GetSelectedCount() : list->size();
     if (!text.isEmpty())
-        SaveTextToFile(text);
+        SaveTextToFile(text, entries);
 }
 
 void CStringListView::OnCopyCommaList(bool selectedOnly) {
@@ -629,10 +682,21 @@ void CStringListView::OnCopyCommaList(bool selectedOnly) {
         CopyTextToClipboard(text);
 }
 
-bool CStringListView::SaveTextToFile(const QString& text) {
+bool CStringListView::SaveTextToFile(const QString& text, qsizetype entries) {
     QString path;
     if (!PromptForFileName(this, false, kTextExtension, kTextFilter, QStringLiteral("Save File Name"), path))
         return false;
-    // A file that cannot be written is passed over without a message.
-    return WriteUtf16TextFile(path, text);
+    IFrameServices* frame = IFrameServices::Instance();
+    if (!WriteUtf16TextFile(path, text)) {
+        // Nothing was written (the file is made whole or not at all): say so.
+        CModalSeam::Message(this, QStringLiteral("Could not write %1.").arg(QDir::toNativeSeparators(path)),
+                            CModalSeam::OkOnly, CModalSeam::Warning);
+        return false;
+    }
+    if (frame)
+        frame->SetStatusMessage(QStringLiteral("%1 %2 written to %3.")
+                                    .arg(entries)
+                                    .arg(entries == 1 ? QStringLiteral("entry") : QStringLiteral("entries"))
+                                    .arg(QDir::toNativeSeparators(path)));
+    return true;
 }

@@ -45,6 +45,9 @@ public:
     void OnInitialUpdate() override;
 
     void RefreshFromList();
+    // The entry and selection counts on the status bar, while in sight.
+    void ShowCounts();
+    void NotifySelectionChanged() override;
 
     // The selected rows, ascending, as the list operations take them.
     QList<qsizetype> SelectedRowList() const;
@@ -57,6 +60,7 @@ protected:
     void OnImportKeywords();
     void OnPasteKeywords();
     void OnDeleteSelectedEntries();
+    void OnCutEntries();
     void OnDeleteAllEntries();
     void OnRemoveDuplicateEntries();
     void OnRemoveByWordCount(int comparisonPreset);
@@ -76,8 +80,12 @@ protected:
     void OnExportToFile(int form);
     void OnCopyCommaList(bool selectedOnly);
 
-    // Runs a list operation's outcome through OnListChanged as it says.
+    void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+    // Runs a list operation's outcome through OnListChanged as it says, and
+    // says on the status bar what it did.
     void Finish(const CListOutcome& outcome);
     // The text file dialog and the write; false when nothing was written.
-    bool SaveTextToFile(const QString& text);
+    bool SaveTextToFile(const QString& text, qsizetype entries);
 };

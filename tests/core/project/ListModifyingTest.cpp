@@ -164,7 +164,7 @@ TEST(ListModifying, SortListByColumnKeepsEqualKeysInOrder) {
         const CListOutcome out = SortList(l, c.column, c.ascending);
         EXPECT_EQ(l, c.out) << c.column << c.ascending;
         EXPECT_EQ(out.m_bNotify, c.column <= 2);
-        EXPECT_FALSE(out.m_bSnapshot);
+        EXPECT_EQ(out.m_bSnapshot, out.m_bChanged); // a new order can be undone
     }
     // lengths count at most 256 characters
     QStringList longer{Repeat(u'x', 300), Repeat(u'y', 257), "z"};
@@ -207,7 +207,7 @@ TEST(ListModifying, AlphabeticalSortAgreesWithAStableSortIgnoringAsciiCase) {
     }
 }
 
-TEST(ListModifying, UndoAfterASortGoesBackPastTheSort) {
+TEST(ListModifying, UndoAfterASortBringsTheOldOrderBack) {
     CUndoStringArray l;
     l.Strings() = {"b", "a"};
     l.SaveUndoState();
@@ -217,6 +217,8 @@ TEST(ListModifying, UndoAfterASortGoesBackPastTheSort) {
     if (out.m_bSnapshot)
         l.SaveUndoState();
     EXPECT_EQ(l.Strings(), (QStringList{"c", "b", "a"}));
+    ASSERT_TRUE(l.Undo());
+    EXPECT_EQ(l.Strings(), (QStringList{"b", "a", "c"}));
     ASSERT_TRUE(l.Undo());
     EXPECT_EQ(l.Strings(), (QStringList{"b", "a"}));
 }

@@ -225,7 +225,9 @@ TEST_F(DocumentTest, UndoKeepsSixteenSnapshots) {
     EXPECT_EQ(undone, 15);
 }
 
-TEST_F(DocumentTest, NewAndOpenForgetTheUndoHistory) {
+// New and Open forget the other project's snapshots, and the first change
+// after them can be undone back to the state they left.
+TEST_F(DocumentTest, NewAndOpenStartTheUndoHistoryAtTheirState) {
     COrmondDoc doc;
     CUndoStringArray& list = doc.m_KeywordLists[0];
     list << "x";
@@ -235,6 +237,23 @@ TEST_F(DocumentTest, NewAndOpenForgetTheUndoHistory) {
     doc.OnNewDocument();
     EXPECT_TRUE(list.isEmpty());
     EXPECT_FALSE(list.Undo());
+    list << "a";
+    list.SaveUndoState();
+    EXPECT_TRUE(list.Undo());
+    EXPECT_TRUE(list.isEmpty());
+
+    list << "saved";
+    const QString path = PathOf("undo.LXWB");
+    ASSERT_TRUE(doc.SaveDocument(path).ok);
+    list << "later";
+    list.SaveUndoState();
+    ASSERT_TRUE(doc.OpenDocument(path).ok);
+    EXPECT_EQ(list.Strings(), QStringList{"saved"});
+    EXPECT_FALSE(list.CanUndo());
+    list << "first change";
+    list.SaveUndoState();
+    ASSERT_TRUE(list.Undo());
+    EXPECT_EQ(list.Strings(), QStringList{"saved"});
 }
 
 TEST_F(DocumentTest, MarketRegion) {
