@@ -214,10 +214,39 @@ TEST_F(WorkbenchE2E, WorkshopOperationUndoSaveAndReopen) {
     ASSERT_TRUE(driver.Stop());
     ASSERT_TRUE(driver.Start({project})) << driver.Error().toStdString();
     ASSERT_TRUE(ClickTab(QStringLiteral("Workshop")));
+    std::optional<QJsonObject> list;
     EXPECT_TRUE(CWorkbenchDriver::WaitFor([&] {
-        const auto list = ListWithColumn(QStringLiteral("Keyword"));
+        list = ListWithColumn(QStringLiteral("Keyword"));
         return list && Column(*list, 1) == QStringList{"blue shoes", "green hat", "red shoes"};
     }));
+    ASSERT_TRUE(list);
+
+    // A click on a row and the Delete key take it out; Ctrl+Z brings it back.
+    ASSERT_TRUE(driver.ClickRect(list->value("rows").toArray().at(1).toObject().value("rect").toObject()));
+    ASSERT_TRUE(driver.Key(QStringLiteral("Delete")));
+    EXPECT_TRUE(CWorkbenchDriver::WaitFor([&] {
+        list = ListWithColumn(QStringLiteral("Keyword"));
+        return list && Column(*list, 1) == QStringList{"blue shoes", "red shoes"};
+    }));
+    ASSERT_TRUE(driver.Key(QStringLiteral("ctrl+z")));
+    EXPECT_TRUE(CWorkbenchDriver::WaitFor([&] {
+        list = ListWithColumn(QStringLiteral("Keyword"));
+        return list && Column(*list, 1) == QStringList{"blue shoes", "green hat", "red shoes"};
+    }));
+
+    // F10 takes the keyboard into the ribbon, Down into the tab's first
+    // control, Escape back to the list.
+    ASSERT_TRUE(driver.Key(QStringLiteral("F10")));
+    EXPECT_TRUE(
+        CWorkbenchDriver::WaitFor([&] { return driver.Map().value("focus").toString() == "ribbonTabs"; }));
+    ASSERT_TRUE(driver.Key(QStringLiteral("Down")));
+    EXPECT_TRUE(CWorkbenchDriver::WaitFor([&] {
+        return driver.Map().value("focus").toString().startsWith(QLatin1String("cmd"));
+    })) << driver.Map().value("focus").toString().toStdString();
+    ASSERT_TRUE(driver.Key(QStringLiteral("Escape")));
+    EXPECT_TRUE(CWorkbenchDriver::WaitFor([&] {
+        return driver.Map().value("focusClass").toString() == QLatin1String("CKwListView");
+    })) << driver.Map().value("focusClass").toString().toStdString();
 }
 
 // The keyword database: Enter in the filter box applies it, a header click

@@ -342,6 +342,12 @@ TEST_F(ListRowsTest, ColumnSetupExamples) {
          {select(2), [](CListColSetupDlg& d) { d.ColumnList()->item(2)->setCheckState(Qt::Checked); },
           select(0)},
          "A:w50f,B:w120,C:w80"},
+        // A click on a check mark ticks the entry and leaves another current.
+        {"C ticked while A is current",
+         "A:w50f,B:w120",
+         "A:w50f,B:w100,C:w80",
+         {[](CListColSetupDlg& d) { d.ColumnList()->item(2)->setCheckState(Qt::Checked); }},
+         "A:w50f,B:w120,C:w80"},
         {"B moved above A",
          "A:w50f,B:w120",
          "A:w50f,B:w100,C:w80",

@@ -278,7 +278,9 @@ void CMainFrame::RestorePlacement() {
     const QRect screen = QGuiApplication::primaryScreen()
                              ? QGuiApplication::primaryScreen()->availableGeometry()
                              : QRect(0, 0, 1280, 900);
-    resize(qMin(screen.width(), 960), qMin(screen.height() - 40, 800));
+    // First run: wide enough for every ribbon group and a list beside the
+    // task panel, within the screen.
+    resize(qMin(screen.width() - 40, 1280), qMin(screen.height() - 40, 860));
     move(screen.center() - rect().center());
 }
 

@@ -397,6 +397,7 @@ void CRibbonBar::Build() {
         const SettingsKeys::IntKey* key;
     };
     QList<Initial> initial;
+    QLabel* lastLabel = nullptr; // a box is named by the label above it
 
     for (const CRibbonRow& row : CRibbonLayout::Rows()) {
         if (row.kind != CRibbonRow::PopupItem)
@@ -457,6 +458,7 @@ void CRibbonBar::Build() {
             label->setObjectName(QStringLiteral("ribbonLabel"));
             label->setFixedHeight(CRibbonButton::kSmallHeight);
             control = label;
+            lastLabel = label;
             break;
         }
         case CRibbonRow::ComboBox:
@@ -557,6 +559,16 @@ void CRibbonBar::Build() {
             continue;
         control->setProperty(kKindProperty, int(row.kind));
         AddControl(row.nID, tab, control);
+        if (lastLabel && control != lastLabel && control->accessibleName().isEmpty() &&
+            (row.kind == CRibbonRow::ComboBox || row.kind == CRibbonRow::DropDownList)) {
+            QString name = CCommandTable::DisplayText(lastLabel->text()).trimmed();
+            if (name.endsWith(u':'))
+                name.chop(1);
+            control->setAccessibleName(name);
+            lastLabel->setBuddy(control);
+        }
+        if (control != lastLabel)
+            lastLabel = nullptr;
         group->AddControl(control, placement, row.bOwnSection);
     }
 

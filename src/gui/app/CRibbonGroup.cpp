@@ -77,6 +77,16 @@ void CRibbonGroup::SetLevel(Level level) {
     update();
 }
 
+namespace {
+
+// A control's width in the group: its size hint, but never less than a fixed
+// or minimum width it was given (a box of a set width hints less).
+int WidthOf(const QWidget* c) {
+    return qBound(c->minimumWidth(), c->sizeHint().width(), c->maximumWidth());
+}
+
+} // namespace
+
 int CRibbonGroup::Arrange(bool apply) {
     struct Placed {
         QWidget* control;
@@ -91,13 +101,13 @@ int CRibbonGroup::Arrange(bool apply) {
             return;
         int w = 0;
         for (QWidget* c : column)
-            w = qMax(w, c->sizeHint().width());
+            w = qMax(w, WidthOf(c));
         // Three small controls fill the height; fewer are centred.
         const int n = int(column.size());
         const int gap = n == 3 ? (kContent - 3 * kRow) / 2 : 2;
         int y = kTop + (kContent - (n * kRow + (n - 1) * gap)) / 2;
         for (QWidget* c : column) {
-            placed.append({c, QRect(x, y, c->sizeHint().width(), kRow)});
+            placed.append({c, QRect(x, y, WidthOf(c), kRow)});
             y += kRow + gap;
         }
         x += w + kSpacing;
@@ -114,8 +124,9 @@ int CRibbonGroup::Arrange(bool apply) {
             flush();
             const QSize hint = cell.control->sizeHint();
             const int h = qMin(hint.height(), kContent);
-            placed.append({cell.control, QRect(x, kTop + (kContent - h) / 2, hint.width(), h)});
-            x += hint.width() + kSpacing;
+            const int w = WidthOf(cell.control);
+            placed.append({cell.control, QRect(x, kTop + (kContent - h) / 2, w, h)});
+            x += w + kSpacing;
         } else {
             if (column.size() == 3)
                 flush();

@@ -83,6 +83,12 @@ CListColSetupDlg::CListColSetupDlg(QWidget* parent) : QDialog(parent) {
         if (!m_bBusy)
             OnSelectionChange();
     });
+    // A click on a check mark ticks the entry without making it current; it
+    // becomes current then, so its new state is committed like a picked one.
+    connect(m_pList, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+        if (!m_bBusy && item && item != m_pList->currentItem())
+            m_pList->setCurrentItem(item);
+    });
     body->addWidget(m_pList, 1);
 
     auto* side = new QVBoxLayout;

@@ -4,6 +4,7 @@
 
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QStyle>
 
 #include <memory>
 
@@ -55,10 +56,23 @@ void CXTHeaderCtrlEx::SetFrozenColumns(const QList<bool>& frozen) {
         }
     }
     m_nAutoSizeColumn = unfrozen == 1 ? last : -1;
+    // A list that asks for it has its last column fill the room left when no
+    // single column sizes itself.
+    setStretchLastSection(m_bFillLastColumn && m_nAutoSizeColumn < 0);
     for (int i = 0; i < n; ++i) {
         const ResizeMode mode = i == m_nAutoSizeColumn ? Stretch : m_Frozen[i] ? Fixed : Interactive;
         setSectionResizeMode(i, mode);
     }
+}
+
+int CXTHeaderCtrlEx::CaptionWidth(int section) const {
+    const QString caption =
+        model() ? model()->headerData(section, orientation(), Qt::DisplayRole).toString() : QString();
+    const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
+    int width = fontMetrics().horizontalAdvance(caption) + 2 * margin + 2;
+    if (isSortIndicatorShown())
+        width += style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, this) + margin;
+    return width;
 }
 
 bool CXTHeaderCtrlEx::IsColumnFrozen(int column) const {

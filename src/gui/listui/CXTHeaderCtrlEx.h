@@ -36,7 +36,13 @@ public:
     void SetSortable(bool sortable);
     bool IsSortable() const { return m_bSortable; }
     // The width a section needs to show its caption and sort arrow whole.
-    int CaptionWidth(int section) const { return sectionSizeFromContents(section).width(); }
+    int CaptionWidth(int section) const;
+    // The last column fills the room the others leave (when no single
+    // unfrozen column sizes itself): lists of phrases show them whole.
+    void SetFillLastColumn(bool fill) {
+        m_bFillLastColumn = fill;
+        SetFrozenColumns(m_Frozen);
+    }
     void EnableHeaderMenus(bool on) { m_bMenus = on; }
 
     // Set by the list once it has sorted; -1 clears it.
@@ -74,6 +80,7 @@ private:
     QString m_strProfileName;
     bool m_bColumnSetup = false;
     bool m_bSortable = true;
+    bool m_bFillLastColumn = false;
     bool m_bMenus = true;
     int m_nSortColumn = -1;
     bool m_bSortAscending = true;

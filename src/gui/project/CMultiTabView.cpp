@@ -30,7 +30,12 @@ CMultiTabView::CMultiTabView(ViewKind kind, COrmondDoc* doc, QWidget* parent) : 
 
 int CMultiTabView::AddView(QWidget* view, const QString& caption, const QIcon& icon) {
     view->setObjectName(QString::number(kFirstTabViewId + m_pTabs->count()));
-    return m_pTabs->addTab(view, icon, caption);
+    const int index = m_pTabs->addTab(view, icon, caption);
+    // Focus given to the view (after a dialog, Escape from the ribbon, F6)
+    // lands in the list of the tab in sight, so its keys work.
+    if (index == m_pTabs->currentIndex())
+        setFocusProxy(view);
+    return index;
 }
 
 int CMultiTabView::GetTabCount() const {
@@ -66,7 +71,9 @@ void CMultiTabView::OnUpdate() {
 }
 
 void CMultiTabView::OnTabActivated(int) {
-    if (QWidget* view = m_pTabs->currentWidget())
+    if (QWidget* view = m_pTabs->currentWidget()) {
+        setFocusProxy(view);
         view->setFocus();
+    }
     CCommandRouter::Instance().RequestUpdate();
 }

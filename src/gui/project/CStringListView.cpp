@@ -2,6 +2,7 @@
 
 #include "app/CModalSeam.h"
 #include "app/IFrameServices.h"
+#include "listui/CXTHeaderCtrlEx.h"
 #include "listui/CopyTextToClipboard.h"
 #include "listui/FileNamePrompt.h"
 #include "listui/ListRowCommands.h"
@@ -79,6 +80,7 @@ public:
 } // namespace
 
 CStringListView::CStringListView(QWidget* parent) : CXTListViewEx(parent) {
+    GetHeaderCtrl()->SetFillLastColumn(true);
     auto hasRows = [this](CCmdUI& ui) {
         const QStringList* list = GetStringList();
         ui.Enable(list && !list->isEmpty());
