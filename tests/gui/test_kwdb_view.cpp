@@ -194,6 +194,55 @@ TEST_F(KwdbViewTest, HeaderClickSortsUntilTheNextSearch) {
     EXPECT_EQ(Keywords(), QStringList({"men's [x] shoes", "blue shoes", "red shoes"}));
 }
 
+// A Sort By pick and the descending box apply at once; a header click shows
+// its arrow and the Query group follows it.
+TEST_F(KwdbViewTest, SortChoiceAppliesAtOnceAndFollowsHeaderClicks) {
+    ImportSmall();
+    Search("shoes");
+    QComboBox* sortBy = frame->Ribbon()->ComboBox(2227);
+    sortBy->setCurrentIndex(3);
+    Q_EMIT sortBy->activated(3); // a pick from the list
+    Settle();
+    EXPECT_EQ(Keywords(), QStringList({"men's [x] shoes", "blue shoes", "red shoes"}));
+    ASSERT_TRUE(Run(2228));
+    EXPECT_EQ(Keywords(), QStringList({"red shoes", "blue shoes", "men's [x] shoes"}));
+    EXPECT_EQ(frame->Ribbon()->ComboBox(2229)->count(), 1); // the search text listed once
+
+    CXTHeaderCtrlEx* header = List()->GetHeaderCtrl();
+    auto click = [&](int column) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+        Settle();
+    };
+    const int keyword = List()->FindColumn(u"Keyword");
+    click(keyword);
+    EXPECT_TRUE(header->isSortIndicatorShown());
+    EXPECT_EQ(header->sortIndicatorSection(), keyword);
+    EXPECT_EQ(sortBy->currentText(), "Keyword");
+    EXPECT_FALSE(CKwdbCommands::Instance().IsSortDescending());
+    click(keyword);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    EXPECT_TRUE(CKwdbCommands::Instance().IsSortDescending());
+    // A column the choice does not list: its name stands over an empty choice.
+    click(List()->FindColumn(u"#"));
+    EXPECT_EQ(sortBy->currentIndex(), -1);
+    EXPECT_EQ(sortBy->placeholderText(), "#");
+}
+
+// Export to CSV writes the competition as its number, not as the bars.
+TEST_F(KwdbViewTest, ExportWritesCompetitionNumbers) {
+    ImportSmall();
+    const QString path = PathOf("export.csv");
+    CModalSeam::PushFileName(path);
+    ASSERT_TRUE(Run(2159));
+    const QByteArray bytes = TestSupport::ReadAll(path);
+    ASSERT_TRUE(bytes.startsWith("\xff\xfe"));
+    const QString text =
+        QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+    EXPECT_TRUE(text.contains(QStringLiteral("red shoes,1000,0.85"))) << Str(text);
+    EXPECT_FALSE(text.contains(u'|')) << Str(text);
+}
+
 TEST_F(KwdbViewTest, DeleteAllAndTheCountPanes) {
     EXPECT_EQ(Pane("Total:"), "Total: NA");
     EXPECT_EQ(Pane("Display:"), "Display: NA");

@@ -455,7 +455,54 @@ TEST_F(DialogTest, NumberDialogPresetsAndRememberedChoices) {
     EXPECT_EQ(Int(u"Number"), 3);
 }
 
+// Deleting and selecting by word count remember their choices apart.
+TEST_F(DialogTest, NumberDialogUsesRememberTheirOwnChoices) {
+    SetInt(u"CompareMode", 1);
+    SetInt(u"Number", 3);
+    CNumberSelectDlg filter(nullptr, CNumberSelectDlg::Selection);
+    EXPECT_TRUE(Answer<CNumberSelectDlg>(
+        filter,
+        [](CNumberSelectDlg& d) {
+            EXPECT_EQ(d.NumberChoice()->currentIndex(), 1); // its own default, not 3
+            d.ComparisonChoice()->setCurrentIndex(2);
+            d.NumberChoice()->setCurrentIndex(8);
+        },
+        true));
+    EXPECT_EQ(Int(u"Select CompareMode"), 2);
+    EXPECT_EQ(Int(u"Select Number"), 8);
+    CNumberSelectDlg removal;
+    EXPECT_TRUE(Answer<CNumberSelectDlg>(
+        removal,
+        [](CNumberSelectDlg& d) {
+            EXPECT_EQ(d.ComparisonChoice()->currentIndex(), 1);
+            EXPECT_EQ(d.NumberChoice()->currentIndex(), 3);
+        },
+        true));
+}
+
 // ---- CFindAndReplaceDlg ----
+
+// Adding replaced copies is a command of its own: its title, its texts.
+TEST_F(DialogTest, FindAndReplaceFormsKeepTheirOwnTexts) {
+    StoreHistory("Find", {"red"}, "red");
+    CFindAndReplaceDlg copies(nullptr, CFindAndReplaceDlg::AddCopies);
+    EXPECT_EQ(copies.windowTitle(), "Replace and Add Copies");
+    EXPECT_TRUE(Answer<CFindAndReplaceDlg>(
+        copies,
+        [](CFindAndReplaceDlg& d) {
+            EXPECT_EQ(d.FindBox()->currentText(), "");
+            d.FindBox()->setEditText("shoes");
+            d.ReplaceBox()->setEditText("boots");
+        },
+        true));
+    EXPECT_EQ(CSettingsStore::GetProfileString(kSettings, u"Multiply Find"), "shoes");
+    EXPECT_EQ(CSettingsStore::GetProfileString(kSettings, u"Multiply Replace With"), "boots");
+    CFindAndReplaceDlg edit;
+    EXPECT_EQ(edit.windowTitle(), "Search and Replace");
+    EXPECT_TRUE(Answer<CFindAndReplaceDlg>(
+        edit, [](CFindAndReplaceDlg& d) { EXPECT_EQ(d.FindBox()->currentText(), "red"); }, true));
+    EXPECT_EQ(CSettingsStore::GetProfileString(kSettings, u"Find"), "red");
+}
 
 TEST_F(DialogTest, FindAndReplaceRemembersBothTexts) {
     StoreHistory("Find", {"red"}, "red");

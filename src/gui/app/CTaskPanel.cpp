@@ -54,6 +54,8 @@ CTaskPanel::CTaskPanel(TextSource texts, QWidget* parent) : QWidget(parent) {
         "QWidget#GroupBody { background: #f4f8fc; border: 1px solid #c7d8ed; border-top: none; }"
         "QPushButton { border: none; padding: 3px 6px; text-align: left; color: #1e395b; }"
         "QPushButton:hover { color: #0645ad; text-decoration: underline; }"
+        // The item the keyboard is on shows it plainly.
+        "QPushButton:focus { border: 1px solid #1f6fc5; border-radius: 2px; padding: 2px 5px; }"
         "QPushButton[highlighted=\"true\"] { background: #ffe38a; border: 1px solid #e3b947; border-radius: "
         "2px; }"));
 
