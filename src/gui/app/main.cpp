@@ -3,6 +3,7 @@
 #include "app/CRibbonBar.h"
 #include "app/CScreenshotRunner.h"
 #include "app/CUiMapWriter.h"
+#include "pages/CWebPageView.h"
 
 #include <QApplication>
 #include <QFile>
@@ -35,6 +36,22 @@ private:
     bool m_bDone = false;
 };
 
+// The browser engine starts once the main window has painted: the window
+// shows at once, its page views fill in a moment later.
+class CStartBrowsersAfterPaint : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Paint && !m_bDone) {
+            m_bDone = true;
+            QTimer::singleShot(0, qApp, [] { CWebPageView::ReleaseBrowsers(); });
+        }
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    bool m_bDone = false;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -48,9 +65,16 @@ int main(int argc, char** argv) {
 
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/lexo-workbench.svg")));
 
+    CWebPageView::HoldBrowsers();
     COrmondApp workbench;
-    if (!workbench.InitInstance(QApplication::arguments().mid(1)))
+    if (!workbench.InitInstance(QApplication::arguments().mid(1))) {
+        CWebPageView::ReleaseBrowsers();
         return 1;
+    }
+    CStartBrowsersAfterPaint startBrowsers;
+    workbench.Frame()->installEventFilter(&startBrowsers);
+    // Should no paint come (a window that never shows), the engine starts anyway.
+    QTimer::singleShot(3000, qApp, [] { CWebPageView::ReleaseBrowsers(); });
 
     CQuitAfterPaint quitAfterPaint;
     if (qEnvironmentVariableIsSet("LEXO_QUIT_AFTER_PAINT"))

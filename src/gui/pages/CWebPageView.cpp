@@ -67,6 +67,20 @@ private:
     CWebPageView* m_pView;
 };
 
+namespace {
+
+bool& BrowsersHeld() {
+    static bool held = false;
+    return held;
+}
+
+QList<QPointer<CWebPageView>>& HeldViews() {
+    static QList<QPointer<CWebPageView>> views;
+    return views;
+}
+
+} // namespace
+
 CWebPageView::CWebPageView(ViewKind kind, COrmondDoc* doc, QWidget* parent, const QString& startUrl)
     : CView(kind, doc, parent) {
     if (!startUrl.isEmpty())
@@ -84,20 +98,71 @@ CWebPageView::CWebPageView(ViewKind kind, COrmondDoc* doc, QWidget* parent, cons
         layout->addWidget(m_pNote);
         return;
     }
+    if (BrowsersHeld()) {
+        // A blank surface in the browser's place until the engine starts.
+        m_pPlaceholder = new QWidget(this);
+        m_pPlaceholder->setAutoFillBackground(true);
+        QPalette white = m_pPlaceholder->palette();
+        white.setColor(QPalette::Window, Qt::white);
+        m_pPlaceholder->setPalette(white);
+        layout->addWidget(m_pPlaceholder);
+        HeldViews().append(this);
+        return;
+    }
+    EnsureBrowser();
+}
+
+bool CWebPageView::EnsureBrowser() {
+    if (m_pBrowser)
+        return true;
+    if (!CanRunWebEngine())
+        return false;
+    HeldViews().removeAll(this);
     m_pBrowser = new QWebEngineView(this);
     m_pPage = new CPage(Profile(), this);
+    m_pPage->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, m_bScriptsEnabled);
     m_pBrowser->setPage(m_pPage);
     m_pBrowser->setContextMenuPolicy(Qt::NoContextMenu);
-    layout->addWidget(m_pBrowser);
+    if (m_pPlaceholder) {
+        layout()->replaceWidget(m_pPlaceholder, m_pBrowser);
+        m_pPlaceholder->deleteLater();
+        m_pPlaceholder = nullptr;
+    } else {
+        layout()->addWidget(m_pBrowser);
+    }
     connect(m_pPage, &QWebEnginePage::loadStarted, this, &CWebPageView::OnLoadStarted);
     connect(m_pPage, &QWebEnginePage::loadFinished, this, &CWebPageView::OnLoadFinished);
     connect(m_pPage, &QWebEnginePage::linkHovered, this,
             [this](const QString& url) { OnStatusTextChange(url); });
     connect(m_pPage, &QWebEnginePage::newWindowRequested, this,
             [this](QWebEngineNewWindowRequest& request) { OnNewWindow(request.requestedUrl()); });
+    if (m_bWaiting) {
+        m_bWaiting = false;
+        m_pPage->load(QUrl(m_strRequestedUrl));
+    }
+    return true;
+}
+
+void CWebPageView::HoldBrowsers() {
+    BrowsersHeld() = true;
+}
+
+void CWebPageView::ReleaseBrowsers() {
+    BrowsersHeld() = false;
+    const QList<QPointer<CWebPageView>> views = HeldViews();
+    HeldViews().clear();
+    for (const QPointer<CWebPageView>& view : views)
+        if (view)
+            view->EnsureBrowser();
+}
+
+QWebEngineView* CWebPageView::Browser() const {
+    const_cast<CWebPageView*>(this)->EnsureBrowser();
+    return m_pBrowser;
 }
 
 CWebPageView::~CWebPageView() {
+    HeldViews().removeAll(this);
     // The page goes before the browser that shows it.
     if (m_pBrowser)
         m_pBrowser->setPage(nullptr);
@@ -130,22 +195,30 @@ QWebEngineProfile* CWebPageView::Profile() {
 }
 
 QWebEnginePage* CWebPageView::Page() const {
+    const_cast<CWebPageView*>(this)->EnsureBrowser();
     return m_pPage;
 }
 
 void CWebPageView::SetScriptsEnabled(bool on) {
+    m_bScriptsEnabled = on;
     if (m_pPage)
         m_pPage->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, on);
 }
 
 void CWebPageView::SetStartUrl(const QString& address) {
     m_strStartUrl = address.isEmpty() ? QStringLiteral("about:blank") : address;
-    if (m_pBrowser)
+    if (m_pBrowser || m_bWaiting)
         Navigate(m_strStartUrl);
 }
 
 void CWebPageView::Navigate(const QString& address) {
-    if (!m_pPage)
+    if (!m_pPage && BrowsersHeld() && CanRunWebEngine()) {
+        // Goes there once the browser is made.
+        m_strRequestedUrl = address;
+        m_bWaiting = true;
+        return;
+    }
+    if (!EnsureBrowser())
         return;
     m_strRequestedUrl = address;
     m_pPage->load(QUrl(address));
@@ -153,7 +226,7 @@ void CWebPageView::Navigate(const QString& address) {
 
 QString CWebPageView::LocationUrl() const {
     if (!m_pPage)
-        return QString();
+        return m_bWaiting ? m_strRequestedUrl : QString();
     const QUrl url = m_pPage->url();
     return url.isEmpty() ? m_strRequestedUrl : url.toString();
 }

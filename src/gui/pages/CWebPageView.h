@@ -74,10 +74,17 @@ public:
     // body runs either way.
     void SetScriptsEnabled(bool on);
 
-    // The browser, or none when the engine cannot run in this process.
-    QWebEngineView* Browser() const { return m_pBrowser; }
+    // The browser (made now if it waited), or none when the engine cannot
+    // run in this process.
+    QWebEngineView* Browser() const;
     QWebEnginePage* Page() const;
     static bool CanRunWebEngine();
+
+    // The program's first window paints before the browser engine starts:
+    // while held, the views make no browser and keep the address they are
+    // sent to; Release makes their browsers and goes there.
+    static void HoldBrowsers();
+    static void ReleaseBrowsers();
     // The program file's path, which "{EXENAME}" stands for.
     static QString ProgramPath();
 
@@ -107,6 +114,8 @@ private:
     friend class CPage;
 
     static QWebEngineProfile* Profile();
+    // Makes the browser and its page once; false where the engine cannot run.
+    bool EnsureBrowser();
     bool AcceptNavigation(const QUrl& url, bool isMainFrame);
     void OnLoadStarted();
     void OnLoadFinished(bool ok);
@@ -114,6 +123,9 @@ private:
     QWebEngineView* m_pBrowser = nullptr;
     CPage* m_pPage = nullptr;
     QLabel* m_pNote = nullptr;
+    QWidget* m_pPlaceholder = nullptr; // where the browser goes once made
+    bool m_bScriptsEnabled = true;
+    bool m_bWaiting = false; // an address waits for the browser
     QString m_strStartUrl = QStringLiteral("about:blank");
     QString m_strRequestedUrl;
     QString m_strPageBody;
