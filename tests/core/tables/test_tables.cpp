@@ -421,6 +421,7 @@ TEST(Archive, CountsInTheFileDoNotDecideTheMemory) {
         EXPECT_EQ(t.GetRow(0)->CellCount(), 1);
         EXPECT_EQ(t.GetRow(1)->CellCount(), 0);
     }
-    // The rows themselves take some tens of MB; a reservation per row took GBs.
-    EXPECT_LT(PeakRssKb() - before, 400 * 1024);
+    // The rows themselves take some tens of MB (more under the sanitizers);
+    // a reservation per row took GBs and ended in bad_alloc.
+    EXPECT_LT(PeakRssKb() - before, 1024 * 1024);
 }
