@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test test-asan format clean
+.PHONY: deps configure build run test test-asan fuzz format clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -24,8 +24,14 @@ test-asan: deps
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
 
+# Builds the fuzz targets (clang) and runs each 20 s from its seed corpus.
+fuzz: deps
+	cmake --preset fuzz
+	cmake --build build-fuzz -j $(JOBS)
+	bash scripts/run-fuzzers.sh build-fuzz 20
+
 format:
 	clang-format -i $$(git ls-files '*.h' '*.cpp')
 
 clean:
-	rm -rf build build-asan build-nogui
+	rm -rf build build-asan build-nogui build-fuzz

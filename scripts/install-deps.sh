@@ -12,6 +12,7 @@ PACKAGES=(
   clang-format
   xvfb xauth x11-apps xdotool imagemagick fonts-dejavu-core
   breeze-icon-theme hyperfine sqlite3 time
+  clang libclang-rt-14-dev
 )
 
 missing=()

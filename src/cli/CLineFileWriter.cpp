@@ -21,7 +21,9 @@ bool CLineFileWriter::Open() {
         return true;
     }
     m_pFile = std::make_unique<QSaveFile>(m_strPath);
-    return m_pFile->open(QIODevice::WriteOnly) || Failed();
+    // Our own buffer is enough; unbuffered, a failed write fails at once,
+    // with the system's reason.
+    return m_pFile->open(QIODevice::WriteOnly | QIODevice::Unbuffered) || Failed();
 }
 
 bool CLineFileWriter::Append(QStringView entry) {
@@ -52,18 +54,25 @@ bool CLineFileWriter::Finish() {
 bool CLineFileWriter::Flush() {
     if (m_nUsed == 0)
         return true;
+    errno = 0;
     const bool ok = m_pFile
                         ? m_pFile->write(m_Buffer.constData(), m_nUsed) == m_nUsed
                         : std::fwrite(m_Buffer.constData(), 1, size_t(m_nUsed), stdout) == size_t(m_nUsed);
     m_nUsed = 0;
+    if (!ok)
+        m_nErrno = errno;
     return ok || Failed();
 }
 
 bool CLineFileWriter::Failed() {
     if (!m_bFailed) {
         m_bFailed = true;
+        const int error = m_nErrno != 0 ? m_nErrno : errno;
+        QString reason = m_pFile ? m_pFile->errorString() : QString();
+        if ((reason.isEmpty() || reason == QLatin1String("Unknown error")) && error != 0)
+            reason = QString::fromLocal8Bit(std::strerror(error));
         if (m_pFile)
-            Cli::Fail(QStringLiteral("%1: %2").arg(m_strPath, m_pFile->errorString()));
+            Cli::Fail(QStringLiteral("%1: %2").arg(m_strPath, reason));
         else
             Cli::Fail(
                 QStringLiteral("standard output: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));

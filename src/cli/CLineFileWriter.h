@@ -31,6 +31,7 @@ private:
     QByteArray m_Buffer;
     qsizetype m_nUsed = 0;
     bool m_bFailed = false;
+    int m_nErrno = 0; // the system's reason a write failed
     // Stateless: a lone surrogate at the end of one entry stays that entry's.
     QStringEncoder m_Encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
 };

@@ -5,7 +5,9 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <unistd.h>
 
 namespace {
@@ -13,6 +15,17 @@ namespace {
 QByteArray& OutBuffer() {
     static QByteArray buf;
     return buf;
+}
+
+// The first reason a write to standard output failed, 0 while none has.
+int& OutError() {
+    static int error = 0;
+    return error;
+}
+
+void NoteOutError() {
+    if (OutError() == 0)
+        OutError() = errno != 0 ? errno : EIO;
 }
 
 } // namespace
@@ -38,11 +51,25 @@ void OutLine(const QString& text) {
 
 void FlushOut() {
     QByteArray& buf = OutBuffer();
+    errno = 0;
     if (!buf.isEmpty()) {
-        std::fwrite(buf.constData(), 1, size_t(buf.size()), stdout);
+        if (std::fwrite(buf.constData(), 1, size_t(buf.size()), stdout) != size_t(buf.size()))
+            NoteOutError();
         buf.clear();
     }
-    std::fflush(stdout);
+    if (std::fflush(stdout) != 0)
+        NoteOutError();
+}
+
+bool FinishOut(bool report) {
+    FlushOut();
+    if (std::ferror(stdout))
+        NoteOutError();
+    if (OutError() == 0)
+        return true;
+    if (report)
+        std::fprintf(stderr, "lexo: standard output: %s\n", std::strerror(OutError()));
+    return false;
 }
 
 int Fail(const QString& message, int code) {

@@ -29,6 +29,9 @@ void Out(const QString& text);
 void OutLine(const QString& text);
 void OutBytes(const QByteArray& bytes);
 void FlushOut();
+// Flushes standard output; false when any write to it failed, with the
+// system's reason printed when `report` is set.
+bool FinishOut(bool report);
 
 // One line on standard error, prefixed with the program name; returns the
 // given exit code so callers can `return Cli::Fail(...)`.

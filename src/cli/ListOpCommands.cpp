@@ -576,6 +576,10 @@ bool RunStreamed(const CListOp& op, const QStringList& list, const COpParams& pa
         QStringList block = list.mid(op.m_eStream == StreamForward ? done : n - done - size, size);
         progress.Begin(done, size);
         const CListOutcome r = op.m_pfnRewrite(block, params, &progress);
+        if (r.m_bFailed) {
+            Cli::Fail(r.m_strMessage);
+            return false;
+        }
         for (qsizetype i = block.size() - r.m_nAdded; i < block.size(); ++i)
             if (!out.Append(block.at(i)))
                 return false;
@@ -753,6 +757,8 @@ int RunListOp(const CListOp& op, bool onProject, const QStringList& args) {
             CTerminalProgress progress(isQuiet);
             r = op.m_pfnRewrite(list, params, &progress);
         }
+        if (r.m_bFailed)
+            return Cli::Fail(r.m_strMessage);
         if (onProject) {
             if (r.m_bNotify) {
                 doc.SetModifiedFlag(true);

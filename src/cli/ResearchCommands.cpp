@@ -104,12 +104,9 @@ int Research(const QStringList& args) {
     };
     constexpr size_t kSources = CLookupDriver::kSourceCount;
     bool due[kSources];
-    CVariant before[kSources];
-    for (size_t i = 0; i < kSources; ++i) {
+    for (size_t i = 0; i < kSources; ++i)
         due[i] = driver.NeedsSourceLookup(keyword, CLookupDriver::SourceNames()[i],
                                           p.isSet(force) ? 0 : CLookupDriver::kMaxAgeMinutes);
-        before[i] = stamp(i);
-    }
     const bool terminal = isatty(STDERR_FILENO) == 1;
     requests.SetStatusHandler([terminal](const QString& text, const QString&, const QString&) {
         if (terminal)
@@ -118,9 +115,33 @@ int Research(const QStringList& args) {
     const auto finished = [&requests] {
         return requests.PendingRequests().isEmpty() && !requests.IsLookupActive();
     };
+    // A source answered when handling a result wrote its stamp. Stamps of
+    // two lookups may fall in the same second, so the stamps are marked
+    // before each result and the ones still marked afterwards put back.
+    bool answered[kSources] = {};
+    const CVariant mark = CVariant::Text(QStringLiteral("\x01 not stamped"));
     requests.SetResultHandler([&](const QString& tag, const QString& kind, const QString& text,
                                   const QString& headers, bool success) {
+        CGenericTableData& table = doc.m_ResearchTable;
+        CVariant kept[kSources];
+        bool hadColumn[kSources];
+        for (size_t i = 0; i < kSources; ++i) {
+            const QString column = LastCheckColumn(CLookupDriver::SourceNames()[i]);
+            hadColumn[i] = table.FindHeading(column) >= 0;
+            kept[i] = stamp(i);
+            if (hadColumn[i])
+                table.SetCell(row, column, mark);
+        }
         driver.ParseRequestResult(tag, kind, text, headers, success);
+        for (size_t i = 0; i < kSources; ++i) {
+            const QString column = LastCheckColumn(CLookupDriver::SourceNames()[i]);
+            if (!hadColumn[i])
+                answered[i] = answered[i] || table.FindHeading(column) >= 0;
+            else if (stamp(i) == mark)
+                table.SetCell(row, column, kept[i]);
+            else
+                answered[i] = true;
+        }
         if (finished())
             loop.quit();
     });
@@ -149,8 +170,7 @@ int Research(const QStringList& args) {
         QString text = CLookupDriver::SourceNames()[source].toString() + QStringLiteral(": ") + ideas;
         if (!due[source])
             text += QStringLiteral(" (fresh, not looked up)");
-        else if (stamp(source) == before[source] &&
-                 CLookupDriver::SourceNames()[source] != ResearchColumns::kTweetsStamp)
+        else if (!answered[source] && CLookupDriver::SourceNames()[source] != ResearchColumns::kTweetsStamp)
             text += QStringLiteral(" (no answer stored)");
         Cli::OutLine(text);
     };

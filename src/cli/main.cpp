@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     if (args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h") ||
         args.first() == QLatin1String("help")) {
         PrintOverview(commands);
-        return ExitOk;
+        return Cli::FinishOut(true) ? ExitOk : ExitFailed;
     }
     // The longest run of leading words that names a command wins.
     const CliCommand* best = nullptr;
@@ -62,6 +62,6 @@ int main(int argc, char** argv) {
                                 : QStringLiteral("unknown command \"%1\"").arg(args.first()));
     }
     const int rc = best->run(args.mid(bestWords));
-    Cli::FlushOut();
-    return rc;
+    // Output that did not arrive is a failure, whatever the command did.
+    return Cli::FinishOut(rc == ExitOk) ? rc : (rc == ExitOk ? ExitFailed : rc);
 }

@@ -12,4 +12,14 @@ struct CliResult {
     QByteArray err;
 };
 
-CliResult RunLexo(const QString& home, const QStringList& args, const QByteArray& input = QByteArray());
+struct CliRunOptions {
+    // Not empty: standard output goes to this file (e.g. /dev/full) instead.
+    QString stdoutFile;
+    // >= 0: the largest file the program may write, in bytes (a full disk).
+    qint64 fileSizeLimit = -1;
+};
+
+// A program that does not start, does not finish in time or dies from a
+// signal fails the calling test with its standard error and elapsed time.
+CliResult RunLexo(const QString& home, const QStringList& args, const QByteArray& input = QByteArray(),
+                  const CliRunOptions& options = CliRunOptions());

@@ -122,3 +122,45 @@ TEST_F(CliKwdb, ErrorsAndExitCodes) {
     EXPECT_EQ(empty.exitCode, 0);
     EXPECT_EQ(empty.out, "SID,Keyword,Avg Search Volume,Advertiser Competition\n");
 }
+
+// "--force" replaces a database only with a complete new one: when the new
+// one cannot be written (the disk is full), the old file stays as it was.
+TEST_F(CliKwdb, CreateForceKeepsTheOldFileUntilTheNewOneIsWhole) {
+    SetUpDatabase();
+    QFile f(db);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    CliRunOptions full;
+    full.fileSizeLimit = 1024;
+    const CliResult r = RunLexo(home.path(), {"kwdb", "create", db, "--force"}, QByteArray(), full);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.startsWith(("lexo: " + db + ": ").toUtf8())) << r.err.constData();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    f.close();
+    EXPECT_EQ(QDir(home.path()).entryList({"kw.sqlite*"}, QDir::Files), QStringList{"kw.sqlite"});
+    EXPECT_EQ(Run({"kwdb", "count", db}).out, "10\n");
+    // With room it is replaced by an empty one.
+    EXPECT_EQ(Run({"kwdb", "create", db, "--force"}).exitCode, 0);
+    EXPECT_EQ(Run({"kwdb", "count", db}).out, "0\n");
+    EXPECT_EQ(QDir(home.path()).entryList({"kw.sqlite*"}, QDir::Files), QStringList{"kw.sqlite"});
+}
+
+// A keyword longer than 255 characters is stored cut, with its values.
+TEST_F(CliKwdb, ALongKeywordKeepsItsValues) {
+    db = File("kw.sqlite");
+    ASSERT_EQ(Run({"kwdb", "create", db}).exitCode, 0);
+    const QByteArray keyword(300, 'k');
+    QFile csv(File("long.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+    csv.write("Keyword,Avg. monthly searches,Searches: Jan 2024\n" + keyword + ",120,90\nshort,5,4\n");
+    csv.close();
+    ASSERT_EQ(Run({"kwdb", "import", "--quiet", db, File("long.csv")}).exitCode, 0);
+    const CliResult r = Run({"kwdb", "query", db, "--format", "tsv"});
+    const QList<QByteArray> rows = Rows(r);
+    ASSERT_EQ(rows.size(), 2) << r.out.constData();
+    EXPECT_TRUE(rows[0].contains(QByteArray(255, 'k') + "\t120\t")) << rows[0].constData();
+    EXPECT_FALSE(rows[0].contains(QByteArray(256, 'k')));
+    EXPECT_TRUE(rows[0].endsWith("\t90")) << rows[0].constData();
+}

@@ -74,8 +74,11 @@ TEST_F(CliListOps, TextOperations) {
         {{"collapse-spaces"},
          "a first long  line\rthe second  long line\r\n\r\n\nlast",
          "a first long line\nthe second long line\nlast\n"},
-        {{"lowercase"}, "ABC \xc3\x89t\xc3\xa9\n", "abc \xc3\x89t\xc3\xa9\n"},
-        {{"uppercase"}, "abc\xc3\xa9\n", "ABC\xc3\xa9\n"},
+        // Every letter changes case (upper case of \xc3\x9f is SS).
+        {{"lowercase"}, "ABC \xc3\x89t\xc3\xa9\n", "abc \xc3\xa9t\xc3\xa9\n"},
+        {{"uppercase"}, "abc\xc3\xa9 stra\xc3\x9f" "e\n", "ABC\xc3\x89 STRASSE\n"},
+        {{"first-letter"}, "ubicaci\xc3\xb3n \xc3\xa1rbol\n", "Ubicaci\xc3\xb3n \xc3\x81rbol\n"},
+        {{"misspell", "--swapped"}, "aab\n", "aab\naba\n"},
         {{"first-letter"}, "rED sHOES\n", "Red Shoes\n"},
         {{"phrase"}, "[shoes];\n", "\"shoes\"\n"},
         {{"exact"}, " shoes \n", "[shoes]\n"},
@@ -324,4 +327,45 @@ TEST_F(CliListOps, HelpOnEveryCommand) {
         }
     }
     EXPECT_TRUE(Run({"list", "delete-all", "--help"}).out.contains("confirmation"));
+}
+
+// A write that fails part-way (the disk is full) names the file and the
+// system's reason, and leaves no file behind.
+TEST_F(CliListOps, AFailedWriteNamesTheFileAndTheReason) {
+    QByteArray lines;
+    for (int i = 0; i < 2000; ++i)
+        lines += "entry number " + QByteArray::number(i) + "\n";
+    WriteBytes(File("in.txt"), lines);
+    CliRunOptions full;
+    full.fileSizeLimit = 4096;
+    const CliResult r =
+        RunLexo(home.path(), {"text", "dedupe", File("in.txt"), "--out", File("out.txt")}, QByteArray(), full);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, ("lexo: " + File("out.txt") + ": File too large\n").toUtf8());
+    EXPECT_FALSE(QFile::exists(File("out.txt")));
+    EXPECT_EQ(QDir(home.path()).entryList({"out.txt*"}, QDir::Files), QStringList());
+}
+
+// An operation whose result would not fit in memory is refused at once with
+// the size it would have, and the list stays as it was.
+TEST_F(CliListOps, MultiplicationsTooLargeForMemoryAreRefused) {
+    const QByteArray line(20000, 'a');
+    for (const QStringList& op : {QStringList{"misspell"}, QStringList{"recombine"}}) {
+        const QByteArray input = op.first() == "recombine"
+                                     ? QByteArrayList(7, QByteArray(100000, 'w')).join(' ') + "\n"
+                                     : "x\n" + line + "\n";
+        CliResult r = Run(QStringList{"text"} + op, input);
+        EXPECT_EQ(r.exitCode, 1) << op.first().toStdString();
+        EXPECT_TRUE(r.err.startsWith("lexo: This would add ")) << r.err.constData();
+        EXPECT_TRUE(r.err.contains("nothing was changed")) << r.err.constData();
+    }
+    // On a project's list too, which stays as it was.
+    const QString f = File("p.LXWB");
+    ASSERT_EQ(Run({"project", "new", f}).exitCode, 0);
+    ASSERT_EQ(Run({"list", "add", f, "0", "-"}, line + "\n").exitCode, 0);
+    const QByteArray before = ReadBytes(f);
+    const CliResult r = Run({"list", "misspell", f, "0"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.startsWith("lexo: This would add 80002 entries")) << r.err.constData();
+    EXPECT_EQ(ReadBytes(f), before);
 }

@@ -108,3 +108,28 @@ TEST_F(CliProject, SettingsRoundTrip) {
     EXPECT_EQ(Run({"settings", "get", "Service Addresses", "Bing"}).exitCode, 1);
     EXPECT_EQ(Run({"settings", "unset", "Service Addresses", "Bing"}).exitCode, 1);
 }
+
+// Output that cannot be written (a full device) is a failure with the
+// system's reason, never exit 0.
+TEST_F(CliProject, FailedWritesToStandardOutputExitWithTheReason) {
+    const QString f = File("p.LXWB");
+    ASSERT_EQ(Run({"project", "new", f}).exitCode, 0);
+    ASSERT_EQ(Run({"list", "add", f, "0", "-"}, "red shoes\nblue shoes\n").exitCode, 0);
+    ASSERT_EQ(Run({"kwdb", "create", File("kw.sqlite")}).exitCode, 0);
+    ASSERT_EQ(Run({"settings", "set", "Settings", "Run Count", "3", "--int"}).exitCode, 0);
+    QFile words(File("words.txt"));
+    ASSERT_TRUE(words.open(QIODevice::WriteOnly));
+    words.write("b\na\nb\n");
+    words.close();
+    const QList<QStringList> commands = {
+        {"list", "show", f, "0"},          {"settings", "show"},   {"kwdb", "query", File("kw.sqlite")},
+        {"text", "dedupe", File("words.txt")}, {"project", "info", f}, {"--help"},
+    };
+    CliRunOptions full;
+    full.stdoutFile = "/dev/full";
+    for (const QStringList& args : commands) {
+        const CliResult r = RunLexo(home.path(), args, QByteArray(), full);
+        EXPECT_EQ(r.exitCode, 1) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains("No space left on device")) << args.join(' ').toStdString() << ": " << r.err.constData();
+    }
+}

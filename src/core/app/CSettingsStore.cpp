@@ -388,6 +388,130 @@ CModel Parse(const QByteArray& bytes) {
     return model;
 }
 
+// The file as it was with the changes of `after` written in: every line the
+// change does not touch (comments, blank lines, lines that cannot be read,
+// bytes that are not UTF-8) stays byte for byte. A changed value replaces the
+// line that was read for it, a removed key or section loses its lines, new
+// keys follow the last line of their section and new sections come last.
+QByteArray RewriteIni(const QByteArray& bytes, const CModel& after) {
+    if (bytes.isEmpty())
+        return CSettingsStore::FormatIni(after.m_Sections);
+    struct Line {
+        QByteArray raw;
+        QString section; // folded; empty outside a readable section
+        QString key;     // folded; empty: not an entry
+        bool header = false;
+        CSettingsStore::Value value;
+    };
+    QList<Line> lines;
+    QString current;
+    for (qsizetype pos = 0; pos <= bytes.size();) {
+        qsizetype end = bytes.indexOf('\n', pos);
+        const bool last = end < 0;
+        if (last)
+            end = bytes.size();
+        Line line;
+        line.raw = bytes.mid(pos, end - pos);
+        pos = end + 1;
+        if (last && line.raw.isEmpty())
+            break;
+        QString text = QString::fromUtf8(line.raw);
+        if (lines.isEmpty() && text.startsWith(QChar(0xFEFF)))
+            text.remove(0, 1);
+        QStringView v(text);
+        if (v.endsWith(u'\r'))
+            v.chop(1);
+        v = TrimBlanks(v);
+        if (v.startsWith(u'[')) {
+            qsizetype close = v.indexOf(u']');
+            if (close < 0)
+                close = v.size();
+            current = AsciiCase::Lower(UnescapeName(TrimBlanks(v.mid(1, close - 1))));
+            line.header = true;
+        } else if (!v.isEmpty() && !v.startsWith(u';') && !v.startsWith(u'#') && !current.isEmpty()) {
+            const qsizetype eq = v.indexOf(u'=');
+            if (eq >= 0) {
+                line.key = AsciiCase::Lower(UnescapeName(TrimBlanks(v.left(eq))));
+                if (!line.key.isEmpty())
+                    line.value = ParseValue(v.mid(eq + 1));
+            }
+        }
+        line.section = current;
+        lines.append(std::move(line));
+        if (last)
+            break;
+    }
+    const bool endsWithNewline = bytes.endsWith('\n');
+    // Where each key was last read (the value that counts) and where each
+    // section's last block has its last line that is not blank.
+    QHash<QString, qsizetype> lastDefinition, lastLineOfSection;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const Line& l = lines[i];
+        if (l.section.isEmpty())
+            continue;
+        if (!l.key.isEmpty())
+            lastDefinition.insert(l.section + u'\n' + l.key, i);
+        if (!TrimBlanks(QString::fromUtf8(l.raw).trimmed()).isEmpty())
+            lastLineOfSection.insert(l.section, i);
+    }
+    const auto formatted = [](const CSettingsStore::Entry& e) {
+        return (EscapeName(e.key) + QLatin1Char('=') + FormatValue(e.value)).toUtf8();
+    };
+    // New keys of a section the file already has.
+    const auto newKeys = [&](const QString& folded) {
+        QByteArray out;
+        const qsizetype s = after.FindSection(folded);
+        if (s < 0)
+            return out;
+        for (const CSettingsStore::Entry& e : after.m_Sections[s].entries)
+            if (!lastDefinition.contains(folded + u'\n' + AsciiCase::Lower(e.key)))
+                out += formatted(e) + '\n';
+        return out;
+    };
+    QByteArray out;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const Line& l = lines[i];
+        const bool lastLine = i + 1 == lines.size();
+        const qsizetype s = l.section.isEmpty() ? -1 : after.FindSection(l.section);
+        QByteArray text = l.raw;
+        bool keep = true;
+        if (!l.section.isEmpty() && s < 0) {
+            keep = false; // the whole section went
+        } else if (!l.key.isEmpty()) {
+            const qsizetype k = after.FindKey(s, l.key);
+            if (k < 0)
+                keep = false;
+            else if (lastDefinition.value(l.section + u'\n' + l.key) == i &&
+                     !(after.m_Sections[s].entries[k].value == l.value))
+                text = formatted(after.m_Sections[s].entries[k]);
+        }
+        if (keep)
+            out += text + (lastLine && !endsWithNewline ? QByteArray() : QByteArray("\n"));
+        if (s >= 0 && lastLineOfSection.value(l.section, -1) == i) {
+            const QByteArray added = newKeys(l.section);
+            if (!added.isEmpty() && !out.isEmpty() && !out.endsWith('\n'))
+                out += '\n';
+            out += added;
+        }
+    }
+    // Sections the file did not have.
+    for (const CSettingsStore::Section& section : after.m_Sections) {
+        if (lastLineOfSection.contains(AsciiCase::Lower(section.name)))
+            continue;
+        if (!out.isEmpty()) {
+            if (!out.endsWith('\n'))
+                out += '\n';
+            out += '\n';
+        }
+        out += '[' + EscapeName(section.name).toUtf8() + "]\n";
+        for (const CSettingsStore::Entry& e : section.entries)
+            out += formatted(e) + '\n';
+    }
+    while (out.endsWith("\n\n"))
+        out.chop(1);
+    return out;
+}
+
 enum class ReadStatus { Ok, Missing, Failed };
 
 ReadStatus ReadStoreFile(const QString& path, QByteArray& bytes) {
@@ -423,7 +547,7 @@ template <typename Change> bool Modify(Change&& change) {
     CModel model = Parse(bytes);
     if (!change(model))
         return false;
-    const QByteArray data = CSettingsStore::FormatIni(model.m_Sections);
+    const QByteArray data = RewriteIni(bytes, model);
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly))
         return false;

@@ -29,7 +29,8 @@
 // Names escape '\', '=', '[', ']', ';', '#', control characters and edge
 // blanks as \uXXXX. A hand-edited bare value that is not a number or hex is
 // read as a string. Lines that cannot be read are skipped; comments (';' or
-// '#') are read past but not kept when the file is rewritten.
+// '#') are read past. A write changes only the lines of what it changes:
+// every other line stays as it was, byte for byte.
 class CSettingsStore {
 public:
     using Value = std::variant<qint32, QString, QByteArray>;

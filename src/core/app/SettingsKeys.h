@@ -57,7 +57,9 @@ inline constexpr IntKey AddCRChar{kSettings, u"Add CR Char", 0};
 inline constexpr IntKey AddLFChar{kSettings, u"Add LF Char", 0};
 inline constexpr IntKey PreselectChar{kSettings, u"Preselect Char", 3};
 inline constexpr IntKey CharPosition{kSettings, u"Char Position", 3};
-inline constexpr IntKey HttpTimeout{kSettings, u"HTTP Timeout", 180}; // seconds
+inline constexpr IntKey HttpTimeout{kSettings, u"HTTP Timeout", 180}; // seconds, for the whole request
+// Largest page body a request takes, in megabytes; 0 or less: no cap.
+inline constexpr IntKey MaxPageSize{kSettings, u"Max Page Size", 32};
 inline constexpr IntKey MaxSimulHttpConnections{kSettings, u"Max Simul Http Connections", 4};
 inline constexpr StringKey LastKeywordDatabase{kSettings, u"Last Keyword Database", u""};
 inline constexpr IntKey GoogleKwdSort{kSettings, u"Google KWD Sort", 0};

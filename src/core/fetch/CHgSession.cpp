@@ -118,7 +118,8 @@ struct CHgSession::Callbacks {
             if (s->m_Request.IsCancelled())
                 return 0;
             const size_t piece = qMin<size_t>(HttpTransferLimits::kReadSize, n - at);
-            (*s->m_pBody)(QByteArrayView(data + at, qsizetype(piece)));
+            if (!(*s->m_pBody)(QByteArrayView(data + at, qsizetype(piece))))
+                return 0;
         }
         s->Touch();
         return n;
@@ -195,6 +196,11 @@ void CHgSession::SetTimeouts(qint64 connectMs, qint64 sendMs, qint64 receiveMs) 
     m_nReceiveMs = receiveMs;
 }
 
+void CHgSession::SetDeadline(qint64 ms) {
+    m_nDeadlineMs = qMax<qint64>(ms, 0);
+    m_Deadline = Clock::now() + std::chrono::milliseconds(m_nDeadlineMs);
+}
+
 CHgSession::Answer CHgSession::Get(const QByteArray& url, const QList<QByteArray>& headerLines,
                                    const BodySink& onBody) {
     Answer answer;
@@ -245,6 +251,16 @@ CHgSession::Answer CHgSession::Get(const QByteArray& url, const QList<QByteArray
                 break;
             }
             int waitMs = 1000;
+            if (m_nDeadlineMs > 0) {
+                const qint64 left =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(m_Deadline - Clock::now()).count();
+                if (left <= 0) {
+                    ownError = QStringLiteral("The request took longer than %1 seconds")
+                                   .arg((m_nDeadlineMs + 999) / 1000);
+                    break;
+                }
+                waitMs = int(qMin<qint64>(waitMs, left));
+            }
             const qint64 limit =
                 m_Phase == Phase::Send ? m_nSendMs : (m_Phase == Phase::Receive ? m_nReceiveMs : 0);
             if (limit > 0) {

@@ -40,8 +40,8 @@ public:
         QString error;   // when not ok: the client's message, or a time-out
     };
     // Takes the body of a 200 answer, at most HttpTransferLimits::kReadSize
-    // bytes at a time.
-    using BodySink = std::function<void(QByteArrayView piece)>;
+    // bytes at a time; false stops the transfer (the answer fails).
+    using BodySink = std::function<bool(QByteArrayView piece)>;
 
     explicit CHgSession(CHttpGet& request);
     ~CHgSession();
@@ -54,6 +54,9 @@ public:
     // name look-up and the TLS handshake; sending and receiving count from
     // the last bytes that moved.
     void SetTimeouts(qint64 connectMs, qint64 sendMs, qint64 receiveMs);
+    // Milliseconds from now for everything that follows, however busy the
+    // connection; 0 or less: none.
+    void SetDeadline(qint64 ms);
 
     // One GET of an encoded absolute URL with the given header lines. Bodies
     // of answers other than 200 are not read.
@@ -81,6 +84,8 @@ private:
     void* m_pMulti = nullptr;
     qint64 m_nSendMs = 0;
     qint64 m_nReceiveMs = 0;
+    qint64 m_nDeadlineMs = 0;
+    std::chrono::steady_clock::time_point m_Deadline;
     std::array<char, 256> m_ErrorBuffer{}; // CURL_ERROR_SIZE
 
     // State of the GET under way.

@@ -63,7 +63,8 @@ public:
     QString m_strHeaders;
     quint32 m_dwFlags;
     QString m_strUrl;
-    quint32 m_dwTimeout = 0; // milliseconds
+    quint32 m_dwTimeout = 0; // milliseconds, for the whole request, redirects included
+    qint64 m_nMaxBodyBytes = 0; // a longer body fails the request; 0: no cap
     int m_nMsgId = HttpMessages::kRequestDone;
     bool m_bNoRedirect = false;
     QString m_strResponseHeaders; // raw block, lines ending in CR LF

@@ -146,6 +146,8 @@ CHttpGet* CRequestQueue::StartRequest(const QString& url, const QString& tag, co
     request->m_strUrl = url;
     request->m_dwTimeout =
         seconds > 0 ? quint32(qMin<qint64>(seconds * 1000, std::numeric_limits<quint32>::max())) : 0;
+    const qint64 maxMegabytes = CSettingsStore::Get(SettingsKeys::MaxPageSize);
+    request->m_nMaxBodyBytes = maxMegabytes > 0 ? maxMegabytes << 20 : 0;
     request->m_pTargetWnd = this;
     m_Requests.emplace(request, std::move(owned));
 
@@ -217,6 +219,10 @@ void CRequestQueue::OnRequestDone(quint32 nParam, CHttpGet* pRequest, const QStr
 void CRequestQueue::StopAll() {
     m_PendingRequests.clear();
     m_PendingFolded.clear();
+    // Running transfers end at once with an error, so nothing keeps the
+    // window from closing for long.
+    for (const auto& [request, owned] : m_Requests)
+        request->Cancel();
 }
 
 const CHttpThrottle* CRequestQueue::FindThrottle(const QString& host) const {

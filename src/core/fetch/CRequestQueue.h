@@ -78,9 +78,10 @@ public:
     // request) or a stage (kStageBase plus the request id, with its text).
     void OnRequestDone(quint32 nParam, CHttpGet* pRequest, const QString& strStage = QString());
 
-    // Stop All: empties the queue; running requests go on.
+    // Stop All: empties the queue and cancels the running requests, which
+    // complete as failed ("The transfer was cancelled").
     void StopAll();
-    bool CanStopAll() const { return !m_PendingRequests.isEmpty(); }
+    bool CanStopAll() const { return !m_PendingRequests.isEmpty() || !m_Requests.empty(); }
     // True while any started request has not been handled yet.
     bool IsLookupActive() const { return !m_Requests.empty(); }
     qsizetype GetRequestCount() const { return qsizetype(m_Requests.size()); }

@@ -23,10 +23,12 @@ QList<QByteArray> SplitHeaderLines(const QString& lines) {
     return out;
 }
 
+} // namespace
+
 // The value of the first header line that starts with "Location: ", else
 // with "location: " (HTTP/2 names are lower case); no other spelling counts.
 // Only whole header names count, so "Content-Location: " is not taken for it.
-bool FindLocation(const QString& headers, QString& location) {
+bool FindRedirectLocation(const QString& headers, QString& location) {
     for (QStringView marker : {QStringView(u"Location: "), QStringView(u"location: ")}) {
         qsizetype lineStart = 0;
         while (lineStart < headers.size()) {
@@ -47,7 +49,11 @@ bool FindLocation(const QString& headers, QString& location) {
     return false;
 }
 
-} // namespace
+QString ResolveRedirectTarget(const QUrl& current, const QString& location) {
+    // A relative location is resolved as a browser resolves it.
+    const QUrl target(location.trimmed(), QUrl::TolerantMode);
+    return target.isRelative() ? current.resolved(target).toString(QUrl::FullyEncoded) : location.trimmed();
+}
 
 bool InitHttpTransfer() {
     static const bool initialised = [] { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
@@ -66,6 +72,8 @@ void HttpTransfer(CHttpGet& request) {
     request.m_pSession = &session;
     const qint64 phaseMs = request.m_dwTimeout / 3;
     session.SetTimeouts(phaseMs, phaseMs, phaseMs);
+    session.SetDeadline(request.m_dwTimeout);
+    const qint64 maxBody = request.m_nMaxBodyBytes;
 
     int redirects = 0;
     for (;;) {
@@ -88,7 +96,14 @@ void HttpTransfer(CHttpGet& request) {
         int codePage = 0;
         QByteArray pending;
         bool bodyStarted = false;
+        bool tooLarge = false;
+        qint64 bodyBytes = 0;
         const CHgSession::BodySink onBody = [&](QByteArrayView piece) {
+            bodyBytes += piece.size();
+            if (maxBody > 0 && bodyBytes > maxBody) {
+                tooLarge = true;
+                return false;
+            }
             if (!bodyStarted) {
                 bodyStarted = true;
                 request.m_strResponseHeaders = session.ResponseHeaders();
@@ -96,14 +111,25 @@ void HttpTransfer(CHttpGet& request) {
                 // Room for the text at once (never more characters than
                 // bytes), within reason whatever the server announces.
                 const qint64 announced = session.ContentLength();
+                if (maxBody > 0 && announced > maxBody) {
+                    tooLarge = true;
+                    return false;
+                }
                 if (announced > 0)
                     request.m_strText.reserve(request.m_strText.size() + qMin(announced, kMaxReservedChars));
             }
             AppendDecodedChunk(codePage, QByteArray::fromRawData(piece.data(), piece.size()),
                                request.m_strText, &pending);
             CRequestQueue::SendProgress(request);
+            return true;
         };
         const CHgSession::Answer answer = session.Get(parsed.toEncoded(), headerLines, onBody);
+        if (tooLarge) {
+            request.m_strResponseHeaders = session.ResponseHeaders();
+            request.m_strText = QString(); // gives the memory back at once
+            request.m_strError = QStringLiteral("Page too large");
+            break;
+        }
         if (bodyStarted)
             FlushPendingBytes(codePage, pending, request.m_strText);
         if (!answer.ok) {
@@ -119,14 +145,11 @@ void HttpTransfer(CHttpGet& request) {
         }
         if (status == 301 || status == 302 || status == 303) {
             QString location;
-            if (!FindLocation(answer.headers, location)) {
+            if (!FindRedirectLocation(answer.headers, location)) {
                 request.m_strError = QStringLiteral("Site redirects with no new location");
                 break;
             }
-            // A relative location is resolved as a browser resolves it.
-            const QUrl target(location.trimmed(), QUrl::TolerantMode);
-            const QString next = target.isRelative() ? parsed.resolved(target).toString(QUrl::FullyEncoded)
-                                                     : location.trimmed();
+            const QString next = ResolveRedirectTarget(parsed, location);
             if (AsciiCase::Equal(location, url) || AsciiCase::Equal(next, url)) {
                 request.m_strError = QStringLiteral("Site redirects to same location");
                 break;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+#include <QUrl>
 #include <QtGlobal>
 
 class CHttpGet;
@@ -17,6 +19,13 @@ inline constexpr int kMaxErrorLength = 1024;
 // Most characters set aside for a page before it arrives.
 inline constexpr qint64 kMaxReservedChars = qint64(32) << 20;
 } // namespace HttpTransferLimits
+
+// The value of the first header line that starts with "Location: ", else
+// with "location: "; false when there is none.
+bool FindRedirectLocation(const QString& headers, QString& location);
+// Where a redirect from `current` to `location` leads: a relative location
+// resolved against the current address, an absolute one as it stands.
+QString ResolveRedirectTarget(const QUrl& current, const QString& location);
 
 // The HTTP client's process-wide set-up; idempotent. The queue calls it
 // before it starts any worker. False when the network layer cannot start.

@@ -12,6 +12,9 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QStringDecoder>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <optional>
 #include <sqlite3.h>
 
@@ -74,28 +77,40 @@ void CKeywordDatabase::ReloadColumns() {
 
 // ---- Opening and creating ----
 
-bool CKeywordDatabase::CreateKeywordDatabase(const QString& path, const QString& dataSourceName) {
+bool CKeywordDatabase::CreateKeywordDatabase(const QString& finalPath, const QString& dataSourceName) {
     CloseKeywordDatabase(*this);
-    const QFileInfo fi(path);
-    if (fi.exists() && !fi.isDir()) {
-        QFile::remove(path);
-        // A journal left beside the old file would be played into the new one.
+    const QFileInfo fi(finalPath);
+    // An existing file is replaced only by a complete new one, made beside it.
+    const bool replacing = fi.exists() && !fi.isDir();
+    const QString path = replacing ? finalPath + QStringLiteral(".new") : finalPath;
+    const auto removeWithJournals = [](const QString& file) {
+        QFile::remove(file);
+        // A journal left beside a file would be played into the next one there.
         for (const char* suffix : {"-journal", "-wal", "-shm"})
-            QFile::remove(path + QLatin1String(suffix));
-    }
+            QFile::remove(file + QLatin1String(suffix));
+    };
+    if (replacing)
+        removeWithJournals(path);
+    const auto failed = [&] {
+        if (replacing) {
+            CloseKeywordDatabase(*this);
+            removeWithJournals(path);
+        }
+        return false;
+    };
     QString message;
     if (CreateAccessFile(path, &message) != KwdbStatus::Ok) {
         m_strLastError = message;
-        return false;
+        return failed();
     }
     if (AddDataSource(path, dataSourceName, QStringLiteral("Data Source For Keyword Database"), false, false,
                       &message) != KwdbStatus::Ok) {
         m_strLastError = message;
-        return false;
+        return failed();
     }
     if (OpenDataSource(&m_Database, dataSourceName, QString(), QString(), false, false) != KwdbStatus::Ok) {
         m_strLastError = m_Database.ErrorText();
-        return false;
+        return failed();
     }
     bool ok = m_Database.Exec(QStringLiteral("BEGIN")) == SQLITE_OK;
     for (const char16_t* statement : kSchema)
@@ -106,9 +121,18 @@ bool CKeywordDatabase::CreateKeywordDatabase(const QString& path, const QString&
         if (m_Database.InTransaction())
             m_Database.Exec(QStringLiteral("ROLLBACK"));
         CloseKeywordDatabase(*this);
-        return false;
+        return failed();
     }
-    return OpenKeywordDatabase(path, dataSourceName);
+    if (replacing) {
+        CloseKeywordDatabase(*this);
+        if (std::rename(QFile::encodeName(path).constData(), QFile::encodeName(finalPath).constData()) != 0) {
+            m_strLastError = QString::fromLocal8Bit(std::strerror(errno));
+            return failed();
+        }
+        for (const char* suffix : {"-journal", "-wal", "-shm"})
+            QFile::remove(finalPath + QLatin1String(suffix));
+    }
+    return OpenKeywordDatabase(finalPath, dataSourceName);
 }
 
 bool CKeywordDatabase::OpenKeywordDatabase(const QString& path, const QString& dataSourceName) {
@@ -469,8 +493,9 @@ bool CKeywordDatabase::ApplyFilter() {
     if (AsciiCase::Equal(m_strFilter, u"all keywords")) {
         m_strWhere.clear();
     } else if (m_strFilter.contains(QLatin1String("SQL:"), Qt::CaseInsensitive)) {
+        // Only the marker goes: a search may hold "SQL:" in its text.
         QString condition = m_strFilter;
-        condition.remove(QStringLiteral("SQL:"));
+        condition.remove(condition.indexOf(QLatin1String("SQL:"), 0, Qt::CaseInsensitive), 4);
         // A cancelled prompt keeps the condition shown before.
         if (ExpandQueryTemplate(condition))
             m_strWhere = condition;

@@ -98,7 +98,11 @@ bool CKeywordImporter::EnsureColumn(Target& t, const QString& type) {
     if (Known(t))
         return true;
     if (!m_Db.AddColumnIfMissing(t.name, type)) {
-        Check(sqlite3_extended_errcode(m_Db.m_Database.Handle()));
+        // Every row would lose this column's value: the whole file fails
+        // (at SQLite's column limit, for one).
+        m_bFailed = true;
+        m_strError = QStringLiteral("column \"%1\" could not be added: %2")
+                         .arg(t.name, QString::fromUtf8(sqlite3_errmsg(m_Db.m_Database.Handle())));
         return false;
     }
     m_bColumnsChanged = true;
@@ -220,6 +224,8 @@ bool CKeywordImporter::ImportRow(const QList<QStringView>& values) {
             seg.Start(plain ? v : QStringView(), m_Targets.size());
             if (!plain)
                 seg.keyword = CleanImportKeyword(v.toString());
+            // The row is stored under the cut keyword: its values go there too.
+            seg.keyword.truncate(255);
             if (m_bGather && !seg.keyword.isEmpty() && seg.keyword.size() <= 255)
                 seg.gathered = true;
             else if (m_Db.SetKeywordValue(seg.keyword, KwdbColumns::Keyword, seg.keyword))

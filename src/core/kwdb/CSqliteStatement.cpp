@@ -46,8 +46,20 @@ void CSqliteStatement::BindDouble(int index, double value) {
 }
 
 void CSqliteStatement::BindText(int index, const QString& value) {
-    // The engine copies the text, so the QString need not outlive the call.
-    sqlite3_bind_text16(m_pStmt, index, value.utf16(), int(value.size() * 2), SQLITE_TRANSIENT);
+    // As UTF-8, with a lone surrogate made a replacement character: the
+    // engine's own UTF-16 reading would pair it with the next character.
+    // The engine copies the text, so it need not outlive the call.
+    QString text = value;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            text[i] = QChar::ReplacementCharacter;
+    }
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_bind_text(m_pStmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
 void CSqliteStatement::Bind(int index, const CDbValue& value) {

@@ -191,7 +191,11 @@ PlannerColumn ClassifyPlannerHeader(const QString& header, QString& monthColumn)
     constexpr QStringView prefix = u"Searches:";
     if (header.size() > prefix.size() && AsciiCase::Equal(QStringView(header).left(prefix.size()), prefix)) {
         const QStringList parts = header.mid(prefix.size()).split(u' ', Qt::SkipEmptyParts);
-        if (parts.size() == 2 && parts[1].size() == 4 && IsAllDigits(parts[1])) {
+        // Only a plausible year makes a month column: each one is a column
+        // of the table, and SQLite allows only so many.
+        const int year = parts.size() == 2 ? parts[1].toInt() : 0;
+        if (parts.size() == 2 && parts[1].size() == 4 && IsAllDigits(parts[1]) && year >= kFirstMonthColumnYear &&
+            year <= QDate::currentDate().year() + 1) {
             const QString month = DatabaseMonthName(parts[0], true);
             if (!month.isEmpty()) {
                 monthColumn = month + u' ' + parts[1];

@@ -46,7 +46,9 @@ QString MonthColumnFromHeader(const QString& header, const QString& year);
 // the old canonical columns.
 enum class PlannerColumn { None, Month, IndexedCompetition, BidLow, BidHigh };
 // For PlannerColumn::Month, `monthColumn` receives e.g. "October 2020" for
-// "Searches: Oct 2020"; a month that cannot be read gives None.
+// "Searches: Oct 2020"; a month that cannot be read, or a year before 1990 or
+// after next year, gives None.
+inline constexpr int kFirstMonthColumnYear = 1990;
 PlannerColumn ClassifyPlannerHeader(const QString& header, QString& monthColumn);
 
 // The keyword column's cleaning: '"[' to '[', ']"' to ']', '""' removed.

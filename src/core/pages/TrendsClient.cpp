@@ -7,6 +7,7 @@
 #include "util/DateText.h"
 
 #include <QDateTime>
+#include <QUrl>
 
 namespace {
 
@@ -117,7 +118,8 @@ QString TrendsSignature(double secondsSinceEpoch) {
 QString TrendsRequestUrl(const QString& serviceAddress, QStringView query, const QString& region,
                          const CDateValue& date, int count, double secondsSinceEpoch) {
     QString url = serviceAddress + query.toString();
-    url.replace(QStringLiteral("{region}"), region);
+    // One query value: "&", "#" or "=" in it must not rewrite the query.
+    url.replace(QStringLiteral("{region}"), QString::fromLatin1(QUrl::toPercentEncoding(region)));
     url.replace(QStringLiteral("{num}"), QString::asprintf("%d", count));
     url.replace(QStringLiteral("{date}"), TrendsDayText(date));
     return url + TrendsSignature(secondsSinceEpoch);
@@ -152,7 +154,12 @@ QString NoTrendsServiceMessage() {
 
 QString TrendsListFromAnswer(const QString& text) {
     const qsizetype at = text.indexOf(kListMarker);
-    return at < 0 ? QString() : text.mid(at + kListMarker.size());
+    if (at < 0)
+        return QString();
+    const qsizetype start = at + kListMarker.size();
+    // The rest of the page after the list is not kept.
+    const qsizetype end = text.indexOf(QLatin1String("</pre>"), start, Qt::CaseInsensitive);
+    return text.mid(start, end < 0 ? -1 : end - start);
 }
 
 bool StoreTrendsResponse(COrmondDoc& doc, const QString& tag, const QString& kind, const QString& text) {

@@ -96,8 +96,9 @@ QString NoTrendsServiceMessage();
 
 // ---- the answer ----
 
-// The list part of an answer: the text after the first "<pre>\n", or empty
-// text when it has none (a failed request stores empty text too).
+// The list part of an answer: the text after the first "<pre>\n" up to the
+// next "</pre>" (any case), or empty text when it has none (a failed request
+// stores empty text too).
 QString TrendsListFromAnswer(const QString& text);
 
 // Stores an answer of the kind "trends" or "ghs" in the project's cache of

@@ -29,7 +29,7 @@ void ReadList(CArchiveReader& ar, QStringList& list) {
     if (!ar.ReadU32(n))
         return;
     // Each string takes at least one byte.
-    list.reserve(qsizetype(qMin<qint64>(n, ar.BytesLeft())));
+    list.reserve(ar.ReserveFor(n, 1));
     for (quint32 i = 0; i < n; ++i) {
         QString s;
         if (!ar.ReadString(s))

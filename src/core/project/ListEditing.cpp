@@ -106,13 +106,15 @@ CListOutcome AddKeywordsFromText(QStringView text, QStringList& list, QStringVie
 }
 
 QString DecodeTextBytes(const QByteArray& bytes) {
-    if (bytes.size() >= 2 && uchar(bytes[0]) == 0xFF && uchar(bytes[1]) == 0xFE) {
+    const bool little = bytes.size() >= 2 && uchar(bytes[0]) == 0xFF && uchar(bytes[1]) == 0xFE;
+    const bool big = bytes.size() >= 2 && uchar(bytes[0]) == 0xFE && uchar(bytes[1]) == 0xFF;
+    if (little || big) {
         const qsizetype n = (bytes.size() - 2) / 2; // an odd last byte is no character
         QString out(n, Qt::Uninitialized);
         const uchar* src = reinterpret_cast<const uchar*>(bytes.constData()) + 2;
         QChar* dst = out.data();
         for (qsizetype i = 0; i < n; ++i)
-            dst[i] = QChar(qFromLittleEndian<quint16>(src + 2 * i));
+            dst[i] = QChar(little ? qFromLittleEndian<quint16>(src + 2 * i) : qFromBigEndian<quint16>(src + 2 * i));
         return out;
     }
     const bool utf8Bom = bytes.startsWith("\xEF\xBB\xBF");

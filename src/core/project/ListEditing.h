@@ -41,7 +41,8 @@ CListOutcome AddKeywordsFromText(QStringView text, QStringList& list,
 // m_bFailed when the file could not be opened (the notify rule still holds).
 CListOutcome ImportKeywords(const QString& path, QStringList& list, IProgressSink* sink = nullptr);
 
-// Reads a whole text file: UTF-16LE after an FF FE byte-order mark,
+// Reads a whole text file: UTF-16LE after an FF FE byte-order mark, UTF-16BE
+// after FE FF,
 // otherwise UTF-8 (a UTF-8 byte-order mark is dropped), or Windows-1252 when
 // the bytes are not valid UTF-8. Returns the number of characters read, 0 when
 // the file cannot be opened.

@@ -8,6 +8,7 @@
 #include "util/AsciiCase.h"
 #include "util/IProgressSink.h"
 
+#include <QSet>
 #include <QStringMatcher>
 
 #include <algorithm>
@@ -30,6 +31,34 @@ bool IsAsciiLetter(char16_t c) {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
 
+// Within the first 256 characters, each word's first letter in title case
+// and the rest in lower case (every letter, with the full case mappings);
+// the remaining characters as they are.
+QString FirstLetters(const QString& e) {
+    const qsizetype head = std::min<qsizetype>(e.size(), 256);
+    QString result;
+    result.reserve(e.size());
+    bool first = true;
+    for (qsizetype i = 0; i < head;) {
+        char32_t cp = e.at(i).unicode();
+        qsizetype len = 1;
+        if (QChar::isHighSurrogate(cp) && i + 1 < head && e.at(i + 1).isLowSurrogate()) {
+            cp = QChar::surrogateToUcs4(e.at(i), e.at(i + 1));
+            len = 2;
+        }
+        if (first) {
+            // Title case: the digraph letters take their own upper-lower form.
+            const char32_t title = QChar::toTitleCase(cp);
+            result += QString::fromUcs4(&title, 1);
+        } else
+            result += e.mid(i, len).toLower();
+        first = cp == u' ';
+        i += len;
+    }
+    result += QStringView(e).mid(head);
+    return result;
+}
+
 // Stable order of the indices 0..n-1 by a small integer key, in one pass.
 std::vector<qsizetype> CountingOrder(const std::vector<int>& keys, int maxKey, bool ascending) {
     std::vector<qsizetype> start(size_t(maxKey) + 2, 0);
@@ -42,7 +71,122 @@ std::vector<qsizetype> CountingOrder(const std::vector<int>& keys, int maxKey, b
     return order;
 }
 
+// The refusal of an operation that would not fit: nothing changes.
+CListOutcome Refused(const QStringList& list, const CListEstimate& estimate) {
+    CListOutcome out;
+    out.m_nSize = list.size();
+    out.m_bFailed = true;
+    out.m_strMessage = estimate.Describe();
+    return out;
+}
+
+double Factorial(qsizetype n) {
+    double f = 1;
+    for (qsizetype i = 2; i <= n; ++i)
+        f *= double(i);
+    return f;
+}
+
 } // namespace
+
+QString CListEstimate::Describe() const {
+    const QString size = Bytes() >= 1024.0 * 1024 * 1024
+                             ? QStringLiteral("%1 GB").arg(Bytes() / (1024.0 * 1024 * 1024), 0, 'f', 1)
+                             : QStringLiteral("%1 MB").arg(qint64(Bytes() / (1024.0 * 1024)) + 1);
+    const QString what = QStringLiteral("This would add %1 entries (about %2)")
+                             .arg(QString::number(m_fEntries, 'f', 0), size);
+    if (Fits())
+        return what + QLatin1Char('.');
+    return what + QStringLiteral(", more than the list can hold (%1 MB); nothing was changed.")
+                      .arg(kMaxListOutputBytes >> 20);
+}
+
+CListEstimate EstimateMisspellings(const QStringList& list, int kinds) {
+    CListEstimate e;
+    for (const QString& s : list) {
+        const qsizetype n = s.size();
+        double letters = 0, swappable = 0, qwerty = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            const QChar c = s.at(i);
+            if (!c.isLetter() && !c.isDigit())
+                continue;
+            // Within a run of one letter, dropping or doubling any of them
+            // gives the same text, and swapping two of them none.
+            if (i == 0 || s.at(i - 1) != c)
+                ++letters;
+            if (i + 1 < n && s.at(i + 1) != c)
+                ++swappable;
+            if (IsAsciiLetter(c.unicode()))
+                qwerty += double(QwertyNeighbours[AsciiCase::Fold(c.unicode()) - u'a'].size() - 1);
+        }
+        const double len = double(n);
+        if ((kinds & MisspellMissing) && n > 1) {
+            e.m_fEntries += letters;
+            e.m_fChars += letters * (len - 1);
+        }
+        if (kinds & MisspellSwapped) {
+            e.m_fEntries += swappable;
+            e.m_fChars += swappable * len;
+        }
+        if (kinds & MisspellDuplicate) {
+            e.m_fEntries += letters;
+            e.m_fChars += letters * (len + 1);
+        }
+        if (kinds & MisspellQwerty) {
+            e.m_fEntries += qwerty;
+            e.m_fChars += qwerty * len;
+        }
+    }
+    return e;
+}
+
+CListEstimate EstimateRecombine(const QStringList& list) {
+    CListEstimate e;
+    QStringList words;
+    for (const QString& s : list) {
+        words.clear();
+        const QStringView trimmed = QStringView(s).trimmed();
+        SplitText(trimmed, words, kRecombineDelimiters);
+        if (words.size() > 7)
+            continue;
+        const double orderings = words.isEmpty() ? 0 : Factorial(words.size());
+        e.m_fEntries += orderings;
+        e.m_fChars += orderings * double(trimmed.size());
+    }
+    return e;
+}
+
+CListEstimate EstimateAppendWords(const QStringList& list, QStringView text) {
+    CListEstimate e;
+    const QStringList words = SplitTerms(text);
+    double listChars = 0, wordChars = 0;
+    for (const QString& s : list)
+        listChars += double(s.size());
+    for (const QString& w : words)
+        wordChars += double(w.size());
+    e.m_fEntries = double(list.size()) * double(words.size());
+    e.m_fChars = listChars * double(words.size()) + wordChars * double(list.size());
+    return e;
+}
+
+CListEstimate EstimateMultiplyByReplace(const QStringList& list, QStringView find, QStringView with) {
+    CListEstimate e;
+    if (find.isEmpty() || with.isEmpty())
+        return e;
+    const QStringMatcher matcher(find.toString());
+    const double growth = double(with.size()) - double(find.size());
+    for (const QString& s : list) {
+        double hits = 0;
+        for (qsizetype at = matcher.indexIn(QStringView(s)); at >= 0;
+             at = matcher.indexIn(QStringView(s), at + find.size()))
+            ++hits;
+        if (hits > 0) {
+            e.m_fEntries += 1;
+            e.m_fChars += double(s.size()) + hits * growth;
+        }
+    }
+    return e;
+}
 
 CListOutcome ChangeCase(QStringList& list, int change, IProgressSink* sink) {
     CListOutcome out;
@@ -50,25 +194,14 @@ CListOutcome ChangeCase(QStringList& list, int change, IProgressSink* sink) {
         list, QStringLiteral("Changing Case..."), sink, false, out, [&](const QString& e, QString& result) {
             switch (change) {
             case CaseLower:
-                result = AsciiCase::Lower(e);
+                result = e.toLower();
                 return true;
-            case CaseUpper: {
-                result = e;
-                QChar* p = result.data();
-                for (qsizetype i = 0; i < result.size(); ++i)
-                    p[i] = QChar(Upper(p[i].unicode()));
+            case CaseUpper:
+                result = e.toUpper();
                 return true;
-            }
-            case CaseFirstLetters: {
-                result = e;
-                QChar* p = result.data();
-                const qsizetype head = std::min<qsizetype>(result.size(), 256);
-                for (qsizetype i = 0; i < head; ++i) {
-                    const bool first = i == 0 || p[i - 1] == u' ';
-                    p[i] = QChar(first ? Upper(p[i].unicode()) : AsciiCase::Fold(p[i].unicode()));
-                }
+            case CaseFirstLetters:
+                result = FirstLetters(e);
                 return true;
-            }
             default:
                 return false;
             }
@@ -174,6 +307,8 @@ CListOutcome MultiplyByReplace(QStringList& list, QStringView find, QStringView 
     out.m_nSize = list.size();
     if (find.isEmpty() || with.isEmpty())
         return out;
+    if (const CListEstimate e = EstimateMultiplyByReplace(list, find, with); !e.Fits())
+        return Refused(list, e);
     const QStringMatcher matcher(find.toString());
     const qsizetype n = list.size();
     QStringList added;
@@ -203,6 +338,8 @@ CListOutcome AppendWords(QStringList& list, QStringView text, int position, bool
     const qsizetype n = list.size();
     if (n == 0 || words.isEmpty() || (position != PositionStart && position != PositionEnd))
         return out;
+    if (const CListEstimate e = EstimateAppendWords(list, text); !e.Fits())
+        return Refused(list, e);
     QStringList added;
     added.reserve(n * words.size());
     qsizetype first = n; // lowest index walked
@@ -261,41 +398,47 @@ CListOutcome SortList(QStringList& list, int column, bool ascending) {
 
 namespace {
 
-// The misspellings of one entry, in the order they are added. Each variant
-// is written once into a string of its final length.
+// The misspellings of one entry, in the order they first arise: never the
+// entry itself (two equal letters swapped), never the same text twice.
 void AppendMisspellings(const QString& s, int kinds, QStringList& added) {
     const qsizetype n = s.size();
     const QChar* src = s.constData();
-    auto variant = [&](qsizetype len) {
-        added.append(QString(len, Qt::Uninitialized));
-        return added.last().data();
+    QSet<QString> seen{s};
+    QString v;
+    auto add = [&] {
+        if (!seen.contains(v)) {
+            seen.insert(v);
+            added.append(v);
+        }
     };
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = src[i];
         if (!c.isLetter() && !c.isDigit())
             continue;
         if ((kinds & MisspellMissing) && n > 1) {
-            QChar* v = variant(n - 1);
-            std::copy(src, src + i, v);
-            std::copy(src + i + 1, src + n, v + i);
+            v = QString(n - 1, Qt::Uninitialized);
+            std::copy(src, src + i, v.data());
+            std::copy(src + i + 1, src + n, v.data() + i);
+            add();
         }
-        if ((kinds & MisspellSwapped) && i + 1 < n) {
-            QChar* v = variant(n);
-            std::copy(src, src + n, v);
-            std::swap(v[i], v[i + 1]);
+        if ((kinds & MisspellSwapped) && i + 1 < n && src[i] != src[i + 1]) {
+            v = s;
+            std::swap(v.data()[i], v.data()[i + 1]);
+            add();
         }
         if (kinds & MisspellDuplicate) {
-            QChar* v = variant(n + 1);
-            std::copy(src, src + i + 1, v);
-            std::copy(src + i, src + n, v + i + 1);
+            v = QString(n + 1, Qt::Uninitialized);
+            std::copy(src, src + i + 1, v.data());
+            std::copy(src + i, src + n, v.data() + i + 1);
+            add();
         }
         if ((kinds & MisspellQwerty) && IsAsciiLetter(c.unicode())) {
             const bool upper = c.unicode() <= u'Z';
             const QStringView row = QwertyNeighbours[AsciiCase::Fold(c.unicode()) - u'a'];
             for (qsizetype k = 1; k < row.size(); ++k) {
-                QChar* v = variant(n);
-                std::copy(src, src + n, v);
-                v[i] = QChar(upper ? Upper(row[k].unicode()) : row[k].unicode());
+                v = s;
+                v.data()[i] = QChar(upper ? Upper(row[k].unicode()) : row[k].unicode());
+                add();
             }
         }
     }
@@ -304,6 +447,8 @@ void AppendMisspellings(const QString& s, int kinds, QStringList& added) {
 } // namespace
 
 CListOutcome GenerateMisspellings(QStringList& list, int kinds, IProgressSink* sink) {
+    if (const CListEstimate e = EstimateMisspellings(list, kinds); !e.Fits())
+        return Refused(list, e);
     CListOutcome out;
     const qsizetype n = list.size();
     CProgressTicker ticker(sink, n, QStringLiteral("Creating Misspelled Words..."));
@@ -323,6 +468,8 @@ CListOutcome GenerateMisspellings(QStringList& list, int kinds, IProgressSink* s
 }
 
 CListOutcome RecombineWords(QStringList& list, IProgressSink* sink) {
+    if (const CListEstimate e = EstimateRecombine(list); !e.Fits())
+        return Refused(list, e);
     CListOutcome out;
     const QStringList before = list;
     const qsizetype n = list.size();

@@ -34,9 +34,28 @@ inline constexpr QStringView QwertyNeighbours[26] = {
     u"vcbfg",   u"wqe23as", u"xzcsd",   u"ytu67gh", u"zxas",
 };
 
-// Lower or upper case of A-Z/a-z, or first letters (within the first 256
-// characters: upper after a space or at the start, lower elsewhere).
-// "Changing Case...". Notifies with a snapshot.
+// What a multiplying operation would add, counted before it starts, so that
+// one that cannot fit in memory is refused instead of ending the program.
+struct CListEstimate {
+    double m_fEntries = 0; // entries added, at most
+    double m_fChars = 0;   // UTF-16 code units in them, at most
+    // Bytes the new entries take, each string's bookkeeping included.
+    double Bytes() const { return m_fChars * 2 + m_fEntries * 64; }
+    bool Fits() const { return Bytes() <= double(kMaxListOutputBytes); }
+    // "This would add N entries (about M MB), ..." for a refusal, or a
+    // confirmation that names the figure.
+    QString Describe() const;
+    static constexpr qint64 kMaxListOutputBytes = qint64(1) << 30;
+};
+CListEstimate EstimateMisspellings(const QStringList& list, int kinds);
+CListEstimate EstimateRecombine(const QStringList& list);
+CListEstimate EstimateAppendWords(const QStringList& list, QStringView text);
+CListEstimate EstimateMultiplyByReplace(const QStringList& list, QStringView find, QStringView with);
+
+// Lower or upper case of every letter (full case mappings: upper "ß" is
+// "SS"), or first letters (within the first 256 characters: title case after
+// a space or at the start, lower elsewhere). Comparisons and sorting still
+// fold A-Z only. "Changing Case...". Notifies with a snapshot.
 CListOutcome ChangeCase(QStringList& list, int change, IProgressSink* sink = nullptr);
 // Trims CR, LF, tab, space, double quote, [ ] ; ' and ` from both ends of
 // every entry and puts it between `open` and `close` ("Wrapping Data...").
@@ -71,8 +90,10 @@ CListOutcome AppendWords(QStringList& list, QStringView text, int position, bool
 CListOutcome SortList(QStringList& list, int column, bool ascending);
 
 // Appends the chosen misspellings of every entry the list had before
-// ("Creating Misspelled Words..."). `kinds` is a set of MisspellKind flags.
-// Notifies with a snapshot.
+// ("Creating Misspelled Words..."), each entry's in the order they first
+// arise, without the entry itself and without repeats. `kinds` is a set of
+// MisspellKind flags. Refused, with the estimate in the message, when the
+// result would not fit in memory. Notifies with a snapshot.
 CListOutcome GenerateMisspellings(QStringList& list, int kinds, IProgressSink* sink = nullptr);
 // Replaces every entry of at most 7 words (split at space . : ;) by all
 // orderings of its words, appended at the end of the list; longer entries

@@ -9,6 +9,8 @@
 #include "research/SearchQueries.h"
 #include "util/CDateValue.h"
 
+#include <QUrl>
+
 namespace {
 
 constexpr auto AsWritten = CMarkerFinder::AsWritten;
@@ -124,10 +126,14 @@ QString AmazonDepartmentUrl(const QString& link, const QString& region) {
         Markers::RemoveAll(path, u"&sort=salesrank");
         return AmazonSiteRoot(region) + path;
     }
-    // A fetched page chooses this address: only web addresses are followed.
-    if (link.startsWith(u"http://", Qt::CaseInsensitive) || link.startsWith(u"https://", Qt::CaseInsensitive))
-        return link;
-    return QString();
+    // A fetched page chooses this address: only web addresses on the
+    // service's own host are followed.
+    if (!link.startsWith(u"http://", Qt::CaseInsensitive) && !link.startsWith(u"https://", Qt::CaseInsensitive))
+        return QString();
+    const QString host = QUrl(link).host();
+    return !host.isEmpty() && host.compare(QUrl(AmazonSiteRoot(region)).host(), Qt::CaseInsensitive) == 0
+               ? link
+               : QString();
 }
 
 AmazonPageOutcome HandleAmazonSearchPage(COrmondDoc& doc, IRequestQueue& queue, const QString& keyword,

@@ -44,6 +44,12 @@ public:
     bool ReadObjectHeader(const char* expectedClass, ObjectKind& kind);
 
     qint64 BytesLeft() const { return m_nSize - m_nPos; }
+    // How many items to reserve for a count read from the file: never more
+    // than the rest of the file could hold, and never more than a small cap,
+    // since a record may end the list early and keep the reservation.
+    qsizetype ReserveFor(quint32 count, qint64 minItemBytes) const {
+        return qsizetype(qMin<qint64>(qMin<qint64>(count, BytesLeft() / minItemBytes), 256));
+    }
     bool Failed() const { return m_bFailed; }
     // Marks the archive as failed from here on.
     void Fail() { m_bFailed = true; }

@@ -163,13 +163,13 @@ bool CGenericDataRow::Read(CArchiveReader& ar) {
     if (!ar.ReadU32(n))
         return false;
     // A cell record takes at least four bytes.
-    m_cells.reserve(qsizetype(qMin<qint64>(n, ar.BytesLeft() / 4)));
+    m_cells.reserve(ar.ReserveFor(n, 4));
     for (quint32 i = 0; i < n; ++i) {
         CArchiveReader::ObjectKind kind;
         if (!ar.ReadObjectHeader(kCellClass, kind))
             return false;
         if (kind == CArchiveReader::ObjectKind::Null) {
-            m_cells.clear();
+            m_cells = QList<CGenericData>(); // gives the reservation back too
             return true;
         }
         CGenericData cell;

@@ -15,7 +15,7 @@ bool CGenericHeadings::Read(CArchiveReader& ar) {
     if (!ar.ReadCount(n))
         return false;
     // Each name takes at least one byte.
-    reserve(qsizetype(qMin<qint64>(n, ar.BytesLeft())));
+    reserve(ar.ReserveFor(n, 1));
     for (quint32 i = 0; i < n; ++i) {
         QString s;
         if (!ar.ReadString(s))

@@ -149,13 +149,13 @@ bool CGenericTableData::Read(CArchiveReader& ar) {
     if (!ar.ReadU32(n))
         return false;
     // A row record takes at least six bytes.
-    m_items.reserve(qsizetype(qMin<qint64>(n, ar.BytesLeft() / 6)));
+    m_items.reserve(ar.ReserveFor(n, 6));
     for (quint32 i = 0; i < n; ++i) {
         CArchiveReader::ObjectKind kind;
         if (!ar.ReadObjectHeader(CGenericDataRow::kClassName, kind))
             return false;
         if (kind == CArchiveReader::ObjectKind::Null) {
-            m_items.clear();
+            m_items = decltype(m_items)(); // gives the reservation back too
             return true;
         }
         CGenericDataRow row;

@@ -246,7 +246,52 @@ TEST_F(SettingsStoreTest, WriteIntoDamagedFileKeepsReadableValues) {
     EXPECT_EQ(CSettingsStore::GetProfileInt(u"Settings", u"Run Count", 0), 3);
     EXPECT_EQ(CSettingsStore::GetProfileString(u"Settings", u"Market Region", "us"), "de");
     EXPECT_EQ(CSettingsStore::GetProfileInt(u"Settings", u"HTTP Timeout", 180), 60);
-    EXPECT_FALSE(TestSupport::ReadAll(CSettingsStore::FilePath()).contains("junk"));
+    // The line that cannot be read is not the write's business: it stays.
+    EXPECT_TRUE(TestSupport::ReadAll(CSettingsStore::FilePath()).contains("\x01\x02junk\n"));
+}
+
+// A write changes the lines of what it changes and nothing else: comments,
+// hand-made spacing and bytes that are not UTF-8 stay as they were.
+TEST_F(SettingsStoreTest, WritesKeepTheLinesTheyDoNotChange) {
+    ASSERT_TRUE(QDir().mkpath(ConfigDir()));
+    const QByteArray original = "; written by hand\r\n"
+                                "[Settings]\r\n"
+                                "Run Count = 3   ; three runs\r\n"
+                                "Market Region=\"caf\xe9\"\r\n"
+                                "# old=1\r\n"
+                                "HTTP Timeout=10\r\n"
+                                "\r\n"
+                                "[Gone]\r\n"
+                                "x=1\r\n"
+                                "\r\n"
+                                "[Service Addresses]\r\n"
+                                "Bing=\"http://127.0.0.1:9\"\r\n";
+    ASSERT_TRUE(TestSupport::WriteAll(CSettingsStore::FilePath(), original));
+    ASSERT_TRUE(CSettingsStore::WriteProfileInt(u"settings", u"http timeout", 60));
+    ASSERT_TRUE(CSettingsStore::WriteProfileInt(u"Settings", u"Max Page Size", 8));
+    ASSERT_TRUE(CSettingsStore::DeleteProfileSection(u"gone"));
+    ASSERT_TRUE(CSettingsStore::WriteProfileString(u"Service Addresses", u"Bing", QString()));
+    ASSERT_TRUE(CSettingsStore::WriteProfileInt(u"New", u"One", 1));
+    EXPECT_EQ(TestSupport::ReadAll(CSettingsStore::FilePath()),
+              QByteArray("; written by hand\r\n"
+                         "[Settings]\r\n"
+                         "Run Count = 3   ; three runs\r\n"
+                         "Market Region=\"caf\xe9\"\r\n"
+                         "# old=1\r\n"
+                         "HTTP Timeout=60\n"
+                         "Max Page Size=8\n"
+                         "\r\n"
+                         "[Service Addresses]\r\n"
+                         "\n"
+                         "[New]\n"
+                         "One=1\n"));
+    EXPECT_EQ(CSettingsStore::GetProfileString(u"Settings", u"Market Region", ""), QString::fromUtf8("caf\xef\xbf\xbd"));
+    // A file the store wrote itself comes out as the store writes it.
+    const QByteArray own = CSettingsStore::FormatIni(CSettingsStore::ReadAll());
+    ASSERT_TRUE(TestSupport::WriteAll(CSettingsStore::FilePath(), own));
+    ASSERT_TRUE(CSettingsStore::WriteProfileInt(u"Settings", u"Run Count", 4));
+    ASSERT_TRUE(CSettingsStore::WriteProfileInt(u"Service Addresses", u"Port", 5));
+    EXPECT_EQ(TestSupport::ReadAll(CSettingsStore::FilePath()), CSettingsStore::FormatIni(CSettingsStore::ReadAll()));
 }
 
 TEST_F(SettingsStoreTest, WritesLeaveNoTemporaryFiles) {
@@ -321,6 +366,7 @@ TEST_F(SettingsStoreTest, EmptyStoreReadsDocumentedDefaults) {
         {PreselectChar, 3},
         {CharPosition, 3},
         {HttpTimeout, 180},
+        {MaxPageSize, 32},
         {MaxSimulHttpConnections, 4},
         {TrendSource, 0},
         {RowBackOdd.In(list), 16772075},

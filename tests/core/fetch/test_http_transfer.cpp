@@ -248,18 +248,20 @@ TEST_F(HttpTransfer, UrlChecks) {
 }
 
 TEST_F(HttpTransfer, TimeOutsPerPhaseAndNetworkErrors) {
-    // 3 seconds make 1 second per phase.
-    ASSERT_TRUE(CSettingsStore::WriteProfileInt(u"Settings", u"HTTP Timeout", 3));
+    // 9 seconds make 3 seconds per phase, and 9 for the whole request: room
+    // for a loaded machine on both sides.
+    ASSERT_TRUE(CSettingsStore::WriteProfileInt(u"Settings", u"HTTP Timeout", 9));
     Reply slowHeaders = CFixtureWebServer::Page("late");
     slowHeaders.headerDelayMs = 20000;
     server.Serve(u"/slow-headers"_s, slowHeaders);
     Reply stalled = CFixtureWebServer::Page(QByteArray(10000, 's'));
     stalled.stallAfter = 4000;
     server.Serve(u"/stalled-body"_s, stalled);
-    // A slow body that keeps moving is not a time-out.
+    // A slow body that keeps moving is not a time-out: gaps of a tenth of
+    // the phase, under a fifth of the whole request in all.
     Reply trickle = CFixtureWebServer::Page(QByteArray(3000, 't'));
     trickle.pieceSize = 500;
-    trickle.pieceDelayMs = 250;
+    trickle.pieceDelayMs = 300;
     server.Serve(u"/trickle"_s, trickle);
 
     const CQueueHarness::Result headers = Fetch(u"/slow-headers"_s);
@@ -284,7 +286,8 @@ TEST_F(HttpTransfer, TimeOutsPerPhaseAndNetworkErrors) {
     // Without headers the whole error text comes as the fourth argument.
     EXPECT_EQ(connect.headers, connect.text);
 
-    // A port where nothing listens: the client's own message.
+    // A port where nothing listens: the client's own message. The port stays
+    // bound (without listening) meanwhile, so no other program can take it.
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
@@ -292,8 +295,8 @@ TEST_F(HttpTransfer, TimeOutsPerPhaseAndNetworkErrors) {
     socklen_t len = sizeof addr;
     ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
     ASSERT_EQ(getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len), 0);
-    close(fd);
     const CQueueHarness::Result refused = h.Fetch(u"http://127.0.0.1:%1/"_s.arg(ntohs(addr.sin_port)));
+    close(fd);
     EXPECT_FALSE(refused.success);
     EXPECT_TRUE(refused.text.contains(u"connect"_s, Qt::CaseInsensitive)) << refused.text.toStdString();
 }
@@ -352,3 +355,44 @@ TEST_F(HttpTransfer, HeaderBlockLinesEndInCrLf) {
         EXPECT_EQ(r.headers, c.headers) << c.name;
     }
 }
+
+namespace {
+
+// A body beyond "Max Page Size" fails the request, announced or not; one at
+// the cap passes.
+TEST_F(HttpTransfer, BodiesBeyondThePageSizeCapFail) {
+    ASSERT_TRUE(CSettingsStore::WriteProfileInt(u"Settings", u"Max Page Size", 1));
+    const QByteArray mb(1 << 20, 'm');
+    server.Serve(u"/at-cap"_s, CFixtureWebServer::Page(mb));
+    server.Serve(u"/announced"_s, CFixtureWebServer::Page(mb + "x"));
+    Reply chunked = CFixtureWebServer::Page(mb + mb);
+    chunked.chunked = true;
+    chunked.pieceSize = 64 * 1024;
+    server.Serve(u"/chunked"_s, chunked);
+
+    const CQueueHarness::Result fits = Fetch(u"/at-cap"_s);
+    EXPECT_TRUE(fits.success) << fits.text.toStdString();
+    EXPECT_EQ(fits.text.size(), mb.size());
+    for (const QString& target : {u"/announced"_s, u"/chunked"_s}) {
+        const CQueueHarness::Result r = Fetch(target);
+        EXPECT_FALSE(r.success) << target.toStdString();
+        EXPECT_EQ(r.text, u"Page too large"_s) << target.toStdString();
+        EXPECT_TRUE(r.headers.startsWith(u"HTTP/1.1 200 OK"_s)) << r.headers.toStdString();
+    }
+}
+
+// "HTTP Timeout" bounds the whole request: a body that keeps moving, but
+// too slowly to end in time, fails once the time is up.
+TEST_F(HttpTransfer, HttpTimeoutBoundsTheWholeRequest) {
+    // 2 seconds per phase, 6 for the whole request.
+    ASSERT_TRUE(CSettingsStore::WriteProfileInt(u"Settings", u"HTTP Timeout", 6));
+    Reply trickle = CFixtureWebServer::Page(QByteArray(200, 't'));
+    trickle.pieceSize = 1;
+    trickle.pieceDelayMs = 200; // 40 s in all, a piece well within each phase
+    server.Serve(u"/trickle"_s, trickle);
+    const CQueueHarness::Result r = Fetch(u"/trickle"_s);
+    EXPECT_FALSE(r.success);
+    EXPECT_EQ(r.text, u"The request took longer than 6 seconds"_s);
+}
+
+} // namespace

@@ -319,7 +319,7 @@ TEST_F(RequestQueue, WaitingHeadBlocksOtherHosts) {
     EXPECT_EQ(texts, QStringList({u"other"_s, u"p"_s}));
 }
 
-TEST_F(RequestQueue, StopAllLeavesRunningRequestsToFinish) {
+TEST_F(RequestQueue, StopAllEmptiesTheQueueAndCancelsRunningRequests) {
     CFixtureWebServer::Reply held = CFixtureWebServer::Page("done");
     held.gate = u"g"_s;
     server.Serve(u"/held"_s, held);
@@ -331,18 +331,20 @@ TEST_F(RequestQueue, StopAllLeavesRunningRequestsToFinish) {
     ASSERT_TRUE(WaitForHeld(u"g"_s, 2));
     q.StopAll();
     EXPECT_TRUE(q.PendingRequests().isEmpty());
-    EXPECT_FALSE(q.CanStopAll());
     EXPECT_EQ(q.TryStartNextRequest(), CRequestQueue::NothingToDo);
-    server.OpenGate(u"g"_s);
+    // The held answers never come: the running requests end on their own,
+    // as failures that still reach the result handler.
     ASSERT_TRUE(h.WaitForResults(2));
     QStringList tags;
     for (const auto& r : h.m_Results) {
-        EXPECT_TRUE(r.success);
-        EXPECT_EQ(r.text, u"done"_s);
+        EXPECT_FALSE(r.success);
+        EXPECT_EQ(r.text, u"The transfer was cancelled"_s);
         tags << r.tag;
     }
     tags.sort();
     EXPECT_EQ(tags, QStringList({u"0"_s, u"1"_s}));
+    EXPECT_FALSE(q.IsLookupActive());
+    EXPECT_FALSE(q.CanStopAll());
     EXPECT_EQ(server.Requests().size(), 2);
 }
 

@@ -407,6 +407,46 @@ TEST_F(KwdbTest, AFailingFileIsRolledBack) {
     EXPECT_EQ(db.m_nShownRows, 1);
 }
 
+// A month column that cannot be added (the table is at the engine's column
+// limit) fails the whole file instead of losing that column's values.
+TEST_F(KwdbTest, AColumnThatCannotBeAddedFailsTheFile) {
+    QString message;
+    const QString header = "Keyword\tAvg. monthly searches\tSearches: Jan 2024\n";
+    ASSERT_EQ(db.ImportCsvFile(WriteFile("a.csv", header + "keep me\t5\t4\n"), message, ""), 1);
+    const QStringList before = Query("SELECT * FROM [Keywords]");
+    const QStringList columns = db.m_Columns;
+    // The table is at the limit: not one more column fits.
+    sqlite3_limit(db.m_Database.Handle(), SQLITE_LIMIT_COLUMN, int(columns.size()));
+    const QString file = WriteFile(
+        "b.csv", "Keyword\tSearches: Jan 2024\tSearches: Feb 2024\nkeep me\t9\t8\nnew one\t1\t2\n");
+    EXPECT_EQ(db.ImportCsvFile(file, message, ""), 0);
+    EXPECT_TRUE(message.startsWith("b.csv: Unable To Import File (column \"February 2024\" could not be added"))
+        << Str(message);
+    EXPECT_EQ(Query("SELECT * FROM [Keywords]"), before);
+    EXPECT_EQ(db.m_Columns, columns);
+    EXPECT_EQ(db.m_nTotalRows, 1);
+    // Headers with years no export has make no columns at all.
+    QString wild = "Keyword";
+    for (int year = 2100; year < 4600; ++year)
+        wild += QString("\tSearches: Mar %1").arg(year);
+    EXPECT_EQ(db.ImportCsvFile(WriteFile("c.csv", wild + "\nkeep me" + QString("\t1").repeated(2500) + "\n"),
+                               message, ""),
+              1);
+    EXPECT_EQ(message, "");
+    EXPECT_EQ(db.m_Columns, columns);
+}
+
+// A lone surrogate of a UTF-16 export stays one (replacement) character; it
+// never takes the character after it along.
+TEST_F(KwdbTest, ALoneSurrogateInAUtf16ExportStaysOneCharacter) {
+    const QString lone = QStringLiteral("x") + QChar(0xD800) + QStringLiteral("ab");
+    const QString file = WriteFile("s.csv", "Keyword\tAvg. monthly searches\n" + lone + "\t5\nend" + QChar(0xDC00) + "\t6\n", true);
+    QString message;
+    EXPECT_EQ(db.ImportCsvFile(file, message, ""), 2);
+    EXPECT_EQ(Query("SELECT [Keyword], [Avg Search Volume] FROM [Keywords] ORDER BY SID"),
+              (QStringList{QStringLiteral(u"'x\uFFFDab'|5"), QStringLiteral(u"'end\uFFFD'|6")}));
+}
+
 TEST_F(KwdbTest, ImportFolderReadsItsCsvFilesInNameOrder) {
     QDir(home.Path()).mkpath("exports/sub");
     WriteFile("exports/b.CSV", "Keyword,Avg Search Volume\nbeta,2\n");
@@ -438,7 +478,8 @@ bool ReferenceRow(CKeywordDatabase& db, const QStringList& headers, const QStrin
         QString month;
         bool ok = false;
         if (db.IsColumnAlias(h, "Keywords")) {
-            keyword = CleanImportKeyword(v);
+            // Stored cut to 255 characters, and its values with it.
+            keyword = CleanImportKeyword(v).left(255);
             ok = db.SetKeywordValue(keyword, "Keyword", keyword);
         } else if (db.IsColumnAlias(h, "Approx Avg Search Volume")) {
             ok = !v.isEmpty() && db.SetKeywordValue(keyword, "Avg Search Volume", v);

@@ -92,6 +92,19 @@ TEST_F(KwdbView, SearchesShowTheMatchingKeywords) {
     }
 }
 
+// "SQL:" typed into the search is text like any other: only the filter's
+// own marker is taken off.
+TEST_F(KwdbView, SearchTextMayHoldTheConditionMarker) {
+    for (const char* k : {"nosql:x", "nox"})
+        ASSERT_TRUE(db.SetKeywordValue(k, "Keyword", k));
+    db.RecountKeywords();
+    QString message;
+    ASSERT_TRUE(view.ApplySearch("noSQL:x", "None", false, &message));
+    EXPECT_EQ(Shown(), QStringList{"nosql:x"});
+    ASSERT_TRUE(view.ApplySearch("SQL:", "None", false, &message));
+    EXPECT_EQ(Shown(), QStringList{"nosql:x"});
+}
+
 TEST_F(KwdbView, SortsAndHeaderClicks) {
     ASSERT_TRUE(view.ApplySearch("", "Original Order", true));
     EXPECT_EQ(Shown().first(), "almond"); // newest first

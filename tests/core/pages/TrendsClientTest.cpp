@@ -142,8 +142,13 @@ TEST(TrendsClientTest, RequestAddressTagAndSignature) {
         const char* tag;
     } cases[] = {
         {1, "Hong Kong", kMay1,
-         "http://svc/t?cmd=ghs&num=100&region=Hong Kong&fromdate=2014-05-01&s=1398902400.500000&c=3943467842",
+         "http://svc/t?cmd=ghs&num=100&region=Hong%20Kong&fromdate=2014-05-01&s=1398902400.500000&c=3943467842",
          "Hong Kong;2014-05-01;100"},
+        // The region is one query value, whatever it holds: it cannot add
+        // parameters or cut the signature.
+        {1, "a&s=1#x", kMay1,
+         "http://svc/t?cmd=ghs&num=100&region=a%26s%3D1%23x&fromdate=2014-05-01&s=1398902400.500000&c=3943467842",
+         "a&s=1#x;2014-05-01;100"},
         {0, "USA", kMay1.AddDays(0.75),
          "http://svc/t?cmd=last&num=200&region=USA&fromdate=2014-05-01&s=1398902400.500000&c=3943467842",
          "USA;2014-05-01;200"},
@@ -212,7 +217,10 @@ TEST_F(TrendsStoreTest, AnswersAreKeyedAndCached) {
     } cases[] = {
         {"USA;2014-05-01;200", "trends", "x<pre>\na\tb\nc\td", true, false, "USA;2014-05-01", "a\tb\nc\td"},
         {"Hong Kong;2014-05-01;100", "ghs", "<html><pre>\nred\t1:2\n</pre>", true, true,
-         "Hong Kong;2014-05-01", "red\t1:2\n</pre>"},
+         "Hong Kong;2014-05-01", "red\t1:2\n"},
+        // The page's tail after the list is no part of it.
+        {"USA;2014-05-04;200", "trends", "<pre>\na\tb\n</PRE></body><script>x</script>", true, false,
+         "USA;2014-05-04", "a\tb\n"},
         // A failed request or an answer without the marker stores nothing
         // but the row.
         {"UK;2014-05-01;200", "trends", "Connection refused", true, false, "UK;2014-05-01", ""},
@@ -236,14 +244,14 @@ TEST_F(TrendsStoreTest, AnswersAreKeyedAndCached) {
         const CPivotedTableData& cache = c.ghs ? doc.m_GhsTrendsCache : doc.m_TrendsCache;
         EXPECT_EQ(S(Raw(cache, c.key)), c.raw);
     }
-    EXPECT_EQ(doc.m_TrendsCache.GetRowCount(), 4);
+    EXPECT_EQ(doc.m_TrendsCache.GetRowCount(), 5);
     EXPECT_EQ(doc.m_GhsTrendsCache.GetRowCount(), 2);
 
     // Retrieving the same region and day again replaces the answer in its row.
     ASSERT_TRUE(StoreTrendsResponse(doc, QStringLiteral("USA;2014-05-01;200"), QStringLiteral("trends"),
                                     QStringLiteral("<pre>\nnew")));
     EXPECT_EQ(S(Raw(doc.m_TrendsCache, "USA;2014-05-01")), "new");
-    EXPECT_EQ(doc.m_TrendsCache.GetRowCount(), 4);
+    EXPECT_EQ(doc.m_TrendsCache.GetRowCount(), 5);
 }
 
 // The whole road: the request goes through the fetch engine to a local trends
@@ -287,7 +295,7 @@ TEST_F(TrendsStoreTest, RetrievalFromALocalService) {
 
     EXPECT_EQ(
         S(GetCurrentTrendsData(&doc, selection)),
-        "red shoes\t2014-05-01 10:20:30\tx\ty\nblue shoes\t2014-05-01 11:00:00\tx\ty\n</pre></body></html>");
+        "red shoes\t2014-05-01 10:20:30\tx\ty\nblue shoes\t2014-05-01 11:00:00\tx\ty\n");
     const QString page = RenderCurrentTrendsPage(&doc, selection);
     EXPECT_TRUE(page.contains(QStringLiteral("<b>red shoes</b>"))) << S(page);
     EXPECT_TRUE(page.contains(QStringLiteral("<b>blue shoes</b>")));

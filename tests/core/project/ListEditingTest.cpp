@@ -94,7 +94,9 @@ TEST(ListEditing, DecodeTextBytesReadsUtf16AfterTheMarkAndEightBitOtherwise) {
         {"\xEF\xBB\xBFred shoes", "red shoes"},
         // not UTF-8: Windows-1252
         {"caf\xE9 \x80 \x81", QString::fromUtf8("caf\xC3\xA9 \xE2\x82\xAC \xC2\x81")},
-        {QByteArray("\xFE\xFF\x00\x61", 4), QString::fromUtf8("\xC3\xBE\xC3\xBF") + QChar(0) + "a"},
+        // Big-endian UTF-16 after its mark.
+        {QByteArray("\xFE\xFF\x00\x61\x00\xE9\x00\n\x03\xB1\x00", 11), QString::fromUtf8("a\xC3\xA9\n\xCE\xB1")},
+        {QByteArray("\xFE\xFF", 2), ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DecodeTextBytes(c.bytes), c.text) << c.bytes.toHex().toStdString();

@@ -16,14 +16,32 @@ namespace {
 const QString kEAcute = QString::fromUtf8("\xC3\x89");
 const QString kEAcuteSmall = QString::fromUtf8("\xC3\xA9");
 
-TEST(ListModifying, ChangeCaseFoldsOnlyAsciiLetters) {
+TEST(ListModifying, ChangeCaseMapsEveryLetter) {
     struct Case {
         int change;
         QString in, out;
     };
+    const auto u8 = [](const char* s) { return QString::fromUtf8(s); };
     const std::vector<Case> cases = {
-        {CaseLower, "ABC " + kEAcute + "x", "abc " + kEAcute + "x"},
-        {CaseUpper, "abc " + kEAcuteSmall + "X", "ABC " + kEAcuteSmall + "X"},
+        {CaseLower, "ABC " + kEAcute + "x", "abc " + kEAcuteSmall + "x"},
+        {CaseUpper, "abc " + kEAcuteSmall + "X", "ABC " + kEAcute + "X"},
+        // Spanish.
+        {CaseUpper, u8("ubicación año"), u8("UBICACIÓN AÑO")},
+        {CaseLower, u8("UBICACIÓN AÑO ¿DÓNDE?"), u8("ubicación año ¿dónde?")},
+        {CaseFirstLetters, u8("ñandú áLAMO"), u8("Ñandú Álamo")},
+        // German: upper case ß is SS (the word grows); the capital ẞ lowers to ß.
+        {CaseUpper, u8("straße größe"), u8("STRASSE GRÖSSE")},
+        {CaseLower, u8("GRÖẞE ÜBER"), u8("größe über")},
+        {CaseFirstLetters, u8("ÜBER ßtraße"), u8("Über ßtraße")},
+        // Greek, accents kept.
+        {CaseUpper, u8("αθήνα ωραία"), u8("ΑΘΉΝΑ ΩΡΑΊΑ")},
+        {CaseLower, u8("ΑΘΉΝΑ"), u8("αθήνα")},
+        {CaseFirstLetters, u8("αθήνα ΩΡΑΊΑ"), u8("Αθήνα Ωραία")},
+        // A digraph letter starts a word in its title-case form.
+        {CaseFirstLetters, u8("ǆAMIJA"), u8("ǅamija")},
+        // Letters outside the basic plane.
+        {CaseLower, u8("𐐀x"), u8("𐐨x")},
+        {CaseFirstLetters, u8("𐐨𐐀 a"), u8("𐐀𐐨 A")},
         {CaseFirstLetters, "hELLO  wORLD", "Hello  World"},
         {CaseFirstLetters, " a-b", " A-b"},
         {CaseFirstLetters, Repeat(u'a', 256) + " bC", "A" + Repeat(u'a', 255) + " bC"},
@@ -33,10 +51,15 @@ TEST(ListModifying, ChangeCaseFoldsOnlyAsciiLetters) {
         QStringList l{c.in};
         CStubProgress progress;
         const CListOutcome out = ChangeCase(l, c.change, &progress);
-        EXPECT_EQ(l.first(), c.out);
+        EXPECT_EQ(l.first(), c.out) << c.in.toStdString();
         EXPECT_TRUE(out.m_bNotify && out.m_bSnapshot);
         EXPECT_EQ(progress.m_Status, QStringList{"Changing Case..."});
     }
+    // Comparing and sorting still fold A-Z only.
+    EXPECT_FALSE(AsciiCase::Equal(kEAcute, kEAcuteSmall));
+    QStringList sorted{kEAcuteSmall, "b", kEAcute, "A"};
+    SortList(sorted, SortAlphabetical, true);
+    EXPECT_EQ(sorted, (QStringList{"A", "b", kEAcute, kEAcuteSmall}));
 }
 
 TEST(ListModifying, MatchTypesWrapOrTrimTheEntries) {
@@ -233,7 +256,16 @@ TEST(ListModifying, GenerateMisspellingsAddsTheChosenKindsInOrder) {
         {"x", MisspellAll, {"xx", "z", "c", "s", "d"}},
         {"ab", MisspellMissing, {"b", "a"}},
         {"ab", MisspellSwapped, {"ba"}},
-        {"aa", MisspellSwapped, {"aa"}},
+        // Swapping equal letters gives the entry itself: never added.
+        {"aa", MisspellSwapped, {}},
+        {"volkswagen taller", MisspellSwapped,
+         {"ovlkswagen taller", "vlokswagen taller", "voklswagen taller", "volskwagen taller",
+          "volkwsagen taller", "volksawgen taller", "volkswgaen taller", "volkswaegn taller",
+          "volkswagne taller", "volkswage ntaller", "volkswagen atller", "volkswagen tlaler",
+          "volkswagen talelr", "volkswagen tallre"}},
+        // The same misspelling comes once, where it first arose.
+        {"aab", MisspellMissing | MisspellDuplicate, {"ab", "aaab", "aa", "aabb"}},
+        {"noon", MisspellAll & ~MisspellQwerty, {"oon", "onon", "nnoon", "non", "nooon", "nono", "noo", "noonn"}},
         {"P1", MisspellQwerty | MisspellDuplicate, {"PP1", "O1", "01", "L1", "P11"}},
         {"a-b", MisspellMissing, {"-b", "a-"}},
         {"ab", 0, {}},
@@ -274,6 +306,46 @@ TEST(ListModifying, RecombineWordsAppendsEveryOrdering) {
     RecombineWords(seven);
     EXPECT_EQ(seven.size(), 5040);
     EXPECT_EQ(seven.last(), "g f e d c b a");
+}
+
+// A multiplication whose output would not fit in memory is refused before it
+// starts, with a message that says how much it would make; the list stays.
+TEST(ListModifying, MultiplicationsTooLargeForMemoryAreRefused) {
+    using Op = std::function<CListOutcome(QStringList&)>;
+    const QString longEntry = Repeat(u'a', 20000);
+    const QString sevenLong = QStringList(7, Repeat(u'w', 100000)).join(u' ');
+    struct Case {
+        const char* what;
+        QStringList list;
+        Op op;
+        double entries;
+    };
+    const std::vector<Case> cases = {
+        {"misspell one long entry", {"x", longEntry},
+         [](QStringList& l) { return GenerateMisspellings(l, MisspellAll, nullptr); }, 5 + 2 + 20000 * 4},
+        {"recombine seven long words", {sevenLong},
+         [](QStringList& l) { return RecombineWords(l, nullptr); }, 5040},
+        {"append many words", QStringList(2000, longEntry),
+         [](QStringList& l) { return AppendWords(l, QStringList(100, "w").join(u'\n'), 0, false, nullptr); },
+         200000},
+        {"replace a letter by a long text", {longEntry},
+         [](QStringList& l) { return MultiplyByReplace(l, u"a", QString(40000, u'b'), nullptr); }, 1},
+    };
+    for (const Case& c : cases) {
+        QStringList l = c.list;
+        const CListOutcome out = c.op(l);
+        EXPECT_EQ(l, c.list) << c.what;
+        EXPECT_TRUE(out.m_bFailed) << c.what;
+        EXPECT_FALSE(out.m_bChanged) << c.what;
+        EXPECT_FALSE(out.m_bNotify) << c.what;
+        EXPECT_TRUE(out.m_strMessage.startsWith(QStringLiteral("This would add %1 entries").arg(c.entries, 0, 'f', 0)))
+            << c.what << " " << out.m_strMessage.toStdString();
+        EXPECT_TRUE(out.m_strMessage.contains("nothing was changed")) << c.what;
+    }
+    // Within the limit the same operations run.
+    QStringList small{Repeat(u'a', 300)};
+    EXPECT_FALSE(GenerateMisspellings(small, MisspellAll).m_bFailed);
+    EXPECT_TRUE(EstimateMisspellings({Repeat(u'a', 300)}, MisspellAll).Fits());
 }
 
 TEST(ListModifying, RecombineCancelKeepsTheFrontAsItWas) {

@@ -105,8 +105,13 @@ TEST_F(CompetitionSourcesTest, AmazonDepartmentLinks) {
     } cases[] = {
         {"<div class=\"store\"><a href=\"/s?k=1&amp;sort=salesrank&amp;b=2\">x</a>", true,
          "/s?k=1&sort=salesrank&b=2", "http://www.amazon.com/s?k=1&b=2"},
-        {"<h2>Department</h2><a href=\"http://other.example/dept\">x</a>", true, "http://other.example/dept",
-         "http://other.example/dept"},
+        // Only the service's own host.
+        {"<h2>Department</h2><a href=\"http://other.example/dept\">x</a>", true, "http://other.example/dept", ""},
+        {"<h2>Department</h2><a href=\"http://www.amazon.com.evil.example/d\">x</a>", true,
+         "http://www.amazon.com.evil.example/d", ""},
+        {"<h2>Department</h2><a href=\"http://x@evil.example/d\">x</a>", true, "http://x@evil.example/d", ""},
+        {"<h2>Department</h2><a href=\"HTTPS://WWW.AMAZON.COM/dept\">x</a>", true, "HTTPS://WWW.AMAZON.COM/dept",
+         "HTTPS://WWW.AMAZON.COM/dept"},
         {"<h2>Department</h2><a href=\" /rel \">x</a>", true, "/rel", "http://www.amazon.com/rel"},
         // A fetched page does not choose other kinds of address.
         {"<h2>Department</h2><a href=\"file:///etc/passwd\">x</a>", true, "file:///etc/passwd", ""},

@@ -3,6 +3,7 @@
 #include "tables/CPivotedTableData.h"
 
 #include <QBuffer>
+#include <sys/resource.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -390,4 +391,37 @@ TEST(Archive, EveryTruncationFailsCleanly) {
         CPivotedTableData back;
         EXPECT_FALSE(back.Read(*r.ar)) << n;
     }
+}
+
+namespace {
+long PeakRssKb() {
+    struct rusage u {};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+} // namespace
+
+// A 16 MB table of 8-byte rows that each announce billions of cells and end at
+// a null cell: the reader must not reserve for what the counts claim.
+TEST(Archive, CountsInTheFileDoNotDecideTheMemory) {
+    const QByteArray row = Hex("ffff01000f00") + QByteArray("CGenericDataRow");
+    const QByteArray cell = Hex("ffff01000c00") + QByteArray("CGenericData");
+    const int rows = 2 * 1024 * 1024;
+    QByteArray bytes = Hex("0000") + Hex("00002000"); // no headings; 2 M rows
+    bytes += row + Hex("01000000") + cell + Hex("0800 02000000 6100").replace(" ", "");
+    bytes.reserve(bytes.size() + qsizetype(rows) * 8);
+    for (int i = 1; i < rows; ++i)
+        bytes += Hex("0180ffffffff0000"); // row class again, huge count, null cell
+    const long before = PeakRssKb();
+    {
+        Reader r(bytes);
+        CGenericTableData t;
+        ASSERT_TRUE(t.Read(*r.ar));
+        EXPECT_EQ(t.GetRowCount(), rows);
+        EXPECT_EQ(t.GetRow(0)->CellCount(), 1);
+        EXPECT_EQ(t.GetRow(1)->CellCount(), 0);
+    }
+    // The rows themselves take some tens of MB (more under the sanitizers);
+    // a reservation per row took GBs and ended in bad_alloc.
+    EXPECT_LT(PeakRssKb() - before, 1024 * 1024);
 }
