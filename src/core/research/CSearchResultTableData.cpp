@@ -103,6 +103,8 @@ bool CSearchResultTableData::StoreLookupResult(const QString& keyword, const QSt
     SetCellDate(row, LookupAtColumn(source), CDateValue::Now().GetOleDate());
     if (!GetCell(row, BlockedAtColumn(source)).IsEmpty())
         SetCell(row, BlockedAtColumn(source), CVariant());
+    if (!GetCell(row, PendingColumn(source)).IsEmpty())
+        SetCell(row, PendingColumn(source), CVariant());
     // A page of the engine the analysis does not wait for may arrive after
     // the suggestions were computed: they are computed again with it.
     if (AsciiCase::Equal(source, SearchEngineNames()[3]))
@@ -129,7 +131,17 @@ bool CSearchResultTableData::QueueLookupJob(const QString& keyword, const QStrin
                                             bool force, IRequestQueue& jobs) {
     if (!force && !NeedsLookup(keyword, engine, 10))
         return false;
-    return jobs.QueueRequestLine(MakeRequestLine(url, keyword, engine), false);
+    if (!jobs.QueueRequestLine(MakeRequestLine(url, keyword, engine), false))
+        return false;
+    if (!keyword.isEmpty() && !engine.isEmpty()) {
+        int row = FindKeywordRow(keyword);
+        if (row < 0) {
+            row = GetRowCount();
+            SetCellText(row, ColumnName(kKeywordColumn), keyword);
+        }
+        SetCellShort(row, PendingColumn(engine), 1);
+    }
+    return true;
 }
 
 int CSearchResultTableData::QueueSearchLookups(IRequestQueue& jobs, const QString& keyword,
@@ -186,6 +198,13 @@ void CSearchResultTableData::MarkEngineBlocked(const QString& keyword, const QSt
         SetCellText(row, ColumnName(kKeywordColumn), keyword);
     }
     SetCellDate(row, BlockedAtColumn(engine), CDateValue::Now().GetOleDate());
+    if (!GetCell(row, PendingColumn(engine)).IsEmpty())
+        SetCell(row, PendingColumn(engine), CVariant());
+}
+
+bool CSearchResultTableData::IsPending(const QString& keyword, const QString& engine) const {
+    const int row = FindKeywordRow(keyword);
+    return row >= 0 && !GetCell(row, PendingColumn(engine)).IsEmpty();
 }
 
 bool CSearchResultTableData::WasBlocked(const QString& keyword, const QString& engine) const {

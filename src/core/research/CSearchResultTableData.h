@@ -70,6 +70,8 @@ public:
     void MarkEngineBlocked(const QString& keyword, const QString& engine);
     // True when the engine's last answer for the keyword was a challenge page.
     bool WasBlocked(const QString& keyword, const QString& engine) const;
+    // True while a lookup queued by QueueLookupJob has not been answered.
+    bool IsPending(const QString& keyword, const QString& engine) const;
 
     // Fills m_TitleTable (strongest first) and m_SuggestionTable (most
     // frequent first) for the keyword. False when the keyword has no row;
@@ -90,6 +92,7 @@ public:
     static QString DataColumn(const QString& source) { return source + QStringLiteral(" Data"); }
     static QString LookupAtColumn(const QString& source) { return source + QStringLiteral(" Lookup At"); }
     static QString BlockedAtColumn(const QString& source) { return source + QStringLiteral(" Blocked At"); }
+    static QString PendingColumn(const QString& source) { return source + QStringLiteral(" Pending"); }
 
     static constexpr QStringView kKeywordColumn = u"Keyword";
     static constexpr QStringView kSuggestionsColumn = u"Keyword Suggestions";

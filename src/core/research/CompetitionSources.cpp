@@ -70,8 +70,8 @@ namespace {
 
 // Once the three engines have answered: the analysis, and "Title" and
 // "Semantic" of the keyword's row. The "Competition" stamp moves only when no
-// engine's last answer was a challenge page, so a blocked engine is asked
-// again by the next lookup.
+// engine's lookup is still on its way and no engine's last answer was a
+// challenge page, so a blocked engine is asked again by the next lookup.
 void WriteCompetition(COrmondDoc& doc, const QString& keyword) {
     CSearchResultTableData& results = doc.m_SearchResults;
     if (!results.AllEnginesLooked(keyword))
@@ -93,7 +93,7 @@ void WriteCompetition(COrmondDoc& doc, const QString& keyword) {
     doc.m_ResearchTable.SetCellText(row, Column(ResearchColumns::kSemantic), Lines(phrases));
     bool blocked = false;
     for (const QString& engine : CSearchResultTableData::SearchEngineNames())
-        blocked = blocked || results.WasBlocked(keyword, engine);
+        blocked = blocked || results.WasBlocked(keyword, engine) || results.IsPending(keyword, engine);
     if (!blocked)
         doc.m_ResearchTable.SetCellDate(row, LastCheckColumn(ResearchColumns::kCompetitionStamp), now);
     doc.SetModifiedFlag(true);

@@ -394,11 +394,15 @@ TEST_F(LookupDriverTest, ChallengePagesAreReportedNotStored) {
     EXPECT_EQ(doc.m_ResearchTable.GetCell(row, LastCheckColumn(u"News")), newsStamp);
 
     // Google, Yahoo and Bing answer; DuckDuckGo sends its challenge: the
-    // titles are written, the "Competition" stamp does not move.
+    // titles are written, the "Competition" stamp does not move, neither
+    // while DuckDuckGo's answer is on its way nor after it.
+    ASSERT_TRUE(driver.StartLookups("red shoes", "competition", false));
     driver.ParseRequestResult("red shoes", "Google", "<h3 class=r><a href=\"http://a.example/\">Red A</a></h3>");
     driver.ParseRequestResult("red shoes", "Yahoo", "");
-    driver.ParseRequestResult("red shoes", "DuckDuckGo", challenge);
     driver.ParseRequestResult("red shoes", "Bing", "<item><title>Red B</title></item>");
+    EXPECT_EQ(doc.m_ResearchTable.GetCellText(row, "Title"), "Red A\nRed B\n");
+    EXPECT_TRUE(doc.m_ResearchTable.GetCell(row, LastCheckColumn(u"Competition")).IsEmpty());
+    driver.ParseRequestResult("red shoes", "DuckDuckGo", challenge);
     EXPECT_EQ(doc.m_ResearchTable.GetCellText(row, "Title"), "Red A\nRed B\n");
     EXPECT_TRUE(doc.m_ResearchTable.GetCell(row, LastCheckColumn(u"Competition")).IsEmpty());
     EXPECT_TRUE(doc.m_SearchResults.GetCellText(0, CSearchResultTableData::DataColumn("DuckDuckGo")).isEmpty());
