@@ -1,6 +1,8 @@
-// Search-engine result pages: the Google, Yahoo, Bing and RSS readers over
-// any text, then the whole analysis with the text as all three pages.
+// Search-engine result pages: the Google, Yahoo, Bing, DuckDuckGo and RSS
+// readers, the redirect links and the challenge test over any text, then
+// the whole analysis with the text as every engine's page.
 #include "research/CSearchResultTableData.h"
+#include "research/PageReading.h"
 #include "research/ResultParsers.h"
 
 #include <cstddef>
@@ -13,12 +15,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ParseYahooResults(page, urls, titles, snippets);
     ParseBingResults(page, urls, titles, snippets);
     ParseRssItems(page, urls, titles, snippets);
+    ParseDuckDuckGoResults(page, urls, titles, snippets);
+    IsChallengePage(page);
+    DecodeResultLink(page);
     if (urls.size() != titles.size() || titles.size() != snippets.size())
         __builtin_trap();
 
     // Storing takes the current time only; no settings are read.
     CSearchResultTableData table;
-    for (const char* engine : {"Google", "Yahoo", "Bing"})
+    for (const char* engine : {"Google", "Yahoo", "Bing", "DuckDuckGo"})
         table.StoreLookupResult(QStringLiteral("red shoes"), QString::fromLatin1(engine), page);
     table.AnalyzeSearchResults(QStringLiteral("red shoes"));
     table.AnalyzeSearchResults(QStringLiteral("red shoes"));

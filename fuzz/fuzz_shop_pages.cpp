@@ -1,8 +1,9 @@
 // Competition source pages: Amazon department boxes and product lists, eBay
-// feeds, news pages, tweet paragraphs and the tweet and numeric-reference
+// feeds and search pages, news pages and feeds, suggestion answers, tweet paragraphs and the tweet and numeric-reference
 // clean-up, over any text.
 #include "research/CompetitionSources.h"
 #include "research/ResearchText.h"
+#include "research/SearchSuggestions.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ExtractAmazonProductTitles(page);
     ExtractEbayListings(page, QStringLiteral("http://www.ebay.com/itm/"));
     ExtractNewsHeadlines(page);
+    QStringList suggestions;
+    ParseSuggestionAnswer(page, suggestions);
     for (QString tweet : ExtractTweetTexts(page))
         CleanTweetText(tweet);
     QString text = page;

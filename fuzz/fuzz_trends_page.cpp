@@ -1,6 +1,7 @@
-// A trends service answer through the page renderers, the phrase list and
+// A trends service answer (and a trending-searches feed) through the page renderers, the phrase list and
 // the phrase-link reader. The answer must never add markup: every "<" of a
 // rendered page starts one of the page's own tags, and quotes come in pairs.
+#include "pages/TrendsClient.h"
 #include "pages/TrendsPage.h"
 
 #include <QStringList>
@@ -41,6 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     CheckNoInjectedMarkup(RenderTopSearchesPage(raw, hosts));
     CheckNoInjectedMarkup(RenderTopTrendsPage(raw, hosts));
+
+    // A trending-searches feed turned into an answer renders the same way.
+    const QString fromFeed = TrendsFeedToAnswer(raw, CDateValue::FromYmd(2026, 9, 9));
+    CheckNoInjectedMarkup(RenderTopTrendsPage(fromFeed, hosts));
 
     QStringList phrases;
     ExtractTrendPhrases(raw, phrases);

@@ -3,8 +3,10 @@
 #include "fetch/CRequestQueue.h"
 #include "project/COrmondDoc.h"
 #include "research/CLookupDriver.h"
+#include "research/CSearchResultTableData.h"
 #include "research/CompetitionSources.h"
 #include "research/IRequestQueue.h"
+#include "research/ResearchSources.h"
 #include "research/SearchQueries.h"
 #include "util/AsciiCase.h"
 
@@ -21,24 +23,6 @@ namespace {
 constexpr int kHeartbeatMs = 100;
 
 const QPair<QString, QString> kKeywordArg{QStringLiteral("KEYWORD"), QStringLiteral("The base keyword.")};
-
-// The sources' ideas: the names --source takes and the research columns.
-struct IdeaSource {
-    QStringView name;
-    QStringView column;
-};
-constexpr IdeaSource kIdeaSources[] = {
-    {u"news", ResearchColumns::kNews},         {u"products", ResearchColumns::kProduct},
-    {u"marketplace", ResearchColumns::kEbay},  {u"titles", ResearchColumns::kTitle},
-    {u"semantic", ResearchColumns::kSemantic}, {u"tweets", ResearchColumns::kTweets},
-};
-
-const IdeaSource* FindIdeaSource(const QString& name) {
-    for (const IdeaSource& s : kIdeaSources)
-        if (AsciiCase::Equal(name, s.name))
-            return &s;
-    return nullptr;
-}
 
 qsizetype CountIdeas(const COrmondDoc& doc, int row, QStringView column) {
     return doc.m_ResearchTable.GetCellText(row, column.toString()).split(u'\n', Qt::SkipEmptyParts).size();
@@ -165,25 +149,59 @@ int Research(const QStringList& args) {
     if (doc.IsModified() && !Cli::SaveProject(doc))
         return ExitFailed;
 
-    // One line per source, in the order they are looked up.
+    // One line per source, in the order they are looked up; a source that
+    // answered with a challenge page says so instead.
+    const QStringList& blocked = driver.BlockedSources();
     const auto line = [&](size_t source, const QString& ideas) {
-        QString text = CLookupDriver::SourceNames()[source].toString() + QStringLiteral(": ") + ideas;
+        const QString name = CLookupDriver::SourceNames()[source].toString();
+        if (blocked.contains(name)) {
+            Cli::OutLine(CLookupDriver::BlockedMessage(name));
+            return;
+        }
+        QString text = name + QStringLiteral(": ") + ideas;
         if (!due[source])
             text += QStringLiteral(" (fresh, not looked up)");
-        else if (!answered[source] && CLookupDriver::SourceNames()[source] != ResearchColumns::kTweetsStamp)
+        else if (!answered[source] && name != ResearchColumns::kTweetsStamp)
             text += QStringLiteral(" (no answer stored)");
         Cli::OutLine(text);
     };
-    const auto count = [&](QStringView column, QStringView noun) {
-        return QStringLiteral("%1 %2").arg(CountIdeas(doc, row, column)).arg(noun);
+    const auto counts = [&](const ResearchSourceRow& source) {
+        QStringList parts;
+        for (const ResearchIdeaColumn& c : source.columns)
+            if (!c.column.isEmpty())
+                parts << QStringLiteral("%1 %2").arg(CountIdeas(doc, row, c.column)).arg(c.noun);
+        return parts.join(QStringLiteral(", "));
     };
-    line(0, count(ResearchColumns::kProduct, u"products"));
-    line(1, count(ResearchColumns::kNews, u"headlines"));
-    line(2, count(ResearchColumns::kTweets, u"tweets") +
-                (due[2] ? QStringLiteral(" (left to the workbench's tweets view)") : QString()));
-    line(3, count(ResearchColumns::kEbay, u"listings"));
-    line(4, count(ResearchColumns::kTitle, u"titles") + QStringLiteral(", ") +
-                count(ResearchColumns::kSemantic, u"semantic words"));
+    // The ranked titles each engine gave in the last analysis.
+    QString engines;
+    const CSearchResultTableData& results = doc.m_SearchResults;
+    for (size_t e = 0; e < size_t(CSearchResultTableData::kSearchEngineCount); ++e) {
+        if (results.m_ResultTitles[e].isEmpty())
+            continue;
+        engines += engines.isEmpty() ? QStringLiteral(" (") : QStringLiteral(", ");
+        engines += QStringLiteral("%1 %2").arg(CSearchResultTableData::SearchEngineNames()[e]).arg(
+            results.m_ResultTitles[e].size());
+    }
+    if (!engines.isEmpty())
+        engines += u')';
+    for (size_t i = 0; i < ResearchSourceTable.size(); ++i) {
+        const ResearchSourceRow& source = ResearchSourceTable[i];
+        QString ideas = counts(source);
+        if (source.name == ResearchColumns::kTweetsStamp && due[i])
+            ideas += QStringLiteral(" (left to the workbench's tweets view)");
+        if (source.name == ResearchColumns::kCompetitionStamp)
+            ideas += engines;
+        line(i, ideas);
+    }
+    // The engines' own challenge pages, and answers in another format.
+    for (const QString& engine : CSearchResultTableData::SearchEngineNames())
+        if (blocked.contains(engine))
+            Cli::OutLine(CLookupDriver::BlockedMessage(engine));
+    for (const QString& source : blocked)
+        if (source.startsWith(u"Suggest "))
+            Cli::OutLine(CLookupDriver::BlockedMessage(source));
+    for (const QString& notice : driver.Notices())
+        std::fprintf(stderr, "%s\n", notice.toUtf8().constData());
     return ExitOk;
 }
 
@@ -191,7 +209,7 @@ int Ideas(const QStringList& args) {
     QCommandLineParser p;
     const QCommandLineOption source(
         QStringLiteral("source"),
-        QStringLiteral("Which ideas: news (the default), products, marketplace, titles, semantic or tweets."),
+        QStringLiteral("Which ideas (news by default): ") + IdeaColumnNames() + u'.',
         QStringLiteral("NAME"), QStringLiteral("news"));
     p.addOption(source);
     if (int rc = Cli::Parse(
@@ -201,12 +219,10 @@ int Ideas(const QStringList& args) {
             args, {{QStringLiteral("FILE"), QStringLiteral("The project file (.LXWB).")}, kKeywordArg}, 2, 2);
         rc >= 0)
         return rc;
-    const IdeaSource* chosen = FindIdeaSource(p.value(source));
+    const ResearchIdeaColumn* chosen = FindIdeaColumn(p.value(source));
     if (!chosen)
         return Cli::Usage(
-            QStringLiteral(
-                "unknown source \"%1\": use news, products, marketplace, titles, semantic or tweets")
-                .arg(p.value(source)));
+            QStringLiteral("unknown source \"%1\": use %2").arg(p.value(source), IdeaColumnNames()));
     COrmondDoc doc;
     if (!Cli::OpenProject(doc, p.positionalArguments()[0]))
         return ExitFailed;

@@ -25,7 +25,7 @@ int Trends(const QStringList& args) {
     const QCommandLineOption region(QStringLiteral("region"),
                                     QStringLiteral("The region, as the trends tab lists it (e.g. USA)."),
                                     QStringLiteral("R"));
-    const QCommandLineOption date(QStringLiteral("date"), QStringLiteral("The day, as YYYY-MM-DD."),
+    const QCommandLineOption date(QStringLiteral("date"), QStringLiteral("The day, as YYYY-MM-DD, or TODAY."),
                                   QStringLiteral("YYYY-MM-DD"));
     const QCommandLineOption project(QStringLiteral("project"),
                                      QStringLiteral("Also store the answer in this project's trends cache."),
@@ -36,7 +36,10 @@ int Trends(const QStringList& args) {
     if (int rc = Cli::Parse(p, QStringLiteral("trends"),
                             QStringLiteral("Asks the trends service (the \"Trends Service\" setting of "
                                            "\"Service Addresses\") for the top trends or top searches of a "
-                                           "region and day, and prints the phrases, one per line."),
+                                           "region and day, and prints the phrases, one per line. Without a "
+                                           "trends service, today's top trends come from the trending-searches "
+                                           "feed of the region's country (\"Trends Feed\"); other days print "
+                                           "what the project stored."),
                             args, {}, 0, 0);
         rc >= 0)
         return rc;
@@ -51,7 +54,9 @@ int Trends(const QStringList& args) {
             QStringLiteral("unknown source \"%1\": use trends or searches").arg(p.value(source)));
     if (!p.isSet(region) || p.value(region).trimmed().isEmpty())
         return Cli::Usage(QStringLiteral("trends: --region is required"));
-    const QDate day = QDate::fromString(p.value(date), Qt::ISODate);
+    const QDate day = p.value(date).compare(QLatin1String("TODAY"), Qt::CaseInsensitive) == 0
+                          ? QDate::currentDate()
+                          : QDate::fromString(p.value(date), Qt::ISODate);
     if (!day.isValid())
         return Cli::Usage(QStringLiteral("trends: --date YYYY-MM-DD is required"));
 
@@ -81,8 +86,34 @@ int Trends(const QStringList& args) {
             text = answer;
             loop.quit();
         });
-    if (RequestTrends(queue, selection) == TrendsRequestResult::NoServiceAddress)
-        return Cli::Fail(NoTrendsServiceMessage());
+    const auto printPhrases = [](const QString& answer) {
+        // The list is what the answer's <pre> holds; the page may go on after it.
+        QString list = TrendsListFromAnswer(answer);
+        const qsizetype end = list.indexOf(QLatin1String("</pre>"), 0, Qt::CaseInsensitive);
+        if (end >= 0)
+            list.truncate(end);
+        QStringList phrases;
+        ExtractTrendPhrases(list, phrases);
+        for (const QString& phrase : phrases)
+            Cli::OutLine(phrase);
+        Cli::FlushOut();
+    };
+    switch (const TrendsRequestResult result = RequestTrends(queue, selection)) {
+    case TrendsRequestResult::Queued:
+    case TrendsRequestResult::AlreadyQueued:
+        break;
+    case TrendsRequestResult::OnlyToday: {
+        // Another day shows what the project stored for it.
+        const QString stored = GetCurrentTrendsData(&doc, selection);
+        if (p.isSet(project) && !stored.isEmpty()) {
+            printPhrases(QStringLiteral("<pre>\n") + stored);
+            return ExitOk;
+        }
+        return Cli::Fail(TrendsRequestMessage(result));
+    }
+    default:
+        return Cli::Fail(TrendsRequestMessage(result));
+    }
 
     QTimer heartbeat;
     heartbeat.setInterval(kHeartbeatMs);
@@ -93,21 +124,20 @@ int Trends(const QStringList& args) {
 
     if (!success)
         return Cli::Fail(text);
+    if (kind == kTrendsFeedKind) {
+        // The feed's items in the service's form.
+        text = TrendsFeedToAnswer(text, selection.date);
+        if (text.isEmpty())
+            return Cli::Fail(QStringLiteral("the trends feed answered with something else than a feed (%1)")
+                                 .arg(TrendsFeedUrl(TrendsCountryCode(selection.strRegion))));
+        kind = TrendsSourceFor(kTopTrendsSource).kind.toString();
+    }
     if (p.isSet(project)) {
         StoreTrendsResponse(doc, tag, kind, text);
         if (!Cli::SaveProject(doc))
             return ExitFailed;
     }
-    // The list is what the answer's <pre> holds; the page may go on after it.
-    QString list = TrendsListFromAnswer(text);
-    const qsizetype end = list.indexOf(QLatin1String("</pre>"), 0, Qt::CaseInsensitive);
-    if (end >= 0)
-        list.truncate(end);
-    QStringList phrases;
-    ExtractTrendPhrases(list, phrases);
-    for (const QString& phrase : phrases)
-        Cli::OutLine(phrase);
-    Cli::FlushOut();
+    printPhrases(text);
     return ExitOk;
 }
 

@@ -2,6 +2,8 @@
 #include "CliRunner.h"
 
 #include "core/research/ResearchFixtureSite.h"
+#include "fetch/TextHelpers.h"
+#include "research/SearchSuggestions.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -34,13 +36,17 @@ TEST_F(CliResearch, LooksUpEverySourceSavesAndPrintsTheIdeas) {
     const CliResult r = Run({"research", "red shoes", "--project", project});
     ASSERT_EQ(r.exitCode, 0) << r.err.constData();
     const QList<QByteArray> lines = r.out.split('\n');
-    ASSERT_EQ(lines.size(), 6) << r.out.constData();
+    ASSERT_EQ(lines.size(), 7) << r.out.constData();
     EXPECT_EQ(lines[0], "Amazon: 2 products");
     EXPECT_EQ(lines[1], "News: 4 headlines");
     EXPECT_EQ(lines[2], "Tweets: 0 tweets (left to the workbench's tweets view)");
     EXPECT_EQ(lines[3], "Ebay: 3 listings");
-    EXPECT_TRUE(lines[4].startsWith("Competition: 10 titles, ")) << lines[4].constData();
+    // Each engine's titles: Google 2, Yahoo 3, Bing 5 and DuckDuckGo 2.
+    EXPECT_TRUE(lines[4].startsWith("Competition: 12 titles, ")) << lines[4].constData();
+    EXPECT_TRUE(lines[4].endsWith("(Google 2, Yahoo 3, Bing 5, DuckDuckGo 2)")) << lines[4].constData();
     EXPECT_FALSE(lines[4].contains("no answer")) << lines[4].constData();
+    // No suggestion service is set here.
+    EXPECT_EQ(lines[5], "Suggestions: 0 suggestions (no answer stored)");
 
     const struct {
         const char* source;
@@ -57,7 +63,7 @@ TEST_F(CliResearch, LooksUpEverySourceSavesAndPrintsTheIdeas) {
         EXPECT_EQ(shown.exitCode, 0) << shown.err.constData();
         EXPECT_EQ(shown.out, i.out);
     }
-    EXPECT_EQ(Run({"ideas", project, "red shoes", "--source", "titles"}).out.count('\n'), 10);
+    EXPECT_EQ(Run({"ideas", project, "red shoes", "--source", "titles"}).out.count('\n'), 12);
 
     // Again: everything is fresh and nothing is fetched, unless forced.
     const int searches = server.RequestCount("/s/ref=x?node=1");
@@ -97,4 +103,39 @@ TEST_F(CliResearch, ErrorsAndUnansweredSources) {
     EXPECT_TRUE(r.out.contains("News: 0 headlines (no answer stored)\n")) << r.out.constData();
     EXPECT_TRUE(r.out.contains("Ebay: 0 listings (no answer stored)\n")) << r.out.constData();
     EXPECT_EQ(Run({"ideas", project, "blue shoes"}).exitCode, 0);
+}
+
+TEST_F(CliResearch, ChallengePagesAndSearchSuggestions) {
+    using namespace ResearchFixtureSite;
+    // DuckDuckGo answers with its bot challenge.
+    server.Serve(Target(server, BuildDuckDuckGoSearchUrl("red+shoes", "us")),
+                 FixturePage("duckduckgo-bot-challenge.html"));
+    // One suggestion service, answering every query the same; one query
+    // gets another format.
+    ASSERT_EQ(Run({"settings", "set", "Service Addresses", "Suggest Google", Base(server) + "/complete?hl={lang}&q="})
+                  .exitCode,
+              0);
+    for (const QString& query : SuggestionQueries("red shoes"))
+        server.Serve("/complete?hl=en&q=" + UrlEncode(query),
+                     query.startsWith("how ") ? CFixtureWebServer::Page("<html>no</html>", "text/html")
+                                              : FixturePage("suggest-answer-three-one-repeated.json",
+                                                            "application/json; charset=UTF-8"));
+
+    const CliResult r = Run({"research", "red shoes", "--project", project});
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    const QList<QByteArray> lines = r.out.split('\n');
+    ASSERT_EQ(lines.size(), 8) << r.out.constData();
+    EXPECT_TRUE(lines[4].startsWith("Competition: 10 titles, ")) << lines[4].constData();
+    EXPECT_EQ(lines[5], "Suggestions: 2 suggestions");
+    EXPECT_EQ(lines[6], "DuckDuckGo: blocked (challenge page)");
+    EXPECT_TRUE(r.err.contains("\"Suggest Google\" answered with something else than suggestions"))
+        << r.err.constData();
+    EXPECT_EQ(Run({"ideas", project, "red shoes", "--source", "suggestions"}).out,
+              "red shoes for women\nred shoes nike\n");
+    // The titles were written, but the stamp waits for DuckDuckGo: the
+    // next lookup asks it again.
+    const CliResult again = Run({"research", "red shoes", "--project", project});
+    EXPECT_TRUE(again.out.contains("Suggestions: 2 suggestions (fresh, not looked up)")) << again.out.constData();
+    EXPECT_TRUE(again.out.contains("DuckDuckGo: blocked (challenge page)")) << again.out.constData();
+    EXPECT_EQ(server.RequestCount(Target(server, BuildDuckDuckGoSearchUrl("red+shoes", "us"))), 2);
 }

@@ -2,6 +2,7 @@
 #include "CliRunner.h"
 
 #include "support/CFixtureWebServer.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -44,7 +45,10 @@ TEST_F(CliTrends, UsageAndMissingService) {
         int code;
         const char* err;
     } cases[] = {
-        {{"trends", "--region", "USA", "--date", "2014-05-01"}, 1, "No trends service address"},
+        // Without a trends service only today's top trends can be fetched.
+        {{"trends", "--region", "USA", "--date", "2014-05-01"}, 1, "Only today's trends can be fetched"},
+        {{"trends", "--source", "searches", "--region", "USA", "--date", "2014-05-01"}, 1, "needs a trends service"},
+        {{"trends", "--region", "World", "--date", "TODAY"}, 1, "\"World\" has none"},
         {{"trends", "--source", "news", "--region", "USA", "--date", "2014-05-01"}, 2, "unknown source"},
         {{"trends", "--date", "2014-05-01"}, 2, "--region"},
         {{"trends", "--region", "USA", "--date", "05/01/2014"}, 2, "--date"},
@@ -54,4 +58,25 @@ TEST_F(CliTrends, UsageAndMissingService) {
         EXPECT_EQ(r.exitCode, c.code) << c.args.join(' ').toStdString();
         EXPECT_TRUE(r.err.contains(c.err)) << r.err.constData();
     }
+}
+
+TEST_F(CliTrends, TodaysTrendsFromTheFeedWithoutAService) {
+    server.Serve("/trending/rss?geo=JP",
+                 CFixtureWebServer::Page(TestSupport::ReadAll(TestSupport::Fixture("trends-feed-two-items.xml")),
+                                         "application/rss+xml; charset=utf-8"));
+    server.Serve("/trending/rss?geo=DE", CFixtureWebServer::Page("<html>Before you continue</html>", "text/html"));
+    ASSERT_EQ(Run({"settings", "set", "Service Addresses", "Trends Feed", server.Url(QString())}).exitCode, 0);
+    const QString project = File("p.LXWB");
+    ASSERT_EQ(Run({"project", "new", project}).exitCode, 0);
+
+    const CliResult r =
+        Run({"trends", "--source", "trends", "--region", "Japan", "--date", "TODAY", "--project", project, "--quiet"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    EXPECT_EQ(QString::fromUtf8(r.out), QString::fromUtf16(u"\u897f\u5800\nTea & Cake\n"));
+    EXPECT_TRUE(Run({"project", "info", project}).out.contains("Top trends cache: 1 rows"));
+
+    // An answer that is no feed is said so.
+    const CliResult wrong = Run({"trends", "--region", "Germany", "--date", "today", "--quiet"});
+    EXPECT_EQ(wrong.exitCode, 1);
+    EXPECT_TRUE(wrong.err.contains("something else than a feed")) << wrong.err.constData();
 }

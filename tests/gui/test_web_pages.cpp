@@ -311,10 +311,13 @@ TEST_F(TrendsViewTest, ShowsTheCachedAnswerAndFollowsTheChoice) {
     ASSERT_TRUE(view->OnCmdMsg(CTrendsWebView::kCopy));
     EXPECT_EQ(S(QApplication::clipboard()->text()), "red shoes\nblue shoes\n");
 
-    // Another day has no answer: the body empties and the commands go grey.
+    // Another day has no answer: the body says what to do instead and the
+    // commands go grey.
     selection->date = kMay1.AddDays(1);
     view->OnUpdate();
-    ASSERT_TRUE(RunEventsUntil([&] { return BodyText(*view).trimmed().isEmpty(); }));
+    ASSERT_TRUE(RunEventsUntil([&] { return BodyText(*view).contains(QStringLiteral("No trends stored")); }))
+        << S(BodyText(*view));
+    EXPECT_FALSE(BodyText(*view).contains(QStringLiteral("blue shoes")));
     EXPECT_FALSE(Enabled(CTrendsWebView::kCopy));
     EXPECT_FALSE(Enabled(CTrendsWebView::kEditAndExport));
     // No choice at all: the same.
@@ -462,9 +465,11 @@ TEST_F(TrendsControlsTest, ChoicesRetrievalAndTheDate) {
     ASSERT_TRUE(server.IsListening());
     for (const char* key : {"Google", "Yahoo", "Bing", "Amazon US", "Amazon UK", "Amazon DE", "eBay US",
                             "eBay UK", "eBay DE", "eBay IT", "eBay Items", "Twitter", "Google News",
-                            "Google Trends", "Keyword Planner", "Page Service"})
+                            "Google Trends", "Keyword Planner", "Page Service", "DuckDuckGo", "Trends Feed"})
         CSettingsStore::WriteProfileString(u"Service Addresses", QString::fromLatin1(key),
                                            server.Url(QString()));
+    for (const char* key : {"Suggest Google", "Suggest YouTube", "Suggest Bing", "Suggest DuckDuckGo"})
+        CSettingsStore::WriteProfileString(u"Service Addresses", QString::fromLatin1(key), QStringLiteral(""));
     CSettingsStore::WriteProfileInt(u"GHS Trends", u"Region", 9);
     CSettingsStore::WriteProfileString(u"GHS Trends", u"Date", QStringLiteral("2014-05-01 10:20"));
     Start();

@@ -188,11 +188,28 @@ inline constexpr StringKey ServiceEbayDE{kServiceAddresses, u"eBay DE", u"http:/
 inline constexpr StringKey ServiceEbayIT{kServiceAddresses, u"eBay IT", u"http://shop.ebay.it"};
 inline constexpr StringKey ServiceEbayItems{kServiceAddresses, u"eBay Items", u"http://www.ebay.com"};
 inline constexpr StringKey ServiceTwitter{kServiceAddresses, u"Twitter", u"https://twitter.com"};
-inline constexpr StringKey ServiceGoogleNews{kServiceAddresses, u"Google News", u"http://news.google.com"};
+// Also the news search feed ("/rss/search?q=").
+inline constexpr StringKey ServiceGoogleNews{kServiceAddresses, u"Google News", u"https://news.google.com"};
 inline constexpr StringKey ServiceGoogleTrends{kServiceAddresses, u"Google Trends", u"http://www.google.com"};
 inline constexpr StringKey ServiceKeywordPlanner{kServiceAddresses, u"Keyword Planner",
                                                  u"https://ads.google.com/aw/keywordplanner/home"};
 inline constexpr StringKey ServiceTrends{kServiceAddresses, u"Trends Service", u""};
 inline constexpr StringKey ServicePage{kServiceAddresses, u"Page Service", u""};
+// Web search through the no-script result page.
+inline constexpr StringKey ServiceDuckDuckGo{kServiceAddresses, u"DuckDuckGo", u"https://html.duckduckgo.com"};
+// Search suggestions: whole addresses to which the encoded query is
+// appended; "{lang}" is the region's language; empty turns one off.
+inline constexpr StringKey ServiceSuggestGoogle{
+    kServiceAddresses, u"Suggest Google",
+    u"https://suggestqueries.google.com/complete/search?client=firefox&hl={lang}&q="};
+inline constexpr StringKey ServiceSuggestYouTube{
+    kServiceAddresses, u"Suggest YouTube",
+    u"https://suggestqueries.google.com/complete/search?client=firefox&ds=yt&hl={lang}&q="};
+inline constexpr StringKey ServiceSuggestBing{kServiceAddresses, u"Suggest Bing",
+                                              u"https://api.bing.com/osjson.aspx?query="};
+inline constexpr StringKey ServiceSuggestDuckDuckGo{kServiceAddresses, u"Suggest DuckDuckGo",
+                                                    u"https://duckduckgo.com/ac/?type=list&q="};
+// Today's trending searches per country when no trends service is set.
+inline constexpr StringKey ServiceTrendsFeed{kServiceAddresses, u"Trends Feed", u"https://trends.google.com"};
 
 } // namespace SettingsKeys

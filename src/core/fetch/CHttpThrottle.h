@@ -8,6 +8,7 @@ class CHttpThrottle {
 public:
     QString m_strHost;         // as HostFromUrl gives it
     QDateTime m_LastCompleted; // whole seconds; invalid until a request ends
+    int m_nPauseFactor = 1;    // the pause is this many times the settings' one
 
     // A usable time: valid, with its year from 1971 to 2299.
     bool HasValidTime() const {

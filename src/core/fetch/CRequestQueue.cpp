@@ -10,6 +10,7 @@
 #include <QScopeGuard>
 #include <QThread>
 
+#include <algorithm>
 #include <limits>
 #include <system_error>
 
@@ -119,7 +120,8 @@ CRequestQueue::StartResult CRequestQueue::TryStartNextRequest() {
         const qint64 minWait = CSettingsStore::Get(SettingsKeys::ConnectionMinWait.In(host));
         const qint32 maxWait = CSettingsStore::Get(SettingsKeys::ConnectionMaxWait.In(host));
         // Drawn anew at every beat; a maximum of 0 or less has no random part.
-        const qint64 wait = minWait + (maxWait > 0 ? qint64(m_Random() % quint32(maxWait)) : 0);
+        const qint64 wait = (minWait + (maxWait > 0 ? qint64(m_Random() % quint32(maxWait)) : 0)) *
+                            throttle->m_nPauseFactor;
         if (Now() < throttle->m_LastCompleted.addSecs(wait))
             return MustWait;
     }
@@ -223,6 +225,15 @@ void CRequestQueue::StopAll() {
     // window from closing for long.
     for (const auto& [request, owned] : m_Requests)
         request->Cancel();
+}
+
+void CRequestQueue::DoubleHostPause(const QString& host) {
+    if (host.isEmpty())
+        return;
+    CHttpThrottle& throttle = m_Throttles[AsciiCase::Lower(host)];
+    if (throttle.m_strHost.isEmpty())
+        throttle.m_strHost = host;
+    throttle.m_nPauseFactor = std::min(throttle.m_nPauseFactor * 2, 64);
 }
 
 const CHttpThrottle* CRequestQueue::FindThrottle(const QString& host) const {

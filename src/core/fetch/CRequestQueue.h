@@ -90,6 +90,9 @@ public:
     // The host's record (matched ignoring case), or null before its first
     // completion.
     const CHttpThrottle* FindThrottle(const QString& host) const;
+    // The host answered with a challenge page: its pause is doubled for as
+    // long as this queue lives (at most 64 times the settings' pause).
+    void DoubleHostPause(const QString& host);
 
     // "URL::tag::kind", and back; a URL or tag holding "::" is cut there.
     static QString MakeRequestLine(const QString& url, const QString& tag, const QString& kind);

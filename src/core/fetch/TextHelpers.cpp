@@ -1,5 +1,7 @@
 #include "fetch/TextHelpers.h"
 
+#include "HtmlNamedReferences.h"
+
 #include "fetch/CMarkerFinder.h"
 
 #include <QSet>
@@ -402,7 +404,88 @@ QString FoldedNoCase(QStringView text) {
     return Folded(text);
 }
 
+namespace {
+
+bool IsAsciiLetter(char16_t c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+bool IsAsciiAlnum(char16_t c) {
+    return IsAsciiLetter(c) || (c >= u'0' && c <= u'9');
+}
+
+// The table is searched by halves: it must be in the order of its names.
+constexpr bool NamesAreSorted() {
+    for (size_t i = 1; i < kHtmlNamedReferences.size(); ++i) {
+        const QStringView a = kHtmlNamedReferences[i - 1].name, b = kHtmlNamedReferences[i].name;
+        qsizetype k = 0;
+        while (k < a.size() && k < b.size() && a[k] == b[k])
+            ++k;
+        const bool less = k < a.size() ? (k < b.size() && a[k].unicode() < b[k].unicode()) : k < b.size();
+        if (!less)
+            return false;
+    }
+    return true;
+}
+static_assert(NamesAreSorted(), "HtmlNamedReferences.txt: the generated table is not sorted by name");
+
+// The longest reference name of the list.
+constexpr qsizetype kLongestReferenceName = 32;
+
+// The named references that the entity table above does not cover, in one
+// left-to-right pass: "&name;" becomes its characters when the name is in
+// the list. A text that names none stays untouched.
+void DecodeOtherNamedReferences(QString& text) {
+    // Names the table decodes (some of them to something else than the
+    // reference's own character), left to it.
+    static const std::vector<QStringView> tableNames = [] {
+        std::vector<QStringView> names;
+        for (const HtmlEntityRow& row : HtmlEntityTable)
+            if (row.search.startsWith(u'&') && row.search.size() > 2 && IsAsciiLetter(row.search[1].unicode()))
+                names.push_back(row.search.sliced(1, row.search.size() - 2));
+        return names;
+    }();
+    const auto lookup = [](QStringView name) -> const HtmlNamedReference* {
+        const auto it = std::lower_bound(kHtmlNamedReferences.begin(), kHtmlNamedReferences.end(), name,
+                                         [](const HtmlNamedReference& r, QStringView n) { return r.name < n; });
+        return it != kHtmlNamedReferences.end() && it->name == name ? &*it : nullptr;
+    };
+    const qsizetype n = text.size();
+    QString out;
+    qsizetype copied = 0;
+    for (qsizetype amp = text.indexOf(u'&'); amp >= 0 && amp + 2 < n; amp = text.indexOf(u'&', amp + 1)) {
+        qsizetype end = amp + 1;
+        if (!IsAsciiLetter(text[end].unicode()))
+            continue;
+        while (end < n && end - amp <= kLongestReferenceName && IsAsciiAlnum(text[end].unicode()))
+            ++end;
+        if (end >= n || text[end] != u';')
+            continue;
+        const QStringView name = QStringView(text).sliced(amp + 1, end - amp - 1);
+        if (std::find(tableNames.begin(), tableNames.end(), name) != tableNames.end())
+            continue;
+        const HtmlNamedReference* ref = lookup(name);
+        if (!ref)
+            continue;
+        if (out.isNull())
+            out.reserve(n);
+        out += QStringView(text).sliced(copied, amp - copied);
+        out += ref->text;
+        copied = end + 1;
+        amp = end;
+    }
+    if (out.isNull())
+        return;
+    out += QStringView(text).sliced(copied);
+    text = std::move(out);
+}
+
+} // namespace
+
 void DecodeHtmlEntities(QString& text) {
+    // The rest of the named references first, so a reference the table
+    // makes (from "&amp;deg;") is not decoded a second time.
+    if (text.contains(u'&'))
+        DecodeOtherNamedReferences(text);
     // Built once: extraction decodes every text it finds.
     static const std::vector<Finder> finders = [] {
         std::vector<Finder> f;

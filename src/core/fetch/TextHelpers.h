@@ -84,6 +84,9 @@ QString FoldedNoCase(QStringView text);
 
 // ---- HTML and text clean-up ----
 
+// Every named character reference of HTML ("&deg;", "&ldquo;", ...; the
+// list in HtmlNamedReferences.txt, with its ";") and then the entity table
+// above, row by row. The table's own names keep the table's replacement.
 void DecodeHtmlEntities(QString& text);
 
 // Punctuation to spaces, then CollapseDoubleSpaces, then trims white space

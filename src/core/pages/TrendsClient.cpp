@@ -5,6 +5,11 @@
 #include "fetch/CRequestQueue.h"
 #include "project/COrmondDoc.h"
 #include "util/DateText.h"
+#include "fetch/TextHelpers.h"
+
+#include <QDate>
+
+#include <utility>
 
 #include <QDateTime>
 #include <QUrl>
@@ -129,11 +134,112 @@ QString TrendsRequestTag(const QString& region, const CDateValue& date, int coun
     return region + u';' + TrendsDayText(date) + u';' + QString::asprintf("%d", count);
 }
 
+QString TrendsCountryCode(const QString& region) {
+    static constexpr std::pair<QStringView, QStringView> kCodes[] = {
+        {u"USA", u"US"},          {u"UK", u"GB"},          {u"Canada", u"CA"},    {u"Australia", u"AU"},
+        {u"India", u"IN"},        {u"Russia", u"RU"},      {u"Japan", u"JP"},     {u"Germany", u"DE"},
+        {u"France", u"FR"},       {u"Belgium", u"BE"},     {u"Spain", u"ES"},     {u"New Zealand", u"NZ"},
+        {u"Singapore", u"SG"},    {u"Ukraine", u"UA"},     {u"Netherlands", u"NL"}, {u"Sweden", u"SE"},
+        {u"Brazil", u"BR"},       {u"Portugal", u"PT"},    {u"Italy", u"IT"},     {u"Norway", u"NO"},
+        {u"Israel", u"IL"},       {u"Taiwan", u"TW"},      {u"Hong Kong", u"HK"},
+    };
+    for (const auto& [name, code] : kCodes)
+        if (region.compare(name, Qt::CaseInsensitive) == 0)
+            return code.toString();
+    return QString();
+}
+
+bool IsTodaysDate(const CDateValue& date) {
+    return date.IsValid() && TrendsDayText(date) == TrendsDayText(CDateValue::Now());
+}
+
+QString TrendsFeedUrl(const QString& countryCode) {
+    return CSettingsStore::Get(SettingsKeys::ServiceTrendsFeed).trimmed() + QStringLiteral("/trending/rss?geo=") +
+           countryCode;
+}
+
+QString TrendsRequestMessage(TrendsRequestResult result) {
+    switch (result) {
+    case TrendsRequestResult::NoServiceAddress:
+        return NoTrendsServiceMessage();
+    case TrendsRequestResult::SearchesNeedService:
+        return QStringLiteral("Top Searches needs a trends service (\"Trends Service\" in \"Service Addresses\")");
+    case TrendsRequestResult::NoCountry:
+        return QStringLiteral("Without a trends service, trends are fetched per country; \"World\" has none: "
+                              "choose a country");
+    case TrendsRequestResult::OnlyToday:
+        return QStringLiteral("Only today's trends can be fetched without a trends service; other days show what "
+                              "this project stored.");
+    case TrendsRequestResult::Queued:
+    case TrendsRequestResult::AlreadyQueued:
+        break;
+    }
+    return QString();
+}
+
+namespace {
+
+// Today's trends of the region's country from the trending-searches feed.
+TrendsRequestResult RequestTrendsFeed(CRequestQueue& queue, const QString& region, const CDateValue& date,
+                                      int count, const QString& kind) {
+    if (kind != TrendsSourceFor(kTopTrendsSource).kind)
+        return TrendsRequestResult::SearchesNeedService;
+    if (CSettingsStore::Get(SettingsKeys::ServiceTrendsFeed).trimmed().isEmpty())
+        return TrendsRequestResult::NoServiceAddress;
+    const QString code = TrendsCountryCode(region);
+    if (code.isEmpty())
+        return TrendsRequestResult::NoCountry;
+    if (!IsTodaysDate(date))
+        return TrendsRequestResult::OnlyToday;
+    return queue.QueueRequest(kTrendsFeedKind.toString(), TrendsRequestTag(region, date, count), TrendsFeedUrl(code),
+                              false)
+               ? TrendsRequestResult::Queued
+               : TrendsRequestResult::AlreadyQueued;
+}
+
+// A feed field as one field of a line: no tabs or line breaks, "-" when
+// empty (empty fields do not count in a line).
+QString FeedField(QString text) {
+    for (QChar& c : text)
+        if (c == u'\t' || c == u'\n' || c == u'\r')
+            c = u' ';
+    text = text.trimmed();
+    return text.isEmpty() ? QStringLiteral("-") : text;
+}
+
+QString FeedElement(const QString& item, QStringView name) {
+    QString value;
+    ExtractBetweenMarkersRaw(QStringLiteral("<%1>").arg(name), value, item, QStringLiteral("</%1>").arg(name));
+    value.remove(QStringLiteral("<![CDATA["));
+    value.remove(QStringLiteral("]]>"));
+    return value;
+}
+
+} // namespace
+
+QString TrendsFeedToAnswer(const QString& feed, const CDateValue& day) {
+    QStringList items;
+    ExtractAllBetweenMarkers(feed, items, QStringLiteral("<item>"), QStringLiteral("</item>"));
+    if (items.isEmpty())
+        return QString();
+    QString answer = QStringLiteral("<pre>\n");
+    const QString dayText = TrendsDayText(day);
+    for (const QString& item : std::as_const(items)) {
+        const QString phrase = FeedField(FeedElement(item, u"title"));
+        if (phrase == u"-")
+            continue;
+        answer += phrase + u'\t' + FeedField(FeedElement(item, u"ht:approx_traffic")) + u'\t' +
+                  FeedField(FeedElement(item, u"ht:news_item_title")) + u'\t' + dayText + u'\t' +
+                  FeedField(FeedElement(item, u"ht:news_item_url")) + u'\n';
+    }
+    return answer;
+}
+
 TrendsRequestResult RequestTrends(CRequestQueue& queue, const QString& region, const CDateValue& date,
                                   int count, QStringView query, const QString& kind) {
     const QString service = CSettingsStore::Get(SettingsKeys::ServiceTrends).trimmed();
     if (service.isEmpty())
-        return TrendsRequestResult::NoServiceAddress;
+        return RequestTrendsFeed(queue, region, date, count, kind);
     const double now = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
     const QString url = TrendsRequestUrl(service, query, region, date, count, now);
     return queue.QueueRequest(kind, TrendsRequestTag(region, date, count), url, false)
@@ -163,6 +269,16 @@ QString TrendsListFromAnswer(const QString& text) {
 }
 
 bool StoreTrendsResponse(COrmondDoc& doc, const QString& tag, const QString& kind, const QString& text) {
+    if (kind == kTrendsFeedKind) {
+        // The tag's day: "region;yyyy-mm-dd;count".
+        const QStringList parts = tag.split(u';');
+        const QDate day = QDate::fromString(parts.value(parts.size() - 2), Qt::ISODate);
+        const QString answer = TrendsFeedToAnswer(
+            text, day.isValid() ? CDateValue::FromYmd(day.year(), day.month(), day.day()) : CDateValue::Now());
+        if (answer.isEmpty())
+            return false;
+        return StoreTrendsResponse(doc, tag, TrendsSourceFor(kTopTrendsSource).kind.toString(), answer);
+    }
     CPivotedTableData* cache = nullptr;
     if (kind == u"ghs")
         cache = &doc.m_GhsTrendsCache;
@@ -180,4 +296,28 @@ bool StoreTrendsResponse(COrmondDoc& doc, const QString& tag, const QString& kin
     doc.SetModifiedFlag(true);
     doc.UpdateAllViews();
     return true;
+}
+
+QString EmptyTrendsPageBody(const std::optional<TrendsSelection>& selection) {
+    const auto escaped = [](QString text) { return text.toHtmlEscaped(); };
+    QString what;
+    if (selection)
+        what = QStringLiteral("%1 of %2 on %3")
+                   .arg(TrendsSourceFor(selection->nSource).entry.toString(), escaped(selection->strRegion),
+                        TrendsDayText(selection->date));
+    QString body = QStringLiteral("<div class=\"emptytrends\"><p><b>No trends stored");
+    if (!what.isEmpty())
+        body += QStringLiteral(" for ") + what;
+    body += QStringLiteral(".</b></p>");
+    const bool service = !CSettingsStore::Get(SettingsKeys::ServiceTrends).trimmed().isEmpty();
+    if (service) {
+        body += QStringLiteral("<p>Choose \"Retrieve Data\" to ask the trends service.</p>");
+    } else {
+        body += QStringLiteral("<p>No trends service is set (\"Trends Service\" in \"Service Addresses\"). "
+                               "\"Retrieve Data\" fetches today's Top Trends of a country from the trending-"
+                               "searches feed; choose a country and today's date.</p>"
+                               "<p>Other days show what this project stored; Top Searches need a trends service.</p>");
+    }
+    body += QStringLiteral("</div>\n");
+    return body;
 }

@@ -81,11 +81,35 @@ QString TrendsRequestTag(const QString& region, const CDateValue& date, int coun
 enum class TrendsRequestResult {
     Queued,
     AlreadyQueued,    // the same request waits in the queue already
-    NoServiceAddress, // "Trends Service" in "Service Addresses" is not set
+    NoServiceAddress, // neither "Trends Service" nor "Trends Feed" is set
+    // Without a trends service (the trending-searches feed instead):
+    SearchesNeedService, // "Top Searches" has no feed
+    NoCountry,           // the region ("World") has no country code
+    OnlyToday,           // the feed only knows today
 };
 
+// The request kind of the trending-searches feed; its answer goes to the
+// "trends" cache.
+inline constexpr QStringView kTrendsFeedKind = u"trendsfeed";
+
+// The country code of a region of the trends region box ("Japan" gives
+// "JP"); empty for "World" and for a name it does not know.
+QString TrendsCountryCode(const QString& region);
+// True when the date is today's (local time).
+bool IsTodaysDate(const CDateValue& date);
+// The feed address for a country: "{Trends Feed}/trending/rss?geo=CC".
+QString TrendsFeedUrl(const QString& countryCode);
+
+// The text that says why a request was not sent, for the results other than
+// Queued and AlreadyQueued.
+QString TrendsRequestMessage(TrendsRequestResult result);
+
 // Queues one request to the trends service (the "Trends Service" address),
-// signed with the current time, at the back of the queue.
+// signed with the current time, at the back of the queue. Without a
+// trends service, "Top Trends" of today are asked of the trending-searches
+// feed of the region's country (kind kTrendsFeedKind), stored in the trends
+// cache under today's date; other days, "World" and "Top Searches" say why
+// they cannot be fetched.
 TrendsRequestResult RequestTrends(CRequestQueue& queue, const QString& region, const CDateValue& date,
                                   int count, QStringView query, const QString& kind);
 // "Retrieve Data" for a selection: the request of its source.
@@ -94,6 +118,10 @@ TrendsRequestResult RequestTrends(CRequestQueue& queue, const TrendsSelection& s
 // The status-bar text when the service address is missing.
 QString NoTrendsServiceMessage();
 
+// The page body the trends view shows when it has nothing stored for the
+// selection: what to do instead of a blank area.
+QString EmptyTrendsPageBody(const std::optional<TrendsSelection>& selection);
+
 // ---- the answer ----
 
 // The list part of an answer: the text after the first "<pre>\n" up to the
@@ -101,8 +129,17 @@ QString NoTrendsServiceMessage();
 // stores empty text too).
 QString TrendsListFromAnswer(const QString& text);
 
+// The items of a trending-searches feed as an answer of the trends service:
+// "<pre>" and a line feed, then one line per item with the tab-separated
+// fields phrase, approximate traffic, the first news item's title, the day
+// (yyyy-mm-dd of `day`) and the news item's address ("-" for a missing
+// field). Empty text when the feed has no items (not a feed, or an error).
+QString TrendsFeedToAnswer(const QString& feed, const CDateValue& day);
+
 // Stores an answer of the kind "trends" or "ghs" in the project's cache of
 // that kind under the trends key (the tag up to its last ";"), creating the
-// row when needed, marks the project modified and updates its views. False,
-// nothing changed, for another kind or an empty key.
+// row when needed, marks the project modified and updates its views. An
+// answer of the feed kind is turned into the service's form first and goes
+// to the "trends" cache; one without items stores nothing. False, nothing
+// changed, for another kind or an empty key.
 bool StoreTrendsResponse(COrmondDoc& doc, const QString& tag, const QString& kind, const QString& text);

@@ -5,10 +5,13 @@
 #include "research/CompetitionSources.h"
 #include "research/IRequestQueue.h"
 #include "research/ITweetsView.h"
+#include "research/PageReading.h"
+#include "research/ResearchSources.h"
 #include "research/SearchQueries.h"
 #include "util/AsciiCase.h"
 #include "util/CDateValue.h"
 #include "util/DateText.h"
+#include "fetch/TextHelpers.h"
 
 namespace {
 
@@ -27,7 +30,7 @@ int FindKeywordRow(const COrmondDoc& doc, const QString& keyword) {
 
 // The canonical engine name of a kind, or empty when it names none.
 QString EngineOfKind(const QString& kind) {
-    for (const QString& engine : CSearchResultTableData::EngineNames())
+    for (const QString& engine : CSearchResultTableData::SearchEngineNames())
         if (AsciiCase::Equal(kind, engine))
             return engine;
     return QString();
@@ -48,9 +51,13 @@ bool NeedsSourceLookup(const COrmondDoc& doc, const QString& keyword, QStringVie
 }
 
 const std::array<QStringView, CLookupDriver::kSourceCount>& CLookupDriver::SourceNames() {
-    static const std::array<QStringView, kSourceCount> names = {
-        ResearchColumns::kAmazonStamp, ResearchColumns::kNewsStamp, ResearchColumns::kTweetsStamp,
-        ResearchColumns::kEbayStamp, ResearchColumns::kCompetitionStamp};
+    static_assert(kSourceCount == ResearchSourceTable.size());
+    static const std::array<QStringView, kSourceCount> names = [] {
+        std::array<QStringView, kSourceCount> n;
+        for (size_t i = 0; i < kSourceCount; ++i)
+            n[i] = ResearchSourceTable[i].name;
+        return n;
+    }();
     return names;
 }
 
@@ -98,14 +105,144 @@ bool CLookupDriver::StartLookups(const QString& keyword, const QString& selectio
     if (due(ResearchColumns::kCompetitionStamp) &&
         (AsciiCase::Equal(selection, u"all") || AsciiCase::Equal(selection, u"competition")))
         doc.m_SearchResults.QueueSearchLookups(m_queue, keyword, QStringLiteral("all"), region, force);
+    if (due(ResearchColumns::kSuggestionsStamp) && !m_suggestionRuns.contains(keyword))
+        StartSuggestions(keyword, region);
     return true;
 }
 
+int CLookupDriver::StartSuggestions(const QString& keyword, const QString& region) {
+    SuggestionRun run;
+    run.tally = std::make_shared<CSuggestionTally>();
+    const QStringList queries = SuggestionQueries(keyword);
+    for (const SuggestionServiceRow& service : SuggestionServiceTable) {
+        const QString kind = kSuggestKindPrefix.toString() + service.name.toString();
+        for (const QString& query : queries) {
+            const QString url = SuggestionRequestUrl(service, query, region);
+            if (url.isEmpty())
+                break;
+            if (QueueRequest(m_queue, kind, keyword, url, false))
+                ++run.asked;
+        }
+    }
+    if (run.asked > 0)
+        m_suggestionRuns.insert(keyword, run);
+    return run.asked;
+}
+
+CLookupDriver::SuggestionProgress CLookupDriver::SuggestionsProgress(const QString& keyword) const {
+    const auto it = m_suggestionRuns.constFind(keyword);
+    if (it == m_suggestionRuns.constEnd())
+        return {};
+    return {it->answered, it->asked};
+}
+
+void CLookupDriver::Notice(const QString& message) {
+    if (!m_notices.contains(message))
+        m_notices.append(message);
+    if (m_onNotice)
+        m_onNotice(message);
+}
+
+void CLookupDriver::HandleSuggestionAnswer(const QString& tag, const QString& kind, const QString& text,
+                                           bool success) {
+    const SuggestionServiceRow* service = SuggestionServiceOfKind(kind);
+    auto it = m_suggestionRuns.find(tag);
+    if (!service || it == m_suggestionRuns.end())
+        return;
+    SuggestionRun& run = *it;
+    ++run.answered;
+    QStringList suggestions;
+    if (ParseSuggestionAnswer(text, suggestions)) {
+        run.tally->Add(tag, suggestions);
+    } else if (success && IsChallengePage(text)) {
+        run.blocked = true;
+        const QString source = QStringLiteral("Suggest ") + service->name.toString();
+        m_queue.DoubleHostPause([&] {
+            QString host = SuggestionRequestUrl(*service, tag, QString());
+            HostFromUrl(host);
+            return host;
+        }());
+        if (!m_blocked.contains(source))
+            m_blocked.append(source);
+        if (m_onBlocked)
+            m_onBlocked(source, BlockedMessage(source));
+    } else if (success) {
+        Notice(QStringLiteral("\"Suggest %1\" answered with something else than suggestions")
+                   .arg(service->name.toString()));
+    }
+    if (m_onSuggestionProgress)
+        m_onSuggestionProgress(tag, QStringLiteral("%1 of %2").arg(run.answered).arg(run.asked));
+    if (run.answered < run.asked)
+        return;
+    const SuggestionRun done = run;
+    m_suggestionRuns.erase(it);
+    // Nothing read from any service: nothing to store, and the source stays due.
+    if (done.tally->IsEmpty())
+        return;
+    if (m_pDoc)
+        StoreSuggestions(*m_pDoc, tag, done.tally->Ordered(), !done.blocked);
+}
+
+QString CLookupDriver::SourceOfKind(const QString& kind) {
+    if (const QString engine = EngineOfKind(kind); !engine.isEmpty())
+        return engine;
+    if (AsciiCase::Equal(kind, kKindAmazon) || AsciiCase::Equal(kind, kKindAmazonProducts))
+        return ResearchColumns::kAmazonStamp.toString();
+    if (AsciiCase::Equal(kind, kKindRecentNews))
+        return ResearchColumns::kNewsStamp.toString();
+    if (AsciiCase::Equal(kind, kKindEbay))
+        return ResearchColumns::kEbayStamp.toString();
+    return kind;
+}
+
+QString CLookupDriver::BlockedMessage(const QString& source) {
+    return source + QStringLiteral(": blocked (challenge page)");
+}
+
+QString CLookupDriver::HostOfKind(const QString& kind) const {
+    const QString region = m_pDoc ? m_pDoc->GetMarketRegion() : QString();
+    QString url;
+    const auto& engines = CSearchResultTableData::SearchEngineNames();
+    if (AsciiCase::Equal(kind, engines[0]))
+        url = GoogleSiteAddress(region);
+    else if (AsciiCase::Equal(kind, engines[1]))
+        url = BuildYahooSearchUrl(QString(), 100, region);
+    else if (AsciiCase::Equal(kind, engines[2]))
+        url = BuildBingSearchUrl(QString(), 50, region);
+    else if (AsciiCase::Equal(kind, engines[3]))
+        url = BuildDuckDuckGoSearchUrl(QString(), region);
+    else if (AsciiCase::Equal(kind, kKindAmazon) || AsciiCase::Equal(kind, kKindAmazonProducts))
+        url = AmazonSiteRoot(region);
+    else if (AsciiCase::Equal(kind, kKindRecentNews))
+        url = BuildSourceRequestUrl(kSourceNews, region, QString());
+    else if (AsciiCase::Equal(kind, kKindEbay))
+        url = BuildSourceRequestUrl(kSourceEbay, region, QString());
+    HostFromUrl(url);
+    return url;
+}
+
 bool CLookupDriver::ParseRequestResult(const QString& tag, const QString& kind, const QString& text,
-                                       const QString&, bool) {
+                                       const QString&, bool success) {
     if (!m_pDoc)
         return true;
     COrmondDoc& doc = *m_pDoc;
+    if (SuggestionServiceOfKind(kind)) {
+        HandleSuggestionAnswer(tag, kind, text, success);
+        return true;
+    }
+    if (IsBlockedAnswer(kind, text)) {
+        // Said, not hidden: the stored answer and the stamp stay, so the
+        // next lookup asks again, and the host is asked less often.
+        const QString source = SourceOfKind(kind);
+        if (const QString engine = EngineOfKind(kind); !engine.isEmpty())
+            AddBlockedSearchResult(doc, tag, engine);
+        m_queue.DoubleHostPause(HostOfKind(kind));
+        if (!m_blocked.contains(source))
+            m_blocked.append(source);
+        if (m_onBlocked)
+            m_onBlocked(source, BlockedMessage(source));
+        return true;
+    }
     if (const QString engine = EngineOfKind(kind); !engine.isEmpty())
         AddSearchResult(doc, tag, engine, text);
     else if (AsciiCase::Equal(kind, kKindEbay))
@@ -116,7 +253,8 @@ bool CLookupDriver::ParseRequestResult(const QString& tag, const QString& kind, 
         ParseAmazonProducts(doc, tag, text);
     else if (AsciiCase::Equal(kind, kKindRecentNews))
         HandleNewsPage(doc, tag, text);
-    else if (AsciiCase::Equal(kind, u"ghs") || AsciiCase::Equal(kind, u"trends")) {
+    else if (AsciiCase::Equal(kind, u"ghs") || AsciiCase::Equal(kind, u"trends") ||
+             AsciiCase::Equal(kind, u"trendsfeed")) {
         if (StoreTrendsResponse)
             StoreTrendsResponse(doc, tag, kind, text);
     }

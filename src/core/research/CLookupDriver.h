@@ -1,10 +1,15 @@
 #pragma once
 
+#include "research/SearchSuggestions.h"
+
+#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class COrmondDoc;
 class IRequestQueue;
@@ -35,7 +40,7 @@ public:
     using Clock = std::function<double()>;
 
     // Stamp names in the order StartLookups visits the sources.
-    static constexpr size_t kSourceCount = 5;
+    static constexpr size_t kSourceCount = 6;
     static const std::array<QStringView, kSourceCount>& SourceNames();
     // Minutes a source's answer stays fresh for an ordinary lookup.
     static constexpr int kMaxAgeMinutes = 1440;
@@ -61,9 +66,39 @@ public:
 
     // The finished request's answer, routed by kind (ignoring case) to its
     // handler; an unknown kind is dropped. The headers and the success flag
-    // are not looked at: an error text is read like a page. Always true.
+    // are not looked at: an error text is read like a page. A challenge,
+    // consent or captcha page (IsBlockedAnswer) is not handed on: it is
+    // reported as blocked, the host's pause doubles, and the source's stored
+    // answer and stamp stay. Always true.
     bool ParseRequestResult(const QString& tag, const QString& kind, const QString& text,
                             const QString& headers = QString(), bool success = true);
+
+    // Told of every blocked answer: the source ("Google", "Amazon", ...)
+    // and the message "SOURCE: blocked (challenge page)".
+    using BlockedHandler = std::function<void(const QString& source, const QString& message)>;
+    void SetBlockedHandler(BlockedHandler handler) { m_onBlocked = std::move(handler); }
+    // The sources that answered with a challenge page, first one first.
+    const QStringList& BlockedSources() const { return m_blocked; }
+    static QString BlockedMessage(const QString& source);
+    // The source name of a request kind: the engine's name, or the stamp
+    // name of the source ("Amazon", "News", "Ebay").
+    static QString SourceOfKind(const QString& kind);
+
+    // The search suggestions of a keyword in flight: requests answered and
+    // asked; {0, 0} when none are.
+    struct SuggestionProgress {
+        int answered = 0;
+        int asked = 0;
+    };
+    SuggestionProgress SuggestionsProgress(const QString& keyword) const;
+    // Told after every suggestion answer: the keyword and "12 of 38".
+    using ProgressHandler = std::function<void(const QString& keyword, const QString& progress)>;
+    void SetSuggestionProgressHandler(ProgressHandler handler) { m_onSuggestionProgress = std::move(handler); }
+    // Told when a suggestion service answered with something else than
+    // suggestions: the message names the service.
+    using NoticeHandler = std::function<void(const QString& message)>;
+    void SetNoticeHandler(NoticeHandler handler) { m_onNotice = std::move(handler); }
+    const QStringList& Notices() const { return m_notices; }
 
     // What a typed or linked keyword did to the research table.
     struct KeywordEntry {
@@ -93,13 +128,29 @@ public:
     bool DeleteAllKeywords();
 
 private:
+    int StartSuggestions(const QString& keyword, const QString& region);
+    void HandleSuggestionAnswer(const QString& tag, const QString& kind, const QString& text, bool success);
+    void Notice(const QString& message);
     double Now() const;
+    QString HostOfKind(const QString& kind) const;
     ITweetsView* TweetsView() const;
 
     COrmondDoc* m_pDoc;
     IRequestQueue& m_queue;
     TweetsViewFinder m_findTweetsView;
     Clock m_clock;
+    BlockedHandler m_onBlocked;
+    QStringList m_blocked;
+    ProgressHandler m_onSuggestionProgress;
+    NoticeHandler m_onNotice;
+    QStringList m_notices;
+    struct SuggestionRun {
+        int asked = 0;
+        int answered = 0;
+        bool blocked = false;
+        std::shared_ptr<CSuggestionTally> tally;
+    };
+    QHash<QString, SuggestionRun> m_suggestionRuns; // by keyword
 };
 
 // The same freshness test on any project, at a given time (a day count).

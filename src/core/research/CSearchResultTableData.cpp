@@ -1,6 +1,7 @@
 #include "research/CSearchResultTableData.h"
 
 #include "fetch/TextHelpers.h"
+#include "app/CSettingsStore.h"
 #include "research/CMarkerFinder.h"
 #include "research/CStopWordFilter.h"
 #include "research/IRequestQueue.h"
@@ -64,6 +65,27 @@ const std::array<QString, CSearchResultTableData::kEngineCount>& CSearchResultTa
     return names;
 }
 
+const std::array<QString, CSearchResultTableData::kSearchEngineCount>&
+CSearchResultTableData::SearchEngineNames() {
+    static const std::array<QString, kSearchEngineCount> names = {
+        QStringLiteral("Google"), QStringLiteral("Yahoo"), QStringLiteral("Bing"), QStringLiteral("DuckDuckGo")};
+    return names;
+}
+
+qsizetype CSearchResultTableData::ParseEnginePage(const QString& engine, const QString& page, QStringList& urls,
+                                                  QStringList& titles, QStringList& snippets) {
+    const auto& names = SearchEngineNames();
+    if (AsciiCase::Equal(engine, names[0]))
+        return ParseGoogleResults(page, urls, titles, snippets);
+    if (AsciiCase::Equal(engine, names[1]))
+        return ParseYahooResults(page, urls, titles, snippets);
+    if (AsciiCase::Equal(engine, names[2]))
+        return ParseBingResults(page, urls, titles, snippets);
+    if (AsciiCase::Equal(engine, names[3]))
+        return ParseDuckDuckGoResults(page, urls, titles, snippets);
+    return 0;
+}
+
 int CSearchResultTableData::FindKeywordRow(const QString& keyword) const {
     return FindRowNoCase(ColumnName(kKeywordColumn), keyword);
 }
@@ -79,6 +101,14 @@ bool CSearchResultTableData::StoreLookupResult(const QString& keyword, const QSt
     }
     SetCellText(row, DataColumn(source), pageText);
     SetCellDate(row, LookupAtColumn(source), CDateValue::Now().GetOleDate());
+    if (!GetCell(row, BlockedAtColumn(source)).IsEmpty())
+        SetCell(row, BlockedAtColumn(source), CVariant());
+    if (!GetCell(row, PendingColumn(source)).IsEmpty())
+        SetCell(row, PendingColumn(source), CVariant());
+    // A page of the engine the analysis does not wait for may arrive after
+    // the suggestions were computed: they are computed again with it.
+    if (AsciiCase::Equal(source, SearchEngineNames()[3]))
+        SetCellText(row, ColumnName(kSuggestionsColumn), QString());
     return true;
 }
 
@@ -101,7 +131,17 @@ bool CSearchResultTableData::QueueLookupJob(const QString& keyword, const QStrin
                                             bool force, IRequestQueue& jobs) {
     if (!force && !NeedsLookup(keyword, engine, 10))
         return false;
-    return jobs.QueueRequestLine(MakeRequestLine(url, keyword, engine), false);
+    if (!jobs.QueueRequestLine(MakeRequestLine(url, keyword, engine), false))
+        return false;
+    if (!keyword.isEmpty() && !engine.isEmpty()) {
+        int row = FindKeywordRow(keyword);
+        if (row < 0) {
+            row = GetRowCount();
+            SetCellText(row, ColumnName(kKeywordColumn), keyword);
+        }
+        SetCellShort(row, PendingColumn(engine), 1);
+    }
+    return true;
 }
 
 int CSearchResultTableData::QueueSearchLookups(IRequestQueue& jobs, const QString& keyword,
@@ -112,9 +152,11 @@ int CSearchResultTableData::QueueSearchLookups(IRequestQueue& jobs, const QStrin
     const QString searchText = SearchTextOf(keyword);
     const bool all = AsciiCase::Equal(engineSelection, u"All");
     int queued = 0;
-    for (int e = 0; e < kEngineCount; ++e) {
-        const QString& engine = EngineNames()[size_t(e)];
+    for (int e = 0; e < kSearchEngineCount; ++e) {
+        const QString& engine = SearchEngineNames()[size_t(e)];
         if (!all && !AsciiCase::Equal(engineSelection, engine))
+            continue;
+        if (e == 3 && CSettingsStore::Get(SettingsKeys::ServiceDuckDuckGo).trimmed().isEmpty())
             continue;
         QString url;
         switch (e) {
@@ -123,6 +165,9 @@ int CSearchResultTableData::QueueSearchLookups(IRequestQueue& jobs, const QStrin
             break;
         case 1:
             url = BuildYahooSearchUrl(searchText, 100, marketRegion);
+            break;
+        case 3:
+            url = BuildDuckDuckGoSearchUrl(searchText, marketRegion);
             break;
         default:
             url = BuildBingSearchUrl(searchText, 100, marketRegion);
@@ -139,17 +184,49 @@ bool CSearchResultTableData::AllEnginesLooked(const QString& keyword) const {
     if (row < 0)
         return false;
     for (const QString& engine : EngineNames())
-        if (!IsUsableDate(CellDate(GetCell(row, LookupAtColumn(engine)))))
+        if (!IsUsableDate(CellDate(GetCell(row, LookupAtColumn(engine)))) && !WasBlocked(keyword, engine))
             return false;
     return true;
+}
+
+void CSearchResultTableData::MarkEngineBlocked(const QString& keyword, const QString& engine) {
+    if (keyword.isEmpty() || engine.isEmpty())
+        return;
+    int row = FindKeywordRow(keyword);
+    if (row < 0) {
+        row = GetRowCount();
+        SetCellText(row, ColumnName(kKeywordColumn), keyword);
+    }
+    SetCellDate(row, BlockedAtColumn(engine), CDateValue::Now().GetOleDate());
+    if (!GetCell(row, PendingColumn(engine)).IsEmpty())
+        SetCell(row, PendingColumn(engine), CVariant());
+}
+
+bool CSearchResultTableData::IsPending(const QString& keyword, const QString& engine) const {
+    const int row = FindKeywordRow(keyword);
+    return row >= 0 && !GetCell(row, PendingColumn(engine)).IsEmpty();
+}
+
+bool CSearchResultTableData::WasBlocked(const QString& keyword, const QString& engine) const {
+    const int row = FindKeywordRow(keyword);
+    if (row < 0)
+        return false;
+    const CDateValue blocked = CellDate(GetCell(row, BlockedAtColumn(engine)));
+    if (!IsUsableDate(blocked))
+        return false;
+    const CDateValue looked = CellDate(GetCell(row, LookupAtColumn(engine)));
+    return !IsUsableDate(looked) || blocked.GetOleDate() >= looked.GetOleDate();
 }
 
 void CSearchResultTableData::ClearEngineLookups(const QString& keyword) {
     const int row = FindKeywordRow(keyword);
     if (row < 0)
         return;
-    for (const QString& engine : EngineNames())
+    for (const QString& engine : SearchEngineNames()) {
         SetCell(row, LookupAtColumn(engine), CVariant());
+        if (!GetCell(row, BlockedAtColumn(engine)).IsEmpty())
+            SetCell(row, BlockedAtColumn(engine), CVariant());
+    }
     SetCellText(row, ColumnName(kSuggestionsColumn), QString());
 }
 
@@ -296,7 +373,7 @@ void CSearchResultTableData::ReadSuggestionCache(const QString& cacheText) {
 bool CSearchResultTableData::AnalyzeSearchResults(const QString& keyword) {
     m_TitleTable.RemoveAllRows(false);
     m_SuggestionTable.RemoveAllRows(false);
-    for (int e = 0; e < kEngineCount; ++e) {
+    for (int e = 0; e < kSearchEngineCount; ++e) {
         m_ResultUrls[size_t(e)].clear();
         m_ResultTitles[size_t(e)].clear();
         m_ResultSnippets[size_t(e)].clear();
@@ -307,13 +384,12 @@ bool CSearchResultTableData::AnalyzeSearchResults(const QString& keyword) {
     if (!AllEnginesLooked(keyword))
         return true;
 
-    qsizetype counts[kEngineCount];
-    counts[0] = ParseGoogleResults(GetCellText(row, DataColumn(EngineNames()[0])), m_ResultUrls[0],
-                                   m_ResultTitles[0], m_ResultSnippets[0]);
-    counts[1] = ParseYahooResults(GetCellText(row, DataColumn(EngineNames()[1])), m_ResultUrls[1],
-                                  m_ResultTitles[1], m_ResultSnippets[1]);
-    counts[2] = ParseBingResults(GetCellText(row, DataColumn(EngineNames()[2])), m_ResultUrls[2],
-                                 m_ResultTitles[2], m_ResultSnippets[2]);
+    qsizetype counts[kSearchEngineCount];
+    for (size_t e = 0; e < size_t(kSearchEngineCount); ++e) {
+        const QString& engine = SearchEngineNames()[e];
+        counts[e] = ParseEnginePage(engine, GetCellText(row, DataColumn(engine)), m_ResultUrls[e],
+                                    m_ResultTitles[e], m_ResultSnippets[e]);
+    }
 
     const QString cacheText = GetCellText(row, ColumnName(kSuggestionsColumn));
     const bool recompute = cacheText.isEmpty();
@@ -326,7 +402,7 @@ bool CSearchResultTableData::AnalyzeSearchResults(const QString& keyword) {
     QHash<QString, int> titleRows;
     const qsizetype n = *std::max_element(std::begin(counts), std::end(counts));
     for (qsizetype i = 0; i < n; ++i) {
-        for (size_t e = 0; e < size_t(kEngineCount); ++e) {
+        for (size_t e = 0; e < size_t(kSearchEngineCount); ++e) {
             const QStringList& titles = m_ResultTitles[e];
             if (i < titles.size()) {
                 const double weight = TitleWeight(i);

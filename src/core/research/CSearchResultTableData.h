@@ -21,8 +21,18 @@ class IRequestQueue;
 class CSearchResultTableData : public CPivotedTableData {
 public:
     static constexpr int kEngineCount = 3;
-    // "Google", "Yahoo", "Bing": the engines in their order.
+    // "Google", "Yahoo", "Bing": the engines whose answers the analysis waits
+    // for, in their order.
     static const std::array<QString, kEngineCount>& EngineNames();
+    // Those three and "DuckDuckGo", which joins them when its address is set
+    // ("DuckDuckGo" in "Service Addresses"). Its page is read with the others
+    // when it has arrived; the analysis does not wait for it.
+    static constexpr int kSearchEngineCount = 4;
+    static const std::array<QString, kSearchEngineCount>& SearchEngineNames();
+    // The result count of a page read with the reader of its engine (any
+    // of the four names, ignoring case; 0 for another name).
+    static qsizetype ParseEnginePage(const QString& engine, const QString& page, QStringList& urls,
+                                     QStringList& titles, QStringList& snippets);
 
     // Stores an engine's page (possibly empty) with the current time as its
     // lookup time; adds the keyword's row when it has none. Returns false,
@@ -40,18 +50,28 @@ public:
                         IRequestQueue& jobs);
 
     // Queues the engines named by the selection ("All" or an engine name,
-    // ignoring case) in the order Google, Yahoo, Bing, with 100 results asked
-    // of Google and Yahoo. Force first clears the keyword's lookup times.
+    // ignoring case) in the order Google, Yahoo, Bing, DuckDuckGo (when its
+    // address is set), with 100 results asked of Google and Yahoo. Force first clears the keyword's lookup times.
     // Returns the number queued.
     int QueueSearchLookups(IRequestQueue& jobs, const QString& keyword, const QString& engineSelection,
                            const QString& marketRegion, bool force);
 
-    // True when all three lookup times of the keyword are usable.
+    // True when each of the three engines has a usable lookup time or
+    // answered its last request with a challenge page (MarkEngineBlocked).
     bool AllEnginesLooked(const QString& keyword) const;
 
-    // Empties the keyword's three lookup times and its suggestion cache; the
-    // pages stay until new ones arrive.
+    // Empties the keyword's lookup times, its blocked marks and its
+    // suggestion cache; the pages stay until new ones arrive.
     void ClearEngineLookups(const QString& keyword);
+
+    // The engine answered with a challenge page: its stored page and lookup
+    // time stay (so it is asked again next time), but the analysis need not
+    // wait for it. Adds the keyword's row when it has none.
+    void MarkEngineBlocked(const QString& keyword, const QString& engine);
+    // True when the engine's last answer for the keyword was a challenge page.
+    bool WasBlocked(const QString& keyword, const QString& engine) const;
+    // True while a lookup queued by QueueLookupJob has not been answered.
+    bool IsPending(const QString& keyword, const QString& engine) const;
 
     // Fills m_TitleTable (strongest first) and m_SuggestionTable (most
     // frequent first) for the keyword. False when the keyword has no row;
@@ -71,6 +91,8 @@ public:
     // Column names of a source's page and lookup time.
     static QString DataColumn(const QString& source) { return source + QStringLiteral(" Data"); }
     static QString LookupAtColumn(const QString& source) { return source + QStringLiteral(" Lookup At"); }
+    static QString BlockedAtColumn(const QString& source) { return source + QStringLiteral(" Blocked At"); }
+    static QString PendingColumn(const QString& source) { return source + QStringLiteral(" Pending"); }
 
     static constexpr QStringView kKeywordColumn = u"Keyword";
     static constexpr QStringView kSuggestionsColumn = u"Keyword Suggestions";
@@ -81,9 +103,9 @@ public:
     CPivotedTableData m_TitleTable;      // "Title", "Raw Strength"
     CPivotedTableData m_SuggestionTable; // "Keyword", "Frequency"
     std::array<QStringList, 4> m_PhraseLists;
-    std::array<QStringList, kEngineCount> m_ResultUrls;
-    std::array<QStringList, kEngineCount> m_ResultTitles;
-    std::array<QStringList, kEngineCount> m_ResultSnippets;
+    std::array<QStringList, kSearchEngineCount> m_ResultUrls;
+    std::array<QStringList, kSearchEngineCount> m_ResultTitles;
+    std::array<QStringList, kSearchEngineCount> m_ResultSnippets;
 
 private:
     int FindKeywordRow(const QString& keyword) const;

@@ -5,8 +5,10 @@
 #include "project/ListEditing.h"
 #include "research/CMarkerFinder.h"
 #include "research/IRequestQueue.h"
+#include "research/PageReading.h"
 #include "research/ResearchText.h"
 #include "research/SearchQueries.h"
+#include "util/AsciiCase.h"
 #include "util/CDateValue.h"
 
 #include <QUrl>
@@ -14,6 +16,7 @@
 namespace {
 
 constexpr auto AsWritten = CMarkerFinder::AsWritten;
+constexpr auto AnyCase = CMarkerFinder::AnyCase;
 
 QString Column(QStringView name) {
     return name.toString();
@@ -63,31 +66,72 @@ QString LastCheckColumn(QStringView source) {
 
 // ---- Search engines ----
 
+static QStringList EbaySearchPageTitles(QStringView page);
+
+namespace {
+
+// Once the three engines have answered: the analysis, and "Title" and
+// "Semantic" of the keyword's row. The "Competition" stamp moves only when no
+// engine's lookup is still on its way and no engine's last answer was a
+// challenge page, so a blocked engine is asked again by the next lookup.
+void WriteCompetition(COrmondDoc& doc, const QString& keyword) {
+    CSearchResultTableData& results = doc.m_SearchResults;
+    if (!results.AllEnginesLooked(keyword))
+        return;
+    results.AnalyzeSearchResults(keyword);
+    const int row = FindResearchRow(doc, keyword);
+    if (row < 0)
+        return;
+    const double now = CDateValue::Now().GetOleDate();
+    QStringList titles;
+    const QString titleColumn = Column(CSearchResultTableData::kTitleColumn);
+    for (int i = 0; i < results.m_TitleTable.GetRowCount(); ++i)
+        titles.append(results.m_TitleTable.GetCellText(i, titleColumn));
+    QStringList phrases;
+    const QString keywordColumn = Column(CSearchResultTableData::kKeywordColumn);
+    for (int i = 0; i < results.m_SuggestionTable.GetRowCount(); ++i)
+        phrases.append(results.m_SuggestionTable.GetCellText(i, keywordColumn));
+    doc.m_ResearchTable.SetCellText(row, Column(ResearchColumns::kTitle), Lines(titles));
+    doc.m_ResearchTable.SetCellText(row, Column(ResearchColumns::kSemantic), Lines(phrases));
+    bool blocked = false;
+    for (const QString& engine : CSearchResultTableData::SearchEngineNames())
+        blocked = blocked || results.WasBlocked(keyword, engine) || results.IsPending(keyword, engine);
+    if (!blocked)
+        doc.m_ResearchTable.SetCellDate(row, LastCheckColumn(ResearchColumns::kCompetitionStamp), now);
+    doc.SetModifiedFlag(true);
+    doc.UpdateAllViews();
+}
+
+} // namespace
+
 bool AddSearchResult(COrmondDoc& doc, const QString& keyword, const QString& engine,
                      const QString& pageText) {
-    CSearchResultTableData& results = doc.m_SearchResults;
-    const bool stored = results.StoreLookupResult(keyword, engine, pageText);
-    if (results.AllEnginesLooked(keyword)) {
-        results.AnalyzeSearchResults(keyword);
-        const int row = FindResearchRow(doc, keyword);
-        if (row >= 0) {
-            const double now = CDateValue::Now().GetOleDate();
-            QStringList titles;
-            const QString titleColumn = Column(CSearchResultTableData::kTitleColumn);
-            for (int i = 0; i < results.m_TitleTable.GetRowCount(); ++i)
-                titles.append(results.m_TitleTable.GetCellText(i, titleColumn));
-            QStringList phrases;
-            const QString keywordColumn = Column(CSearchResultTableData::kKeywordColumn);
-            for (int i = 0; i < results.m_SuggestionTable.GetRowCount(); ++i)
-                phrases.append(results.m_SuggestionTable.GetCellText(i, keywordColumn));
-            doc.m_ResearchTable.SetCellText(row, Column(ResearchColumns::kTitle), Lines(titles));
-            doc.m_ResearchTable.SetCellText(row, Column(ResearchColumns::kSemantic), Lines(phrases));
-            doc.m_ResearchTable.SetCellDate(row, LastCheckColumn(ResearchColumns::kCompetitionStamp), now);
-            doc.SetModifiedFlag(true);
-            doc.UpdateAllViews();
-        }
-    }
+    const bool stored = doc.m_SearchResults.StoreLookupResult(keyword, engine, pageText);
+    WriteCompetition(doc, keyword);
     return stored;
+}
+
+void AddBlockedSearchResult(COrmondDoc& doc, const QString& keyword, const QString& engine) {
+    doc.m_SearchResults.MarkEngineBlocked(keyword, engine);
+    WriteCompetition(doc, keyword);
+}
+
+bool IsBlockedAnswer(const QString& kind, const QString& text) {
+    if (!IsChallengePage(text))
+        return false;
+    // A page that reads as an answer is one, whatever else it holds.
+    QStringList urls, titles, snippets;
+    for (const QString& engine : CSearchResultTableData::SearchEngineNames())
+        if (AsciiCase::Equal(kind, engine))
+            return CSearchResultTableData::ParseEnginePage(engine, text, urls, titles, snippets) == 0;
+    if (AsciiCase::Equal(kind, kKindAmazon) || AsciiCase::Equal(kind, kKindAmazonProducts))
+        return !FindAmazonDepartment(text).found && ExtractAmazonProductTitles(text).isEmpty();
+    if (AsciiCase::Equal(kind, kKindEbay))
+        return !Markers::Contains(text, u"<item>", CMarkerFinder::AnyCase) &&
+               EbaySearchPageTitles(text).isEmpty();
+    if (AsciiCase::Equal(kind, kKindRecentNews))
+        return ExtractNewsHeadlines(text).isEmpty();
+    return false;
 }
 
 // ---- Amazon ----
@@ -174,11 +218,36 @@ QStringList ExtractAmazonProductTitles(const QString& pageText) {
     };
     static constexpr QStringView kAttributeTag = u"<h2 data-attribute=\"";
 
+    QStringList titles;
+    // Today's result list (2020 on): one block per product, its title in
+    // the block's "<h2>".
+    static constexpr QStringView kResultBlock = u"data-component-type=\"s-search-result\"";
+    if (Markers::Contains(pageText, kResultBlock, AsWritten)) {
+        const QStringView text(pageText);
+        const CMarkerFinder block(kResultBlock, AsWritten);
+        for (qsizetype at = block.IndexIn(text); at >= 0;) {
+            const qsizetype next = block.IndexIn(text, at + block.Size());
+            const QStringView part = text.sliced(at, (next < 0 ? text.size() : next) - at);
+            const qsizetype h2 = Markers::IndexOf(part, u"<h2", AsWritten);
+            if (h2 >= 0) {
+                QString title = ElementContentAt(part, h2, u"h2").toString();
+                StripDecodeTrim(title);
+                if (!title.isEmpty())
+                    titles.append(title);
+            }
+            at = next;
+        }
+        return titles;
+    }
+
     QString page = pageText;
     RemoveMarkedSpans(page, QStringLiteral("<script"), QStringLiteral("</script>"));
-    RemoveMarkedSpans(page, QStringLiteral("<!--"), QStringLiteral("-->"));
+    // The page of 2019 keeps its later results (from the 16th on) inside a
+    // comment, in the attribute form; those belong to the list.
+    const bool attributeForm = Markers::Contains(page, kAttributeTag, AsWritten);
+    if (!attributeForm)
+        RemoveMarkedSpans(page, QStringLiteral("<!--"), QStringLiteral("-->"));
 
-    QStringList titles;
     const TitleMarkers* chosen = nullptr;
     for (const TitleMarkers& m : kTitleMarkers) {
         if (Markers::Contains(page, m.open, AsWritten)) {
@@ -246,8 +315,57 @@ bool ParseAmazonProducts(COrmondDoc& doc, const QString& keyword, const QString&
 
 // ---- eBay ----
 
+// Titles of eBay's search page (2020 on): "h3.s-item__title", or the
+// "s-card__title" of later pages; the placeholder item ("Shop on eBay",
+// linked to item 123456) that heads some pages is skipped, and so is the
+// "New Listing" label in front of a title.
+static QStringList EbaySearchPageTitles(QStringView page) {
+    QStringList titles;
+    for (QStringView marker : {QStringView(u"s-item__title"), QStringView(u"s-card__title")}) {
+        const CMarkerFinder finder(marker, AsWritten);
+        for (qsizetype at = finder.IndexIn(page); at >= 0; at = finder.IndexIn(page, at + finder.Size())) {
+            const qsizetype tag = page.first(at).lastIndexOf(u'<');
+            if (tag < 0)
+                continue;
+            // Only the element whose class it is: "s-item__title--has-tags"
+            // and "s-item__title-hotness" are other things.
+            const qsizetype after = at + finder.Size();
+            if (after < page.size() && page[after] == u'-')
+                continue;
+            const QStringView start = StartTagAt(page, tag);
+            if (start.isEmpty() || start.contains(u"</"))
+                continue;
+            qsizetype nameEnd = 1;
+            while (nameEnd < start.size() && start[nameEnd].isLetterOrNumber())
+                ++nameEnd;
+            const QString name = start.sliced(1, nameEnd - 1).toString().toLower();
+            QString title = ElementContentAt(page, tag, name).toString();
+            Markers::RemoveAll(title, u"<span class=LIGHT_HIGHLIGHT>New Listing</span>");
+            Markers::RemoveAll(title, u"<span class=\"LIGHT_HIGHLIGHT\">New Listing</span>");
+            StripDecodeTrim(title);
+            if (title.isEmpty() || title == u"Shop on eBay")
+                continue;
+            titles.append(title);
+        }
+        if (!titles.isEmpty())
+            break;
+    }
+    return titles;
+}
+
 QStringList ExtractEbayListings(const QString& feedText, const QString& itemAddressPrefix) {
     QStringList found;
+    const bool searchPage = !Markers::Contains(feedText, u"<rss", AnyCase) &&
+                            (Markers::Contains(feedText, u"s-item__title", AsWritten) ||
+                             Markers::Contains(feedText, u"s-card__title", AsWritten));
+    if (searchPage) {
+        QStringList listings = EbaySearchPageTitles(feedText);
+        for (QString& entry : listings)
+            Markers::TrimChars(entry, u"+-*.\"' ");
+        listings.removeAll(QString());
+        RemoveDuplicates(listings);
+        return listings;
+    }
     const qsizetype titles = Markers::ExtractAllSpans(feedText, found, u"<title>", u"</title>");
     if (titles == 0 ||
         (titles <= 2 && Markers::Contains(feedText, u"<![CDATA[eBay Search: (Error)]]>", AsWritten))) {
@@ -284,7 +402,43 @@ bool HandleEbayFeed(COrmondDoc& doc, const QString& keyword, const QString& feed
 
 // ---- News ----
 
+// Headlines of the news search feed: each item's title without the
+// trailing " - Publisher" (the item's "<source>" when it has one, else the
+// last " - ").
+static QStringList NewsFeedHeadlines(const QString& feed) {
+    QStringList headlines;
+    QStringList items;
+    Markers::ExtractAllSpans(feed, items, u"<item>", u"</item>");
+    for (const QString& item : std::as_const(items)) {
+        QString title, source;
+        ExtractBetweenMarkers(QStringLiteral("<title>"), title, item, QStringLiteral("</title>"));
+        Markers::RemoveAll(title, u"<![CDATA[");
+        Markers::RemoveAll(title, u"]]>");
+        Markers::TrimWhite(title);
+        const qsizetype s = Markers::IndexOf(item, u"<source", AnyCase);
+        if (s >= 0) {
+            const qsizetype gt = item.indexOf(u'>', s);
+            const qsizetype end = gt < 0 ? -1 : Markers::IndexOf(item, u"</source>", AnyCase, gt);
+            if (end >= 0) {
+                source = item.mid(gt + 1, end - gt - 1);
+                DecodeHtmlEntities(source);
+                Markers::TrimWhite(source);
+            }
+        }
+        if (!source.isEmpty() && title.endsWith(QStringLiteral(" - ") + source))
+            title.chop(source.size() + 3);
+        else if (const qsizetype dash = title.lastIndexOf(u" - "); dash > 0)
+            title.truncate(dash);
+        StripDecodeTrim(title);
+        if (!title.isEmpty())
+            headlines.append(title);
+    }
+    return headlines;
+}
+
 QStringList ExtractNewsHeadlines(const QString& pageText) {
+    if (Markers::Contains(pageText, u"<rss", AnyCase) && Markers::Contains(pageText, u"<item>", AnyCase))
+        return NewsFeedHeadlines(pageText);
     QStringList headlines;
     Markers::ExtractAllSpans(pageText, headlines, u"<h2 class=\"title\">", u"</h2>");
     if (headlines.size() <= 2)
@@ -325,9 +479,24 @@ bool HarvestTweets(COrmondDoc& doc, QString& awaitedKeyword, const QString& body
     return true;
 }
 
+// ---- Search suggestions ----
+
+bool StoreSuggestions(COrmondDoc& doc, const QString& keyword, const QStringList& ideas, bool moveStamp) {
+    const int row = FindResearchRow(doc, keyword);
+    if (row < 0)
+        return false;
+    doc.m_ResearchTable.SetCellText(row, Column(ResearchColumns::kSuggestions), Lines(ideas));
+    if (moveStamp)
+        doc.m_ResearchTable.SetCellDate(row, LastCheckColumn(ResearchColumns::kSuggestionsStamp),
+                                        CDateValue::Now().GetOleDate());
+    doc.SetModifiedFlag(true);
+    doc.UpdateAllViews();
+    return true;
+}
+
 // ---- Research views ----
 
-const std::array<ResearchViewRow, 7> ResearchViewTable = {{
+const std::array<ResearchViewRow, 8> ResearchViewTable = {{
     {32778, u"From Products That Sell", u"Product"},
     {32779, u"From Semantic Words", u"Semantic"},
     {32780, u"From Top Ranked Page Titles", u"Title"},
@@ -335,6 +504,7 @@ const std::array<ResearchViewRow, 7> ResearchViewTable = {{
     {32784, u"From Recent News", u"news"},
     {32785, u"From Buy & Sell Marketplace", u"ebay"},
     {32786, u"From Product Search", u"product search"},
+    {32787, u"From Search Suggestions", u"Suggestions"},
 }};
 
 QString GetResearchText(const COrmondDoc& doc) {

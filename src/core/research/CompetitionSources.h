@@ -25,12 +25,14 @@ inline constexpr QStringView kProduct = u"Product";
 inline constexpr QStringView kEbay = u"Ebay";
 inline constexpr QStringView kNews = u"News";
 inline constexpr QStringView kTweets = u"Tweets";
+inline constexpr QStringView kSuggestions = u"Suggestions";
 // Stamp names: the stamp column is the name followed by "-Last Check At".
 inline constexpr QStringView kCompetitionStamp = u"Competition";
 inline constexpr QStringView kAmazonStamp = u"Amazon";
 inline constexpr QStringView kNewsStamp = u"News";
 inline constexpr QStringView kEbayStamp = u"Ebay";
 inline constexpr QStringView kTweetsStamp = u"Tweets";
+inline constexpr QStringView kSuggestionsStamp = u"Suggestions";
 } // namespace ResearchColumns
 
 // "<source>-Last Check At".
@@ -49,6 +51,17 @@ inline constexpr QStringView kKindRecentNews = u"recentnews";
 // ("Title") and the suggestions ("Semantic") with the "Competition" stamp.
 // Returns what StoreLookupResult returns.
 bool AddSearchResult(COrmondDoc& doc, const QString& keyword, const QString& engine, const QString& pageText);
+
+// The engine answered with a challenge page: its stored page and lookup
+// time stay, but the analysis need not wait for it; the "Competition" stamp
+// does not move while an engine's last answer was such a page.
+void AddBlockedSearchResult(COrmondDoc& doc, const QString& keyword, const QString& engine);
+
+// True when an answer of the kind is a challenge, consent or captcha page
+// instead of what was asked: it reads as nothing and holds the marks of
+// such a page. Its handler is then not run: the stored answer stays and the
+// source's stamp does not move.
+bool IsBlockedAnswer(const QString& kind, const QString& text);
 
 // ---- Amazon ----
 
@@ -79,7 +92,9 @@ AmazonDepartment FindAmazonDepartment(const QString& pageText);
 QString AmazonDepartmentUrl(const QString& link, const QString& region);
 
 // Product titles in page order (tags removed, entities decoded, trimmed;
-// empty ones kept), neither sorted nor de-duplicated.
+// empty ones kept), neither sorted nor de-duplicated. Today's pages (2020
+// on) by their "s-search-result" blocks; the 2019 attribute form includes
+// the later results its page keeps inside a comment.
 QStringList ExtractAmazonProductTitles(const QString& pageText);
 
 // Writes "Product" (possibly empty) and the "Amazon" stamp. False when the
@@ -88,7 +103,10 @@ bool ParseAmazonProducts(COrmondDoc& doc, const QString& keyword, const QString&
 
 // ---- eBay ----
 
-// The cleaned, de-duplicated titles of an eBay search feed (the feed's own
+// The listings of eBay's search page (2020 on: "s-item__title" or
+// "s-card__title", the placeholder item skipped), cleaned and
+// de-duplicated. Otherwise the cleaned, de-duplicated titles of an eBay
+// search feed (the feed's own
 // title among them); when the feed has no titles or reports an error, the
 // item names in the addresses that begin with itemAddressPrefix.
 QStringList ExtractEbayListings(const QString& feedText, const QString& itemAddressPrefix);
@@ -98,7 +116,9 @@ bool HandleEbayFeed(COrmondDoc& doc, const QString& keyword, const QString& feed
 
 // ---- News ----
 
-// Headlines in page order: "<h2 class=\"title\">" ones, then, while there
+// Headlines of the news search feed (RSS), each item's title without its
+// trailing " - Publisher". For an HTML page, headlines in page order:
+// "<h2 class=\"title\">" ones, then, while there
 // are at most two, "<h3 class=\"r\">" and "<h3 class=r>" ones; tags removed,
 // entities decoded, trimmed.
 QStringList ExtractNewsHeadlines(const QString& pageText);
@@ -116,6 +136,12 @@ bool HandleNewsPage(COrmondDoc& doc, const QString& keyword, const QString& page
 // stored.
 bool HarvestTweets(COrmondDoc& doc, QString& awaitedKeyword, const QString& bodyHtml);
 
+// ---- Search suggestions ----
+
+// Writes "Suggestions" (one idea per line, possibly none) and, unless
+// `moveStamp` is false, its stamp. False when the keyword has no row.
+bool StoreSuggestions(COrmondDoc& doc, const QString& keyword, const QStringList& ideas, bool moveStamp);
+
 // ---- Research views ----
 
 struct ResearchViewRow {
@@ -123,7 +149,7 @@ struct ResearchViewRow {
     QStringView caption;
     QStringView column; // matched ignoring case
 };
-extern const std::array<ResearchViewRow, 7> ResearchViewTable;
+extern const std::array<ResearchViewRow, 8> ResearchViewTable;
 
 // The current row's cell for the current research view; "[view] keyword"
 // for a view outside the table; empty when the current row is not in the

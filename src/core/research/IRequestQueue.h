@@ -12,6 +12,9 @@ public:
     // Adds the line unless an equal line (ignoring case) is already waiting;
     // at the front when atFront, else at the back. True when it was added.
     virtual bool QueueRequestLine(const QString& line, bool atFront) = 0;
+    // The host answered with a challenge page: wait twice as long between
+    // its requests from now on. A plain list of lines has no pauses.
+    virtual void DoubleHostPause(const QString& /*host*/) {}
 };
 
 // "%s::%s::%s" of URL, tag and kind.
@@ -41,6 +44,10 @@ public:
     explicit CRequestQueueRef(Queue& queue) : m_queue(queue) {}
     bool QueueRequestLine(const QString& line, bool atFront) override {
         return m_queue.QueueRequestLine(line, atFront);
+    }
+    void DoubleHostPause(const QString& host) override {
+        if constexpr (requires { m_queue.DoubleHostPause(host); })
+            m_queue.DoubleHostPause(host);
     }
 
 private:

@@ -2,6 +2,9 @@
 
 #include "fetch/TextHelpers.h"
 #include "research/CMarkerFinder.h"
+#include "research/PageReading.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -431,6 +434,144 @@ qsizetype ParseBingList(const QString& page, QStringList& urls, QStringList& tit
     return added;
 }
 
+
+// ---- Today's pages ----
+
+// The address of a result link: entities decoded, redirects followed.
+QString ResultAddress(QStringView anchorTag) {
+    QString href = TagAttribute(anchorTag, u"href");
+    DecodeHtmlEntities(href);
+    return DecodeResultLink(href);
+}
+
+// The text of an element's content as a title or snippet: cleaned and
+// turned into words.
+QString Words(QStringView html) {
+    QString text = html.toString();
+    Clean(text);
+    Wordify(text);
+    return text;
+}
+
+// The content of the first element named `name` whose start tag opens
+// with `open` at or after `from` inside `block`; empty when none.
+QStringView FirstElement(QStringView block, QStringView open, QStringView name, qsizetype from = 0) {
+    const qsizetype at = Markers::IndexOf(block, open, AnyCase, from);
+    return at < 0 ? QStringView() : ElementContentAt(block, at, name);
+}
+
+// The blocks that begin at each occurrence of a marker (as written), each
+// running to the next occurrence or to the end.
+template <class Fn> void ForEachBlock(QStringView page, QStringView marker, Fn fn) {
+    const CMarkerFinder finder(marker, AsWritten);
+    qsizetype at = finder.IndexIn(page);
+    while (at >= 0) {
+        const qsizetype next = finder.IndexIn(page, at + finder.Size());
+        fn(page.sliced(at, (next < 0 ? page.size() : next) - at));
+        at = next;
+    }
+}
+
+// Bing since 2021: "<li class=\"b_algo\">" results, the title in "h2 > a",
+// the snippet in the first paragraph after it.
+qsizetype ParseBingAlgo(QStringView page, QStringList& urls, QStringList& titles, QStringList& snippets) {
+    qsizetype added = 0;
+    ForEachBlock(page, u"<li class=\"b_algo", [&](QStringView block) {
+        const qsizetype h2 = Markers::IndexOf(block, u"<h2", AnyCase);
+        if (h2 < 0)
+            return;
+        const qsizetype a = Markers::IndexOf(block, u"<a ", AnyCase, h2);
+        if (a < 0)
+            return;
+        const QStringView anchor = ElementContentAt(block, a, u"a");
+        const QString title = Words(anchor);
+        if (title.isEmpty())
+            return;
+        const qsizetype after = a + StartTagAt(block, a).size() + anchor.size();
+        Append(urls, titles, snippets, ResultAddress(StartTagAt(block, a)), title,
+               Words(FirstElement(block, u"<p", u"p", after)));
+        ++added;
+    });
+    return added;
+}
+
+// Yahoo since 2022: "algo-sr" blocks, the title in "h3.title > a" after the
+// "<span>" that shows the domain, the snippet in the "compText" paragraph.
+qsizetype ParseYahooAlgo(QStringView page, QStringList& urls, QStringList& titles, QStringList& snippets) {
+    qsizetype added = 0;
+    ForEachBlock(page, u"algo-sr", [&](QStringView block) {
+        // Only the class of a result, not a style sheet's ".algo-sr".
+        const QChar before = block.data() > page.data() ? block.data()[-1] : QChar(u' ');
+        if (before != u' ' && before != u'"' && before != u'\'')
+            return;
+        const qsizetype h3 = Markers::IndexOf(block, u"<h3", AnyCase);
+        if (h3 < 0)
+            return;
+        const qsizetype a = Markers::IndexOf(block, u"<a ", AnyCase, h3);
+        if (a < 0)
+            return;
+        QStringView anchor = ElementContentAt(block, a, u"a");
+        // The domain shown above the title comes first, in its own span.
+        qsizetype lead = 0;
+        while (lead < anchor.size() && anchor[lead].isSpace())
+            ++lead;
+        if (anchor.sliced(lead).startsWith(u"<span", Qt::CaseInsensitive)) {
+            const QStringView domain = ElementContentAt(anchor, lead, u"span");
+            const qsizetype end = lead + StartTagAt(anchor, lead).size() + domain.size();
+            const qsizetype close = anchor.indexOf(u'>', end);
+            if (close >= 0)
+                anchor = anchor.sliced(close + 1);
+        }
+        const QString title = Words(anchor);
+        if (title.isEmpty())
+            return;
+        const qsizetype text = Markers::IndexOf(block, u"compText", AsWritten);
+        const QStringView snippet = text < 0 ? QStringView() : FirstElement(block, u"<p", u"p", text);
+        Append(urls, titles, snippets, ResultAddress(StartTagAt(block, a)), title, Words(snippet));
+        ++added;
+    });
+    return added;
+}
+
+// Google's pages of 2023 (the basic form and the scripted one): every
+// "<h3>" inside a link is a result title, the link its address ("/url?q="
+// followed), the text up to the next result its snippet.
+qsizetype ParseGoogleLinkedHeadings(QStringView page, QStringList& urls, QStringList& titles,
+                                    QStringList& snippets) {
+    struct Hit {
+        qsizetype anchor, anchorEnd;
+        QString url, title;
+    };
+    QList<Hit> hits;
+    const CMarkerFinder heading(u"<h3", AsWritten);
+    qsizetype lastEnd = 0;
+    for (qsizetype h = heading.IndexIn(page); h >= 0; h = heading.IndexIn(page, h + 3)) {
+        if (h < lastEnd)
+            continue;
+        // The link that holds the heading: the last one opened before it
+        // and not closed before it.
+        const qsizetype a = page.first(h).lastIndexOf(u"<a ");
+        if (a < lastEnd || a < 0 || page.sliced(a, h - a).contains(u"</a>"))
+            continue;
+        const QStringView tag = StartTagAt(page, a);
+        const QStringView content = ElementContentAt(page, a, u"a");
+        if (tag.isEmpty() || content.isEmpty())
+            continue;
+        const QString url = ResultAddress(tag);
+        const QString title = Words(ElementContentAt(page, h, u"h3"));
+        lastEnd = a + tag.size() + content.size();
+        if (!url.startsWith(u"http") || title.isEmpty())
+            continue;
+        hits.append({a, lastEnd, url, title});
+    }
+    for (qsizetype i = 0; i < hits.size(); ++i) {
+        const qsizetype from = hits[i].anchorEnd;
+        qsizetype to = i + 1 < hits.size() ? hits[i + 1].anchor : std::min(page.size(), from + 2000);
+        Append(urls, titles, snippets, hits[i].url, hits[i].title, Words(page.sliced(from, to - from)));
+    }
+    return hits.size();
+}
+
 } // namespace
 
 qsizetype ParseGoogleResults(const QString& page, QStringList& urls, QStringList& titles,
@@ -451,8 +592,10 @@ qsizetype ParseGoogleResults(const QString& page, QStringList& urls, QStringList
             break;
         }
     }
-    if (marker.isEmpty())
-        return ParseOldGoogleLayout(cleaned, urls, titles, snippets);
+    if (marker.isEmpty()) {
+        const qsizetype old = ParseOldGoogleLayout(cleaned, urls, titles, snippets);
+        return old > 0 ? old : ParseGoogleLinkedHeadings(cleaned, urls, titles, snippets);
+    }
 
     const CMarkerFinder result(marker, AsWritten);
     const CMarkerFinder listEnd(u"</ol>", AnyCase);
@@ -477,6 +620,8 @@ qsizetype ParseGoogleResults(const QString& page, QStringList& urls, QStringList
 
 qsizetype ParseYahooResults(const QString& page, QStringList& urls, QStringList& titles,
                             QStringList& snippets) {
+    if (ContainsAsWritten(page, u"algo-sr"))
+        return ParseYahooAlgo(page, urls, titles, snippets);
     const qsizetype added = ParseYahooList(page, urls, titles, snippets);
     if (added > 0)
         return added;
@@ -488,6 +633,8 @@ qsizetype ParseBingResults(const QString& page, QStringList& urls, QStringList& 
     const qsizetype items = ParseRssItems(page, urls, titles, snippets);
     if (items > 0)
         return items;
+    if (ContainsAsWritten(page, u"<li class=\"b_algo"))
+        return ParseBingAlgo(page, urls, titles, snippets);
     return ParseBingList(page, urls, titles, snippets);
 }
 
@@ -500,4 +647,34 @@ qsizetype ParseRssItems(const QString& page, QStringList& urls, QStringList& tit
         Append(urls, titles, snippets, Between(item, u"<link>", u"</link>"),
                Between(item, u"<title>", u"</title>"), Between(item, u"<description>", u"</description>"));
     return items.size();
+}
+
+qsizetype ParseDuckDuckGoResults(const QString& page, QStringList& urls, QStringList& titles,
+                                 QStringList& snippets) {
+    const QStringView text(page);
+    qsizetype added = 0;
+    ForEachBlock(text, u"class=\"result__a\"", [&](QStringView block) {
+        // The block starts inside the title link's tag: its "<" lies before.
+        const qsizetype start = text.first(block.data() - text.data()).lastIndexOf(u'<');
+        if (start < 0)
+            return;
+        const QStringView from = text.sliced(start, block.data() - text.data() + block.size() - start);
+        const QString url = ResultAddress(StartTagAt(from, 0));
+        const QString title = Words(ElementContentAt(from, 0, u"a"));
+        // Ads go through DuckDuckGo's own click address.
+        if (title.isEmpty() || !url.startsWith(u"http") || url.contains(u"duckduckgo.com/y.js"))
+            return;
+        QStringView snippet;
+        const qsizetype s = Markers::IndexOf(from, u"result__snippet", AsWritten);
+        if (s >= 0) {
+            const qsizetype tag = from.first(s).lastIndexOf(u'<');
+            if (tag >= 0) {
+                const bool link = from.sliced(tag).startsWith(u"<a", Qt::CaseInsensitive);
+                snippet = ElementContentAt(from, tag, link ? u"a" : u"div");
+            }
+        }
+        Append(urls, titles, snippets, url, title, Words(snippet));
+        ++added;
+    });
+    return added;
 }

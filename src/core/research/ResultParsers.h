@@ -10,6 +10,11 @@
 // decoded, punctuation turned into spaces. A page of no known layout gives 0;
 // nothing here fails. Linear in the page size.
 
+// Each reader knows the markup of today's pages too, recognised by their
+// content: Google's "<h3>" titles inside result links (2023), Yahoo's
+// "algo-sr" results (2022), Bing's "li.b_algo" results (2021 on). Redirect
+// links of today's pages are followed back to the result's own address.
+
 // Empties the lists first. Results under "<h2 class=r>", "<h3 class=\"r\">"
 // or "<h3 class=r>" (the first of them on the page), else the older
 // "<p><a href=\"/url?" layout. Only results whose URL begins with "http" are
@@ -19,15 +24,21 @@
 qsizetype ParseGoogleResults(const QString& page, QStringList& urls, QStringList& titles,
                              QStringList& snippets);
 
-// The "<h2>Web Results</h2>" list, or when that gives nothing the
+// Today's "algo-sr" results when the page has them; else the
+// "<h2>Web Results</h2>" list, or when that gives nothing the
 // "<div class=\"yst result\">" / "<h3 class=\"title\">" blocks.
 qsizetype ParseYahooResults(const QString& page, QStringList& urls, QStringList& titles,
                             QStringList& snippets);
 
-// The RSS answer first; failing that the "sb_results" HTML list, its last
-// result included.
+// The RSS answer first; failing that the "li.b_algo" results of today's
+// page, or the older "sb_results" HTML list, its last result included.
 qsizetype ParseBingResults(const QString& page, QStringList& urls, QStringList& titles,
                            QStringList& snippets);
+
+// DuckDuckGo's no-script result page: "a.result__a" titles, their
+// "result__snippet", "/l/?uddg=" links followed. Ads are left out.
+qsizetype ParseDuckDuckGoResults(const QString& page, QStringList& urls, QStringList& titles,
+                                 QStringList& snippets);
 
 // Every "<item>": its link, title and description, entity-decoded twice and
 // otherwise as written, also when some are missing.

@@ -52,8 +52,8 @@ const std::array<SourceRequestRow, 11> SourceRequestTable = {{
     {kSourceTweets, u"de", &ServiceTwitter, u"/search?q={term}%20lang%3Ade"},
     {kSourceTweets, u"it", &ServiceTwitter, u"/search?q={term}%20lang%3Ait"},
     {kSourceTweets, u"", &ServiceTwitter, u"/search?q={term}"},
-    // Appended to the Google web search address of the region.
-    {kSourceNews, u"", &ServiceGoogle, u"&tbm=nws"},
+    // The news search feed; its region parameters come from TodaysRegionTable.
+    {kSourceNews, u"", &ServiceGoogleNews, u"/rss/search?q={term}&"},
 }};
 
 namespace {
@@ -91,6 +91,48 @@ QString GoogleSiteFor(const QString& code) {
 }
 
 } // namespace
+
+const std::array<TodaysRegionRow, 22> TodaysRegionTable = {{
+    {u"us", u"us-en", u"hl=en-US&gl=US&ceid=US:en", u"en"},
+    {u"uk", u"uk-en", u"hl=en-GB&gl=GB&ceid=GB:en", u"en"},
+    {u"au", u"au-en", u"hl=en-AU&gl=AU&ceid=AU:en", u"en"},
+    {u"in", u"in-en", u"hl=en-IN&gl=IN&ceid=IN:en", u"en"},
+    {u"nz", u"nz-en", u"hl=en-NZ&gl=NZ&ceid=NZ:en", u"en"},
+    {u"ca", u"ca-en", u"hl=en-CA&gl=CA&ceid=CA:en", u"en"},
+    {u"ie", u"ie-en", u"hl=en-IE&gl=IE&ceid=IE:en", u"en"},
+    {u"za", u"za-en", u"hl=en-ZA&gl=ZA&ceid=ZA:en", u"en"},
+    {u"se", u"se-sv", u"hl=sv&gl=SE&ceid=SE:sv", u"sv"},
+    {u"fi", u"fi-fi", u"hl=fi&gl=FI&ceid=FI:fi", u"fi"},
+    {u"es", u"es-es", u"hl=es&gl=ES&ceid=ES:es", u"es"},
+    {u"de", u"de-de", u"hl=de&gl=DE&ceid=DE:de", u"de"},
+    {u"fr", u"fr-fr", u"hl=fr&gl=FR&ceid=FR:fr", u"fr"},
+    {u"it", u"it-it", u"hl=it&gl=IT&ceid=IT:it", u"it"},
+    {u"nl", u"nl-nl", u"hl=nl&gl=NL&ceid=NL:nl", u"nl"},
+    {u"be-nl", u"be-nl", u"hl=nl&gl=BE&ceid=BE:nl", u"nl"},
+    {u"be-fr", u"be-fr", u"hl=fr&gl=BE&ceid=BE:fr", u"fr"},
+    {u"gr", u"gr-el", u"hl=el&gl=GR&ceid=GR:el", u"el"},
+    {u"is", u"wt-wt", u"hl=is&gl=IS&ceid=IS:is", u"is"},
+    {u"no", u"no-no", u"hl=no&gl=NO&ceid=NO:no", u"no"},
+    {u"pl", u"pl-pl", u"hl=pl&gl=PL&ceid=PL:pl", u"pl"},
+    {u"cn", u"cn-zh", u"hl=zh-CN&gl=CN&ceid=CN:zh-Hans", u"zh-CN"},
+}};
+
+const TodaysRegionRow& TodaysRegionFor(const QString& region) {
+    const QString code = CutRegion(region);
+    for (const TodaysRegionRow& row : TodaysRegionTable)
+        if (AsciiCase::Equal(row.code, code))
+            return row;
+    return TodaysRegionTable[0];
+}
+
+QString BuildDuckDuckGoSearchUrl(const QString& keyword, const QString& region) {
+    QString url = CSettingsStore::Get(ServiceDuckDuckGo);
+    url += u"/html/?q=";
+    url += UrlEncode(keyword);
+    url += u"&kl=";
+    url += TodaysRegionFor(region).duckDuckGoKl;
+    return url;
+}
 
 const MarketRegionRow* FindMarketRegion(QStringView code) {
     for (const MarketRegionRow& row : MarketRegionTable)
@@ -191,9 +233,11 @@ QString BuildSourceRequestUrl(QStringView source, const QString& region, const Q
     const SourceRequestRow* row = FindSourceRequest(source, region);
     if (!row)
         return QString();
-    if (row->source == kSourceNews)
-        return BuildGoogleSearchUrl(searchText, 100, region) + row->pathAndQuery.toString();
     QString path = row->pathAndQuery.toString();
+    if (row->source == kSourceNews) {
+        path.replace(kSearchTermPlaceholder.toString(), UrlEncode(searchText));
+        return CSettingsStore::Get(*row->site) + path + TodaysRegionFor(region).news.toString();
+    }
     path.replace(kSearchTermPlaceholder.toString(),
                  row->source == kSourceTweets ? UrlEncode(searchText) : searchText);
     return CSettingsStore::Get(*row->site) + path;

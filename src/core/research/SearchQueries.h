@@ -42,6 +42,22 @@ QString BuildYahooSearchUrl(const QString& keyword, int resultCount, const QStri
 // "&showResults=1".
 QString BuildBingSearchUrl(const QString& keyword, int resultCount, const QString& region);
 
+// The region parameters of today's services: DuckDuckGo's "kl", the news
+// search feed's "hl", "gl" and "ceid", and the language of the suggestion
+// services. Codes outside the table take the "us" row.
+struct TodaysRegionRow {
+    QStringView code;
+    QStringView duckDuckGoKl;
+    QStringView news; // "hl=...&gl=...&ceid=..."
+    QStringView language;
+};
+extern const std::array<TodaysRegionRow, 22> TodaysRegionTable;
+const TodaysRegionRow& TodaysRegionFor(const QString& region);
+
+// DuckDuckGo's no-script result page: "/html/?q=...&kl=..." on the
+// "DuckDuckGo" address.
+QString BuildDuckDuckGoSearchUrl(const QString& keyword, const QString& region);
+
 // Google's site address for a region: the "Google" service address with
 // "{domain}" replaced by the region's domain ending.
 QString GoogleSiteAddress(const QString& region);
@@ -65,9 +81,8 @@ QString ApplyRegionTokens(COrmondDoc& doc, const QString& text);
 // ---- Competition source requests ----
 
 // "{term}" receives the search text (the keyword with spaces turned into
-// "+"): as it is for Amazon and eBay, UrlEncode'd for Twitter. The news
-// request is BuildGoogleSearchUrl (search text, 100, region) followed by the
-// row's path and query.
+// "+"): as it is for Amazon and eBay, UrlEncode'd for Twitter and the news
+// search feed, whose request ends with the region's "hl", "gl" and "ceid".
 struct SourceRequestRow {
     QStringView source; // "Amazon", "Ebay", "Tweets", "News"
     QStringView region; // compared ignoring case; empty: any other region

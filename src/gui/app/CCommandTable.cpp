@@ -57,6 +57,7 @@ constexpr CCommandInfo kRows[] = {
     {32782, T, u"Single Words", u"Single words generated from other keyword ideas", 0, u"insert-text"},
     {32783, T, u"From Competing Pages", u"From competing web page contents", 0, u"viewhtml"},
     {32786, T, u"From Product Search", u"From online product search", 0, u"system-search"},
+    {32787, T, u"From Search Suggestions", u"From search suggestions", 0, u"edit-find"},
     {32795, T, u"My Primary Keywords", u"My Primary Keywords", 0, u"view-list-details"},
     {32796, T, u"My Secondary Keywords", u"My Secondary Keywords", 32795, {}},
     {32797, T, u"My Miscellaneous Keywords", u"My Miscelleneous Keywords", 32795, {}},

@@ -41,7 +41,7 @@ const QString kRightSplitter = QStringLiteral("ThreeWaySplitter");
 
 // Task items: research sources, keyword lists, strategy pages.
 bool IsResearchItem(int id) {
-    return id >= 32778 && id <= 32786;
+    return id >= 32778 && id <= 32787;
 }
 bool IsListItem(int id) {
     return id >= 32795 && id <= 32799;
@@ -161,7 +161,7 @@ CMainFrame::CMainFrame(COrmondDoc* doc, Options options, QWidget* parent)
     OnCommand(
         2221, [this] { OpenUrl(CSettingsStore::Get(SettingsKeys::ServiceKeywordPlanner), this); },
         [](CCmdUI& ui) { ui.SetCheck(false); });
-    OnCommandRange(32778, 32786, [this](int id) {
+    OnCommandRange(32778, 32787, [this](int id) {
         m_pDoc->m_nCurrentView = id;
         UpdateAllViews();
         ReplaceTopView(ViewKind::Results);

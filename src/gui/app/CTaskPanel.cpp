@@ -18,6 +18,7 @@ const QList<CTaskPanel::Group>& CTaskPanel::Groups() {
              {32781, "im-user"},
              {32780, "go-top"},
              {32779, "format-text-bold"},
+             {32787, "edit-find"},
          },
          true},
         {32777,

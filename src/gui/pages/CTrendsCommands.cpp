@@ -165,9 +165,12 @@ void CTrendsCommands::OnRetrieveData() {
     const auto selection = GetTrendsSelection();
     if (!frame || !frame->Requests() || !selection)
         return;
-    switch (RequestTrends(*frame->Requests(), *selection)) {
+    switch (const TrendsRequestResult result = RequestTrends(*frame->Requests(), *selection)) {
     case TrendsRequestResult::NoServiceAddress:
-        frame->SetStatusMessage(NoTrendsServiceMessage());
+    case TrendsRequestResult::SearchesNeedService:
+    case TrendsRequestResult::NoCountry:
+    case TrendsRequestResult::OnlyToday:
+        frame->SetStatusMessage(TrendsRequestMessage(result));
         break;
     case TrendsRequestResult::Queued:
     case TrendsRequestResult::AlreadyQueued:

@@ -5,6 +5,7 @@
 #include "listui/CopyTextToClipboard.h"
 #include "pages/CTrendsCommands.h"
 #include "pages/PageResources.h"
+#include "pages/TrendsClient.h"
 #include "project/KeywordExport.h"
 #include "project/ListEditing.h"
 #include "research/ResearchCommands.h"
@@ -59,7 +60,8 @@ QString CTrendsWebView::GetCurrentTrendsData() const {
 }
 
 void CTrendsWebView::RefreshTrendsPage() {
-    SetPageBody(RenderCurrentTrendsPage(GetDocument(), Selection()));
+    const QString body = RenderCurrentTrendsPage(GetDocument(), Selection());
+    SetPageBody(body.isEmpty() ? EmptyTrendsPageBody(Selection()) : body);
 }
 
 void CTrendsWebView::OnInitialUpdate() {

@@ -65,6 +65,17 @@ CLookupDriver* CResearchCommands::Driver() {
         IFrameServices* f = IFrameServices::Instance();
         return f ? dynamic_cast<ITweetsView*>(f->FindDocumentView(ViewKind::Tweets)) : nullptr;
     });
+    // Blocked answers, the suggestions' progress and answers in another
+    // format are said in the status bar.
+    const auto say = [](const QString& text) {
+        if (IFrameServices* f = IFrameServices::Instance())
+            f->SetStatusMessage(text);
+    };
+    m_pDriver->SetBlockedHandler([say](const QString&, const QString& message) { say(message); });
+    m_pDriver->SetNoticeHandler(say);
+    m_pDriver->SetSuggestionProgressHandler([say](const QString& keyword, const QString& progress) {
+        say(QStringLiteral("Search suggestions for %1: %2").arg(keyword, progress));
+    });
     requests->SetResultHandler([this](const QString& tag, const QString& kind, const QString& text,
                                       const QString& headers, bool success) {
         if (m_pDriver)

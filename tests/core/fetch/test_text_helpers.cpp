@@ -181,7 +181,14 @@ TEST(Entities, DecodeInTableOrder) {
     } cases[] = {
         {u"&amp;gt;", u"&gt;"},
         {u"&amp;lt;", u"&lt;"},
-        {u"&AMP;", u"&AMP;"},
+        // Every named reference of HTML; the table's own names keep the
+        // table's replacement, and nothing is decoded twice.
+        {u"&AMP;", u"&"},
+        {u"&deg;&ldquo;&bull;&Oslash;&hellip;", u"\u00B0\u201C\u2022\u00D8\u2026"},
+        {u"&NotEqualTilde;&fjlig;", u"\u2242\u0338fj"},
+        {u"&raquo;&nbsp;&Auml;", u"  \u00C4"},
+        {u"&amp;deg; &amp;amp;deg;", u"&deg; &amp;deg;"},
+        {u"&deg &nosuchname; &Deg; &de g; &;", u"&deg &nosuchname; &Deg; &de g; &;"},
         {u"&#8230;", u"&#8230;"},
         {u"a\tb\r\nc", u"a b  c"},
         {u"\u00C2\u00A0x", u"\u00A0x"},

@@ -173,7 +173,8 @@ TEST(TrendsClientTest, NothingIsQueuedWithoutAServiceAddress) {
     TestSupport::CoreApplication();
     CRequestQueue queue;
     const TrendsSelection selection{kTopSearchesSource, QStringLiteral("USA"), kMay1};
-    EXPECT_EQ(RequestTrends(queue, selection), TrendsRequestResult::NoServiceAddress);
+    // Top searches have no feed to fall back on.
+    EXPECT_EQ(RequestTrends(queue, selection), TrendsRequestResult::SearchesNeedService);
     EXPECT_TRUE(queue.PendingRequests().isEmpty());
     EXPECT_FALSE(NoTrendsServiceMessage().isEmpty());
 
@@ -188,6 +189,60 @@ TEST(TrendsClientTest, NothingIsQueuedWithoutAServiceAddress) {
     EXPECT_EQ(S(tag), "USA;2014-05-01;100");
     EXPECT_EQ(S(kind), "ghs");
     queue.StopAll();
+}
+
+TEST(TrendsClientTest, WithoutAServiceTodaysTrendsComeFromTheFeed) {
+    TestSupport::ScopedSettingsHome home;
+    TestSupport::CoreApplication();
+    CRequestQueue queue;
+    ASSERT_TRUE(CSettingsStore::Set(SettingsKeys::ServiceTrendsFeed, QStringLiteral("http://127.0.0.1:9")));
+    const CDateValue today = CDateValue::Now();
+    const struct {
+        const char* region;
+        CDateValue date;
+        TrendsRequestResult result;
+    } cases[] = {
+        {"World", today, TrendsRequestResult::NoCountry},
+        {"Japan", kMay1, TrendsRequestResult::OnlyToday},
+        {"Japan", today, TrendsRequestResult::Queued},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.region);
+        const TrendsRequestResult r =
+            RequestTrends(queue, TrendsSelection{kTopTrendsSource, QString::fromUtf8(c.region), c.date});
+        EXPECT_EQ(r, c.result);
+        if (r != TrendsRequestResult::Queued && r != TrendsRequestResult::AlreadyQueued)
+            EXPECT_FALSE(TrendsRequestMessage(r).isEmpty());
+    }
+    EXPECT_EQ(S(TrendsRequestMessage(TrendsRequestResult::OnlyToday)),
+              "Only today's trends can be fetched without a trends service; other days show what this project "
+              "stored.");
+    ASSERT_EQ(queue.PendingRequests().size(), 1);
+    QString url, tag, kind;
+    CRequestQueue::SplitRequestLine(queue.PendingRequests().first(), url, tag, kind);
+    EXPECT_EQ(S(url), "http://127.0.0.1:9/trending/rss?geo=JP");
+    EXPECT_EQ(S(tag), S(QStringLiteral("Japan;") + TrendsDayText(today) + QStringLiteral(";200")));
+    EXPECT_EQ(S(kind), "trendsfeed");
+    queue.StopAll();
+
+    // Every region of the box but "World" has a country.
+    for (const QString& region : TrendsRegions(kTopTrendsSource))
+        EXPECT_EQ(TrendsCountryCode(region).size(), region == u"World" ? 0 : 2) << S(region);
+    // No feed address either: nothing to ask.
+    ASSERT_TRUE(CSettingsStore::Set(SettingsKeys::ServiceTrendsFeed, QStringLiteral("")));
+    EXPECT_EQ(RequestTrends(queue, TrendsSelection{kTopTrendsSource, QStringLiteral("Japan"), today}),
+              TrendsRequestResult::NoServiceAddress);
+}
+
+TEST(TrendsClientTest, FeedItemsBecomeLinesOfTheAnswer) {
+    const QString feed = QString::fromUtf8(TestSupport::ReadAll(TestSupport::Fixture("trends-feed-two-items.xml")));
+    EXPECT_EQ(S(TrendsFeedToAnswer(feed, kMay1)),
+              "<pre>\n\u897f\u5800\t200+\t\u5e02\u9577\u9078 & \u544a\u793a \u307e\u3067\t2014-05-01\t"
+              "https://news.example.jp/articles/1\n"
+              "Tea & Cake\t-\t-\t2014-05-01\t-\n");
+    // An answer in another format has no items.
+    EXPECT_TRUE(TrendsFeedToAnswer(QStringLiteral("<html><body>Before you continue</body></html>"), kMay1).isEmpty());
+    EXPECT_TRUE(TrendsFeedToAnswer(QString(), kMay1).isEmpty());
 }
 
 class TrendsStoreTest : public ::testing::Test {
@@ -246,6 +301,18 @@ TEST_F(TrendsStoreTest, AnswersAreKeyedAndCached) {
     }
     EXPECT_EQ(doc.m_TrendsCache.GetRowCount(), 5);
     EXPECT_EQ(doc.m_GhsTrendsCache.GetRowCount(), 2);
+
+    // The feed's answer goes to the trends cache under the tag's day; one
+    // without items stores nothing.
+    const QString feed = QString::fromUtf8(TestSupport::ReadAll(TestSupport::Fixture("trends-feed-two-items.xml")));
+    EXPECT_FALSE(StoreTrendsResponse(doc, QStringLiteral("Japan;2014-05-01;200"), QStringLiteral("trendsfeed"),
+                                     QStringLiteral("<html>consent</html>")));
+    ASSERT_TRUE(StoreTrendsResponse(doc, QStringLiteral("Japan;2014-05-01;200"), QStringLiteral("trendsfeed"), feed));
+    QStringList phrases;
+    ExtractTrendPhrases(Raw(doc.m_TrendsCache, "Japan;2014-05-01"), phrases);
+    EXPECT_EQ(phrases, QStringList({QString::fromUtf16(u"\u897f\u5800"), QStringLiteral("Tea & Cake")}));
+    EXPECT_EQ(doc.m_TrendsCache.GetRowCount(), 5);
+    EXPECT_TRUE(doc.m_GhsTrendsCache.GetRowCount() == 2);
 
     // Retrieving the same region and day again replaces the answer in its row.
     ASSERT_TRUE(StoreTrendsResponse(doc, QStringLiteral("USA;2014-05-01;200"), QStringLiteral("trends"),

@@ -336,7 +336,7 @@ TEST_F(TrendsDocTest, LinkHostsComeFromTheSettings) {
     for (const char* link :
          {"https://www.google.com/search?num=100&q=", "https://www.bing.com/search?count=50&q=",
           "https://search.yahoo.com/search?n=100&p=", "http://www.google.com/trends/explore?q=",
-          "http://news.google.com/news/search?q="})
+          "https://news.google.com/news/search?q="})
         EXPECT_TRUE(html.contains(QString::fromUtf8(link) + QStringLiteral("red+shoes"))) << link;
 
     ASSERT_TRUE(CSettingsStore::Set(ServiceGoogle, QStringLiteral("http://127.0.0.1:8001/{domain}")));

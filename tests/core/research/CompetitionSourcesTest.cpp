@@ -1,4 +1,5 @@
 #include "research/CompetitionSources.h"
+#include "research/ResearchSources.h"
 #include "app/CSettingsStore.h"
 #include "project/COrmondDoc.h"
 #include "research/IRequestQueue.h"
@@ -8,6 +9,8 @@
 #include "QtPrinters.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace SettingsKeys;
 
@@ -201,6 +204,36 @@ TEST_F(CompetitionSourcesTest, EbayFeeds) {
     EXPECT_EQ(Cell(ResearchColumns::kEbay), "Blue Suede Shoes\neBay Search: (Error)\nRed Boots\n");
 }
 
+TEST_F(CompetitionSourcesTest, TodaysShopPages) {
+    const struct {
+        const char* fixture;
+        QStringList titles;
+    } cases[] = {
+        // Named references of every kind are decoded.
+        {"amazon-2022-s-search-result.html",
+         {"The Risks of Prescription Drugs (A Columbia Book)",
+          QString::fromUtf16(u"Thermos 51\u00b0 Nord \u201cuberBottle\u201c \u2022 1L")}},
+        // The 2019 page keeps its later results in a comment; scripts still do not count.
+        {"amazon-2019-commented-later-results.html", {"Glass Bottle 1L", "Steel Bottle & Cap", "Later Bottle"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        EXPECT_EQ(ExtractAmazonProductTitles(Page(c.fixture)), c.titles);
+    }
+    // eBay's search page: the placeholder and the "New Listing" label left out, duplicates once.
+    EXPECT_TRUE(HandleEbayFeed(doc, "red shoes", Page("ebay-search-page-s-item.html")));
+    EXPECT_EQ(Cell(ResearchColumns::kEbay), "Batman Batcycle Lot 3\nFisher-Price Imaginext Batman motorcycle & figure\n");
+    ExpectStored(ResearchColumns::kEbayStamp);
+    EXPECT_EQ(ExtractEbayListings(Page("ebay-search-page-s-card.html"), "http://www.ebay.com/itm/"),
+              QStringList({"Imaginext Batcycle"}));
+}
+
+TEST_F(CompetitionSourcesTest, NewsSearchFeed) {
+    EXPECT_TRUE(HandleNewsPage(doc, "red shoes", Page("news-feed-publisher-suffix.xml")));
+    EXPECT_EQ(Cell(ResearchColumns::kNews), "Caffeine reversed memory problems\nCoffee & naps - what works\nSleep - the basics\n");
+    ExpectStored(ResearchColumns::kNewsStamp);
+}
+
 TEST_F(CompetitionSourcesTest, EbayFeedsThatStoreNothing) {
     EXPECT_FALSE(HandleEbayFeed(doc, "red shoes", "Couldn't resolve host"));
     EXPECT_FALSE(HandleEbayFeed(doc, "blue shoes", Page("ebay-feed-duplicate-titles.xml")));
@@ -252,17 +285,38 @@ TEST_F(CompetitionSourcesTest, HarvestTweets) {
     EXPECT_TRUE(awaited.isEmpty());
 }
 
+TEST_F(CompetitionSourcesTest, EverySourceColumnHasItsViewAndIdeasName) {
+    QStringList names;
+    for (const ResearchSourceRow& source : ResearchSourceTable) {
+        for (const ResearchIdeaColumn& c : source.columns) {
+            if (c.column.isEmpty())
+                continue;
+            SCOPED_TRACE(c.column.toString().toStdString());
+            const auto view = std::find_if(ResearchViewTable.begin(), ResearchViewTable.end(),
+                                           [&](const ResearchViewRow& v) { return v.command == c.viewCommand; });
+            ASSERT_NE(view, ResearchViewTable.end());
+            EXPECT_EQ(view->caption, c.caption);
+            EXPECT_EQ(view->column.compare(c.column, Qt::CaseInsensitive), 0);
+            EXPECT_EQ(FindIdeaColumn(c.ideasName), &c);
+            names << c.ideasName.toString();
+        }
+    }
+    EXPECT_EQ(IdeaColumnNames(), names.join(", "));
+    EXPECT_EQ(FindIdeaColumn(u"videos"), nullptr);
+}
+
 TEST_F(CompetitionSourcesTest, ResearchTextOfTheCurrentView) {
     int other;
     doc.FindOrAddKeywordRow("shoes", other);
     doc.m_ResearchTable.SetCellText(other, "Product", "p\n");
     doc.m_ResearchTable.SetCellText(other, "Tweets", "t\n");
     doc.m_ResearchTable.SetCellText(other, "Product Search", "ps\n");
+    doc.m_ResearchTable.SetCellText(other, "Suggestions", "s\n");
     const struct {
         int view;
         const char* text;
     } cases[] = {
-        {32778, "p\n"}, {32781, "t\n"}, {32786, "ps\n"}, {32784, ""}, {32782, "[32782] shoes"},
+        {32778, "p\n"}, {32781, "t\n"}, {32786, "ps\n"}, {32784, ""}, {32782, "[32782] shoes"}, {32787, "s\n"},
     };
     doc.m_nCurrentRow = other;
     for (const auto& c : cases) {

@@ -7,6 +7,8 @@
 #include "research/CompetitionSources.h"
 #include "research/IRequestQueue.h"
 #include "research/ITweetsView.h"
+#include "research/SearchSuggestions.h"
+#include "app/CSettingsStore.h"
 #include "support/QtEventLoop.h"
 #include "util/DateText.h"
 
@@ -42,6 +44,9 @@ protected:
         doc.SetMarketRegion("us");
         driver.SetClock([] { return kNow; });
         CLookupDriver::StoreTrendsResponse = nullptr;
+        // The suggestion services have a test of their own.
+        for (const SuggestionServiceRow& service : SuggestionServiceTable)
+            CSettingsStore::Set(*service.address, QStringLiteral(""));
     }
     void TearDown() override { CLookupDriver::StoreTrendsResponse = nullptr; }
 
@@ -69,7 +74,7 @@ protected:
     }
 };
 
-const QStringList kEverySource = {"amazon", "recentnews", "ebay", "Google", "Yahoo", "Bing"};
+const QStringList kEverySource = {"amazon", "recentnews", "ebay", "Google", "Yahoo", "Bing", "DuckDuckGo"};
 
 } // namespace
 
@@ -107,8 +112,9 @@ TEST_F(LookupDriverTest, StartLookupsQueuesEveryDueSourceInOrder) {
     const QString amazon = BuildSourceRequestUrl(kSourceAmazon, "de", "red+shoes");
     EXPECT_TRUE(amazon.contains("field-keywords=red+shoes")) << amazon.toStdString();
     EXPECT_EQ(lines.value(0), amazon + "::red shoes::amazon");
-    EXPECT_EQ(lines.value(1),
-              BuildGoogleSearchUrl("red+shoes", 100, "de") + "&tbm=nws::red shoes::recentnews");
+    // News from the news search feed of the region.
+    EXPECT_EQ(lines.value(1), "https://news.google.com/rss/search?q=red+shoes&hl=de&gl=DE&ceid=DE:de::red "
+                              "shoes::recentnews");
     EXPECT_EQ(lines.value(2), BuildSourceRequestUrl(kSourceEbay, "de", "red+shoes") + "::red shoes::ebay");
     EXPECT_EQ(lines.value(3), BuildGoogleSearchUrl("red+shoes", 100, "de") + "::red shoes::Google");
     // Only the social search has the search text percent-encoded.
@@ -116,9 +122,11 @@ TEST_F(LookupDriverTest, StartLookupsQueuesEveryDueSourceInOrder) {
         tweets.m_Calls,
         QStringList({"red shoes @ https://twitter.com/search?q=" + UrlEncode("red+shoes") + "%20lang%3Ade"}));
 
+    EXPECT_EQ(lines.value(6), "https://html.duckduckgo.com/html/?q=red+shoes&kl=de-de::red shoes::DuckDuckGo");
+
     // Lines still waiting are not queued twice.
     ASSERT_TRUE(driver.StartLookups("red shoes", "all", false));
-    EXPECT_EQ(lines.size(), 6);
+    EXPECT_EQ(lines.size(), 7);
 }
 
 TEST_F(LookupDriverTest, SelectionRestrictsOnlyTheSearchEngines) {
@@ -144,7 +152,7 @@ TEST_F(LookupDriverTest, FreshSourcesWaitUnlessForced) {
     driver.SetTweetsViewFinder([this] { return &tweets; });
     StampAll(row, kNow - kMinute);
     // The search engines were looked up a moment ago as well.
-    for (const QString& engine : CSearchResultTableData::EngineNames())
+    for (const QString& engine : CSearchResultTableData::SearchEngineNames())
         doc.m_SearchResults.StoreLookupResult("shoes", engine, "page");
 
     ASSERT_TRUE(driver.StartLookups("shoes", "all", false));
@@ -162,6 +170,7 @@ TEST_F(LookupDriverTest, FreshSourcesWaitUnlessForced) {
     doc.m_SearchResults.StoreLookupResult("shoes", "Google", "page");
     doc.m_SearchResults.StoreLookupResult("shoes", "Yahoo", "page");
     doc.m_SearchResults.StoreLookupResult("shoes", "Bing", "page");
+    doc.m_SearchResults.StoreLookupResult("shoes", "DuckDuckGo", "page");
     Stamp(row, u"Ebay", kNow - 2000 * kMinute);
     ASSERT_TRUE(driver.StartLookups("shoes", "all", false));
     EXPECT_EQ(Kinds(), QStringList({"ebay"}));
@@ -177,7 +186,7 @@ TEST_F(LookupDriverTest, WithoutProjectOrTweetsView) {
     // No tweets view: nothing happens for that source and it stays due.
     const int row = AddRow("shoes");
     ASSERT_TRUE(driver.StartLookups("shoes", "all", false));
-    EXPECT_EQ(lines.size(), 6);
+    EXPECT_EQ(lines.size(), 7);
     EXPECT_TRUE(driver.NeedsSourceLookup("shoes", u"Tweets", 1440));
     // A blank keyword queues nothing: no answer could find its row.
     lines.clear();
@@ -198,10 +207,10 @@ TEST_F(LookupDriverTest, ResearchKeywordBox) {
         {"   ", "", "us", 0, false, 0},
         {"{it}", "", "it", 0, true, 0},
         // The keyword left by the tokens is trimmed, so the tag is the row's text.
-        {" red shoes {de} ", "red shoes", "de", 1, false, 6},
+        {" red shoes {de} ", "red shoes", "de", 1, false, 7},
         // The same keyword again: its row, and its sources still due.
-        {"{DE}red shoes", "red shoes", "de", 1, false, 6},
-        {"blue shoes", "blue shoes", "de", 2, false, 6},
+        {"{DE}red shoes", "red shoes", "de", 1, false, 7},
+        {"blue shoes", "blue shoes", "de", 2, false, 7},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -338,7 +347,7 @@ TEST(LookupDriverEndToEnd, EverySourceFillsTheResearchRow) {
 
     const CLookupDriver::KeywordEntry entry = driver.EnterResearchKeyword("red shoes");
     ASSERT_TRUE(entry.added);
-    EXPECT_EQ(requests.PendingRequests().size(), 6);
+    EXPECT_EQ(requests.PendingRequests().size(), 7);
     ASSERT_TRUE(runQueue());
 
     const auto cell = [&](const char* column) { return doc.m_ResearchTable.GetCellText(entry.row, column); };
@@ -346,12 +355,14 @@ TEST(LookupDriverEndToEnd, EverySourceFillsTheResearchRow) {
     EXPECT_EQ(cell("Ebay"), ResearchFixtureSite::kEbay);
     EXPECT_EQ(cell("News"), ResearchFixtureSite::kNews);
     const QStringList titles = cell("Title").split('\n', Qt::SkipEmptyParts);
-    EXPECT_EQ(titles.size(), 2 + 3 + 5) << cell("Title").toStdString();
+    EXPECT_EQ(titles.size(), 2 + 3 + 5 + 2) << cell("Title").toStdString();
+    EXPECT_TRUE(titles.contains("How Caffeine Affects Sleep"));
     EXPECT_TRUE(titles.contains("Red Shoes Buy Now"));
     EXPECT_TRUE(titles.contains("Hello - Wikipedia"));
     EXPECT_FALSE(cell("Semantic").isEmpty());
     for (QStringView source : CLookupDriver::SourceNames())
-        EXPECT_EQ(!driver.NeedsSourceLookup("red shoes", source, 1440), source != u"Tweets")
+        EXPECT_EQ(!driver.NeedsSourceLookup("red shoes", source, 1440),
+                  source != u"Tweets" && source != u"Suggestions")
             << source.toString().toStdString();
     EXPECT_EQ(server.RequestCount("/s/ref=x?node=1"), 1);
 
@@ -360,8 +371,110 @@ TEST(LookupDriverEndToEnd, EverySourceFillsTheResearchRow) {
     EXPECT_TRUE(requests.PendingRequests().isEmpty());
     // Lookup Again fetches every page anew.
     ASSERT_TRUE(driver.StartLookups("red shoes", "all", true));
-    EXPECT_EQ(requests.PendingRequests().size(), 6);
+    EXPECT_EQ(requests.PendingRequests().size(), 7);
     ASSERT_TRUE(runQueue());
     EXPECT_EQ(server.RequestCount("/s/ref=x?node=1"), 2);
     EXPECT_EQ(cell("Ebay"), ResearchFixtureSite::kEbay);
+}
+
+TEST_F(LookupDriverTest, ChallengePagesAreReportedNotStored) {
+    const int row = AddRow("red shoes");
+    const QString challenge =
+        QString::fromUtf8(TestSupport::ReadAll(TestSupport::Fixture("duckduckgo-bot-challenge.html")));
+    QStringList said;
+    driver.SetBlockedHandler([&](const QString&, const QString& message) { said << message; });
+    const CVariant newsStamp = CVariant::Date(kNow - 3000 * kMinute);
+    doc.m_ResearchTable.SetCell(row, LastCheckColumn(u"News"), newsStamp);
+    doc.m_ResearchTable.SetCellText(row, "News", "old headline\n");
+
+    // A news answer that is a challenge page: the stored headlines and the
+    // stamp stay, so the next lookup asks again.
+    driver.ParseRequestResult("red shoes", "recentnews", challenge);
+    EXPECT_EQ(doc.m_ResearchTable.GetCellText(row, "News"), "old headline\n");
+    EXPECT_EQ(doc.m_ResearchTable.GetCell(row, LastCheckColumn(u"News")), newsStamp);
+
+    // Google, Yahoo and Bing answer; DuckDuckGo sends its challenge: the
+    // titles are written, the "Competition" stamp does not move, neither
+    // while DuckDuckGo's answer is on its way nor after it.
+    ASSERT_TRUE(driver.StartLookups("red shoes", "competition", false));
+    driver.ParseRequestResult("red shoes", "Google", "<h3 class=r><a href=\"http://a.example/\">Red A</a></h3>");
+    driver.ParseRequestResult("red shoes", "Yahoo", "");
+    driver.ParseRequestResult("red shoes", "Bing", "<item><title>Red B</title></item>");
+    EXPECT_EQ(doc.m_ResearchTable.GetCellText(row, "Title"), "Red A\nRed B\n");
+    EXPECT_TRUE(doc.m_ResearchTable.GetCell(row, LastCheckColumn(u"Competition")).IsEmpty());
+    driver.ParseRequestResult("red shoes", "DuckDuckGo", challenge);
+    EXPECT_EQ(doc.m_ResearchTable.GetCellText(row, "Title"), "Red A\nRed B\n");
+    EXPECT_TRUE(doc.m_ResearchTable.GetCell(row, LastCheckColumn(u"Competition")).IsEmpty());
+    EXPECT_TRUE(doc.m_SearchResults.GetCellText(0, CSearchResultTableData::DataColumn("DuckDuckGo")).isEmpty());
+    EXPECT_TRUE(doc.m_SearchResults.NeedsLookup("red shoes", "DuckDuckGo", 10));
+    EXPECT_EQ(said, QStringList({"News: blocked (challenge page)", "DuckDuckGo: blocked (challenge page)"}));
+    EXPECT_EQ(driver.BlockedSources(), QStringList({"News", "DuckDuckGo"}));
+
+    // Its next answer is a real page: the stamp moves.
+    driver.ParseRequestResult("red shoes", "DuckDuckGo",
+                              "<a class=\"result__a\" href=\"https://d.example/\">Red D</a>");
+    EXPECT_FALSE(doc.m_ResearchTable.GetCell(row, LastCheckColumn(u"Competition")).IsEmpty());
+    EXPECT_TRUE(doc.m_ResearchTable.GetCellText(row, "Title").contains("Red D"));
+}
+
+TEST_F(LookupDriverTest, ChallengePagesDoubleTheHostsPause) {
+    TestSupport::CoreApplication();
+    CRequestQueue requests;
+    CRequestQueueRef<CRequestQueue> ref(requests);
+    CLookupDriver engine(&doc, ref);
+    CSettingsStore::Set(SettingsKeys::ServiceDuckDuckGo, QStringLiteral("http://127.0.0.1:9"));
+    const QString challenge =
+        QString::fromUtf8(TestSupport::ReadAll(TestSupport::Fixture("duckduckgo-bot-challenge.html")));
+    engine.ParseRequestResult("red shoes", "DuckDuckGo", challenge);
+    engine.ParseRequestResult("red shoes", "DuckDuckGo", challenge);
+    const CHttpThrottle* throttle = requests.FindThrottle("127.0.0.1:9");
+    ASSERT_NE(throttle, nullptr);
+    EXPECT_EQ(throttle->m_nPauseFactor, 4);
+}
+
+TEST_F(LookupDriverTest, SearchSuggestions) {
+    const int row = AddRow("cafea");
+    CSettingsStore::Set(SettingsKeys::ServiceSuggestGoogle, QStringLiteral("http://127.0.0.1:9/s?hl={lang}&q="));
+    CSettingsStore::Set(SettingsKeys::ServiceSuggestBing, QStringLiteral("http://127.0.0.1:9/b?q="));
+    doc.SetMarketRegion("de");
+    ASSERT_TRUE(driver.StartLookups("cafea", "all", false));
+    QStringList asked;
+    for (const QString& line : lines) {
+        QString url, tag, kind;
+        CRequestQueue::SplitRequestLine(line, url, tag, kind);
+        if (kind.startsWith("suggest "))
+            asked << kind + " " + url;
+    }
+    // 39 queries per service: K, K a..z, nine question forms, three modifiers.
+    ASSERT_EQ(asked.size(), 78);
+    EXPECT_EQ(asked.value(0), "suggest Google http://127.0.0.1:9/s?hl=de&q=cafea");
+    EXPECT_EQ(asked.value(1), "suggest Google http://127.0.0.1:9/s?hl=de&q=cafea+a");
+    EXPECT_EQ(asked.value(27), "suggest Google http://127.0.0.1:9/s?hl=de&q=how+cafea");
+    EXPECT_EQ(asked.value(38), "suggest Google http://127.0.0.1:9/s?hl=de&q=cafea+near");
+    EXPECT_EQ(asked.value(39), "suggest Bing http://127.0.0.1:9/b?q=cafea");
+
+    QStringList progress, notices;
+    driver.SetSuggestionProgressHandler([&](const QString&, const QString& p) { progress << p; });
+    driver.SetNoticeHandler([&](const QString& m) { notices << m; });
+    for (int i = 0; i < 78; ++i) {
+        QString answer;
+        if (i == 0)
+            answer = R"(["cafea",["cafea boabe","Cafea Lavazza","cafea"],["",""],[],{"google:suggestrelevance":[1,2]}])";
+        else if (i == 1)
+            answer = R"(["cafea a",["cafea lavazza","cafea tchibo"]])";
+        else if (i == 39)
+            answer = "<html>not suggestions</html>";
+        else
+            answer = R"(["x",[]])";
+        driver.ParseRequestResult("cafea", i < 39 ? "suggest Google" : "suggest Bing", answer);
+        if (i == 11)
+            EXPECT_EQ(progress.last(), "12 of 78");
+        if (i < 77)
+            EXPECT_TRUE(doc.m_ResearchTable.GetCellText(row, "Suggestions").isEmpty());
+    }
+    // Ordered by how many answers held them, the keyword itself left out.
+    EXPECT_EQ(doc.m_ResearchTable.GetCellText(row, "Suggestions"), "Cafea Lavazza\ncafea boabe\ncafea tchibo\n");
+    EXPECT_FALSE(doc.m_ResearchTable.GetCell(row, LastCheckColumn(u"Suggestions")).IsEmpty());
+    EXPECT_EQ(notices, QStringList({"\"Suggest Bing\" answered with something else than suggestions"}));
+    EXPECT_EQ(driver.SuggestionsProgress("cafea").asked, 0);
 }

@@ -24,8 +24,13 @@ inline void PointServicesAt(const CFixtureWebServer& server) {
     const QString base = Base(server);
     for (const StringKey* key :
          {&ServiceGoogle, &ServiceYahoo, &ServiceBing, &ServiceAmazonUS, &ServiceAmazonUK, &ServiceAmazonDE,
-          &ServiceEbayUS, &ServiceEbayUK, &ServiceEbayDE, &ServiceEbayIT, &ServiceEbayItems, &ServiceTwitter})
+          &ServiceEbayUS, &ServiceEbayUK, &ServiceEbayDE, &ServiceEbayIT, &ServiceEbayItems, &ServiceTwitter,
+          &ServiceGoogleNews, &ServiceDuckDuckGo, &ServiceTrendsFeed})
         CSettingsStore::Set(*key, base);
+    // The suggestion services take whole addresses.
+    for (const StringKey* key :
+         {&ServiceSuggestGoogle, &ServiceSuggestYouTube, &ServiceSuggestBing, &ServiceSuggestDuckDuckGo})
+        CSettingsStore::Set(*key, QStringLiteral(""));
     CSettingsStore::WriteProfileInt(server.Host(), u"Connection Min Wait", 0);
     CSettingsStore::WriteProfileInt(server.Host(), u"Connection Max Wait", 0);
 }
@@ -50,6 +55,8 @@ inline void ServeSources(CFixtureWebServer& server, const QString& keyword, cons
                  FixturePage("yahoo-web-results-abstr.html"));
     server.Serve(Target(server, BuildBingSearchUrl(text, 100, region)),
                  FixturePage("bing-rss-five-items.xml", "application/rss+xml; charset=utf-8"));
+    server.Serve(Target(server, BuildDuckDuckGoSearchUrl(text, region)),
+                 FixturePage("duckduckgo-html-results-and-ad.html"));
     server.Serve(Target(server, BuildSourceRequestUrl(kSourceNews, region, text)),
                  FixturePage("news-one-h2-three-h3r.html"));
     server.Serve(Target(server, BuildSourceRequestUrl(kSourceAmazon, region, text)),

@@ -1,4 +1,5 @@
 #include "research/ResultParsers.h"
+#include "research/PageReading.h"
 #include "support/TestSupport.h"
 
 #include "QtPrinters.h"
@@ -188,7 +189,8 @@ TEST(ResultParsers, PagesWithoutResults) {
     };
     for (const QString& page : pages) {
         SCOPED_TRACE(page.left(40).toStdString());
-        for (Parser parser : {ParseGoogleResults, ParseYahooResults, ParseBingResults, ParseRssItems}) {
+        for (Parser parser : {ParseGoogleResults, ParseYahooResults, ParseBingResults, ParseRssItems,
+                              ParseDuckDuckGoResults}) {
             const Parsed p = Parse(parser, page);
             EXPECT_EQ(p.count, 0);
             EXPECT_TRUE(p.urls.isEmpty() && p.titles.isEmpty() && p.snippets.isEmpty());
@@ -214,4 +216,84 @@ TEST(ResultParsers, NestedRssItemsDoNotOverlap) {
     page += "<title>deep</title></item><item><title>next</title></item>";
     const Parsed p = Parse(ParseRssItems, page);
     EXPECT_EQ(p.titles, QStringList({"deep", "next"}));
+}
+
+TEST(ResultParsers, TodaysPagesAreReadByTheirContent) {
+    const struct {
+        const char* fixture;
+        Parser parser;
+        QStringList urls, titles, snippets;
+    } cases[] = {
+        // Links through the engine's click address lead to the result itself.
+        {"bing-2026-b-algo-ck-links.html",
+         ParseBingResults,
+         {"https://www.example.org/caffeine-and-sleep", "https://sleep.example.com/news/more-awake?x=1",
+          "https://direct.example.net/page"},
+         {"Caffeine and Sleep Problems", "More awake less rested the cost of caffeine", "Direct Plain Link"},
+         {"Jul 16 2025 Drinking caffeine too close to bedtime can keep you awake",
+          "How long caffeine acts on the body", ""}},
+        // The domain shown inside the title link is not part of the title.
+        {"yahoo-2022-algo-sr-results.html",
+         ParseYahooResults,
+         {"https://en.example.org/wiki/Civil_code", "https://codes.example.com/ca/civil-code/"},
+         {"Civil code Wikipedia", "California Code Civil Code CIV FindLaw"},
+         {"A civil code is a codification of private law", "Current as of January 01 2019"}},
+        {"google-basic-2023-linked-headings.html",
+         ParseGoogleResults,
+         {"https://shoes.example.com/red?colour=red", "https://www.example.org/wiki/Red_shoes"},
+         {"Red Shoes Boots Shop Now", "Red shoes folklore"},
+         {"Every red shoe in stock delivered", "A story about red shoes Help"}},
+        // The ad goes through DuckDuckGo's own address and is left out.
+        {"duckduckgo-html-results-and-ad.html",
+         ParseDuckDuckGoResults,
+         {"https://www.sleep.example/nutrition/caffeine-and-sleep", "https://health.example.com/caffeine"},
+         {"Caffeine and Sleep Problems", "How Caffeine Affects Sleep"},
+         {"Drinking caffeine too close to bedtime", "Caffeine blocks adenosine"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        const QString page = Page(c.fixture);
+        ASSERT_FALSE(page.isEmpty());
+        const Parsed p = Parse(c.parser, page);
+        EXPECT_EQ(p.count, c.urls.size());
+        EXPECT_EQ(p.urls, c.urls);
+        EXPECT_EQ(p.titles, c.titles);
+        EXPECT_EQ(p.snippets, c.snippets);
+    }
+    // A page of one engine read by another engine's reader gives nothing.
+    EXPECT_EQ(Parse(ParseDuckDuckGoResults, Page("bing-2026-b-algo-ck-links.html")).count, 0);
+    EXPECT_EQ(Parse(ParseBingResults, Page("duckduckgo-html-results-and-ad.html")).count, 0);
+}
+
+TEST(ResultParsers, RedirectLinksLeadToTheResult) {
+    const struct {
+        const char* link;
+        const char* url;
+    } cases[] = {
+        {"/url?q=https://a.example/x%3Fy%3D1&sa=U&ved=2", "https://a.example/x?y=1"},
+        {"https://www.google.com/url?sa=t&url=https%3A%2F%2Fb.example%2F&usg=x", "https://b.example/"},
+        {"https://r.search.yahoo.com/_ylt=A;_ylu=B/RV=2/RE=1/RO=10/RU=https%3a%2f%2fc.example%2fp%2f/RK=2/RS=x-",
+         "https://c.example/p/"},
+        {"https://www.bing.com/ck/a?!&&p=1&u=a1aHR0cHM6Ly9kLmV4YW1wbGUvcGFnZQ&ntb=1", "https://d.example/page"},
+        {"//duckduckgo.com/l/?uddg=https%3A%2F%2Fe.example%2Fa%2Db&rut=1", "https://e.example/a-b"},
+        // Left as they are: plain links, redirects to no web address, broken ones.
+        {"https://f.example/url?x=1", "https://f.example/url?x=1"},
+        {"/url?q=javascript:alert(1)&sa=U", "/url?q=javascript:alert(1)&sa=U"},
+        {"https://www.bing.com/ck/a?u=a1!!!notbase64&ntb=1", "https://www.bing.com/ck/a?u=a1!!!notbase64&ntb=1"},
+        {"//cdn.example/x.js", "https://cdn.example/x.js"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        EXPECT_EQ(DecodeResultLink(c.link), c.url);
+    }
+}
+
+TEST(ResultParsers, ChallengePagesAreToldApart) {
+    EXPECT_TRUE(IsChallengePage(Page("duckduckgo-bot-challenge.html")));
+    EXPECT_TRUE(IsChallengePage(u"<p>Our systems have detected unusual traffic from your computer</p>"));
+    EXPECT_TRUE(IsChallengePage(u"<form action=\"https://consent.google.com/save\">Before you continue</form>"));
+    for (const char* fixture : {"bing-2026-b-algo-ck-links.html", "duckduckgo-html-results-and-ad.html",
+                                "google-basic-2023-linked-headings.html", "yahoo-2022-algo-sr-results.html"})
+        EXPECT_FALSE(IsChallengePage(Page(fixture))) << fixture;
 }

@@ -177,7 +177,9 @@ TEST_F(SearchQueriesTest, SourceRequests) {
         {kSourceTweets, "de", "https://twitter.com/search?q=red+shoes%20lang%3Ade"},
         {kSourceTweets, "it", "https://twitter.com/search?q=red+shoes%20lang%3Ait"},
         {kSourceTweets, "us", "https://twitter.com/search?q=red+shoes"},
-        {kSourceNews, "de", "https://www.google.de/search?q=red+shoes&num=100&gl=de&hl=de&tbm=nws"},
+        {kSourceNews, "de", "https://news.google.com/rss/search?q=red+shoes&hl=de&gl=DE&ceid=DE:de"},
+        {kSourceNews, "us", "https://news.google.com/rss/search?q=red+shoes&hl=en-US&gl=US&ceid=US:en"},
+        {kSourceNews, "xx", "https://news.google.com/rss/search?q=red+shoes&hl=en-US&gl=US&ceid=US:en"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url);
@@ -191,6 +193,12 @@ TEST_F(SearchQueriesTest, SourceRequests) {
                     .contains(QString::fromUtf16(u"_nkw=caf\u00e9+au+lait&")));
     EXPECT_EQ(S(BuildSourceRequestUrl(kSourceTweets, "us", SearchTextOf(text))),
               "https://twitter.com/search?q=caf%C3%A9+au+lait");
+}
+
+TEST_F(SearchQueriesTest, DuckDuckGoAsksInTheRegionsKl) {
+    EXPECT_EQ(S(BuildDuckDuckGoSearchUrl("red+shoes", "de")), "https://html.duckduckgo.com/html/?q=red+shoes&kl=de-de");
+    EXPECT_EQ(S(BuildDuckDuckGoSearchUrl("red+shoes", "it:x")), "https://html.duckduckgo.com/html/?q=red+shoes&kl=it-it");
+    EXPECT_EQ(S(BuildDuckDuckGoSearchUrl("red+shoes", "")), "https://html.duckduckgo.com/html/?q=red+shoes&kl=us-en");
 }
 
 TEST_F(SearchQueriesTest, ShopRootsFollowTheirSettings) {

@@ -131,17 +131,19 @@ TEST_F(SearchResultTableTest, QueueLookupJobOnce) {
 
 TEST_F(SearchResultTableTest, QueueSearchLookups) {
     StoreAll("red shoes", "", "", "");
+    table.StoreLookupResult("red shoes", "DuckDuckGo", "");
     SetLookupTime("red shoes", "Google", NowMinusMinutes(1));
     QStringList lines;
     CRequestLineList jobs(lines);
     EXPECT_EQ(table.QueueSearchLookups(jobs, "red shoes", "all", "uk", false), 0);
-    EXPECT_EQ(table.QueueSearchLookups(jobs, "red shoes", "all", "uk", true), 3);
+    EXPECT_EQ(table.QueueSearchLookups(jobs, "red shoes", "all", "uk", true), 4);
     EXPECT_EQ(
         lines,
         QStringList({"https://www.google.co.uk/search?q=red+shoes&num=100&gl=uk::red shoes::Google",
                      "https://search.yahoo.com/search?p=red+shoes&n=100&vc=gb::red shoes::Yahoo",
                      "https://www.bing.com/search?q=red+shoes&count=50&setlang=en-US&format=rss&setmkt=en-GB&"
-                     "showResults=1::red shoes::Bing"}));
+                     "showResults=1::red shoes::Bing",
+                     "https://html.duckduckgo.com/html/?q=red+shoes&kl=uk-en::red shoes::DuckDuckGo"}));
     EXPECT_FALSE(table.AllEnginesLooked("red shoes"));
 
     QStringList only;
