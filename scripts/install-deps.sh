@@ -12,6 +12,7 @@ PACKAGES=(
   clang-format
   xvfb xauth x11-apps imagemagick fonts-dejavu-core
   breeze-icon-theme hyperfine sqlite3 time
+  libpq-dev postgresql
 )
 
 missing=()

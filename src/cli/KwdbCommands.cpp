@@ -2,7 +2,9 @@
 
 #include "kwdb/CKeywordDatabase.h"
 #include "kwdb/CKeywordDbViewCore.h"
+#include "kwdb/CPgKeywordBackend.h"
 #include "kwdb/DataSource.h"
+#include "kwdb/KeywordAddress.h"
 
 #include <QFileInfo>
 #include <cstdio>
@@ -11,13 +13,23 @@
 
 namespace {
 
-const QPair<QString, QString> kDbArg{QStringLiteral("FILE"),
-                                     QStringLiteral("The keyword database (.sqlite).")};
+const QPair<QString, QString> kDbArg{
+    QStringLiteral("DATABASE"),
+    QStringLiteral("The keyword database: a .sqlite file, or a server address (postgresql://user@host/db "
+                   "or \"host=... dbname=...\"; the password comes from ~/.pgpass or PGPASSWORD).")};
 
 // Opens an existing keyword database without making it the workbench's
 // remembered one; prints the reason on failure.
 bool OpenDatabase(CKeywordDatabase& db, const QString& path) {
     db.m_bRememberPath = false;
+    if (KeywordAddress::IsServerAddress(path)) {
+        if (!db.OpenKeywordDatabase(path)) {
+            Cli::Fail(QStringLiteral("%1: cannot open the keyword database (%2)")
+                          .arg(KeywordAddress::DisplayName(path), db.m_strLastError.simplified()));
+            return false;
+        }
+        return true;
+    }
     if (!QFileInfo(path).isFile()) {
         Cli::Fail(QStringLiteral("%1: no such database (make one with \"lexo kwdb create\")").arg(path));
         return false;
@@ -82,6 +94,23 @@ int KwdbCreate(const QStringList& args) {
         rc >= 0)
         return rc;
     const QString path = p.positionalArguments().first();
+    if (KeywordAddress::IsServerAddress(path)) {
+        QString why;
+        if (!KeywordAddress::CheckServerAddress(path, why))
+            return Cli::Fail(QStringLiteral("%1: %2").arg(KeywordAddress::DisplayName(path), why));
+        const int there = CPgKeywordBackend::HasKeywordTable(path, QString(), why);
+        if (there < 0)
+            return Cli::Fail(QStringLiteral("%1: %2").arg(KeywordAddress::DisplayName(path), why.simplified()));
+        if (there > 0 && !p.isSet(force))
+            return Cli::Fail(QStringLiteral("%1: the database holds a keyword table (use --force to replace it)")
+                                 .arg(KeywordAddress::DisplayName(path)));
+        CKeywordDatabase db;
+        db.m_bRememberPath = false;
+        if (!db.CreateKeywordDatabase(path))
+            return Cli::Fail(
+                QStringLiteral("%1: %2").arg(KeywordAddress::DisplayName(path), db.m_strLastError.simplified()));
+        return ExitOk;
+    }
     if (QFileInfo::exists(path) && !p.isSet(force))
         return Cli::Fail(QStringLiteral("%1: file exists (use --force to replace it)").arg(path));
     if (QFileInfo(path).isDir())
@@ -220,7 +249,7 @@ int KwdbQuery(const QStringList& args) {
         QString line;
         for (qsizetype c = 0; c < db.m_Columns.size(); ++c) {
             CVariant v;
-            const bool read = GetFieldAt(int(c), int(r), db.m_pRecordset.get(), v) == KwdbStatus::Ok;
+            const bool read = db.GetFieldValue(int(c), int(r), v) == KwdbStatus::Ok;
             line += (c ? QString(sep) : QString()) + field(read ? FieldText(v) : QString());
         }
         Cli::OutLine(line);

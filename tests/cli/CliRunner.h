@@ -13,3 +13,8 @@ struct CliResult {
 };
 
 CliResult RunLexo(const QString& home, const QStringList& args, const QByteArray& input = QByteArray());
+
+// The same, started without waiting, so that several can run at once.
+class QProcess;
+QProcess* StartLexo(const QString& home, const QStringList& args);
+CliResult FinishLexo(QProcess* p);

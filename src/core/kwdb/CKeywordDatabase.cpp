@@ -4,6 +4,7 @@
 #include "kwdb/CKeywordImporter.h"
 #include "kwdb/DataSource.h"
 #include "kwdb/ImportText.h"
+#include "kwdb/KeywordAddress.h"
 #include "util/AsciiCase.h"
 #include "util/IProgressSink.h"
 
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QStringDecoder>
+#include <climits>
 #include <optional>
 #include <sqlite3.h>
 
@@ -66,6 +68,13 @@ int CKeywordDatabase::FindColumn(const QString& name) const {
 }
 
 void CKeywordDatabase::ReloadColumns() {
+    if (m_pBackend) {
+        if (!m_pBackend->ReadColumns(m_Columns, m_ColumnTypes)) {
+            m_Columns.clear();
+            m_ColumnTypes.clear();
+        }
+        return;
+    }
     if (GetTableColumns(kTable, m_Columns, &m_Database, &m_ColumnTypes) < 0) {
         m_Columns.clear();
         m_ColumnTypes.clear();
@@ -76,6 +85,8 @@ void CKeywordDatabase::ReloadColumns() {
 
 bool CKeywordDatabase::CreateKeywordDatabase(const QString& path, const QString& dataSourceName) {
     CloseKeywordDatabase(*this);
+    if (KeywordAddress::IsServerAddress(path))
+        return OpenServer(path, true);
     const QFileInfo fi(path);
     if (fi.exists() && !fi.isDir()) {
         QFile::remove(path);
@@ -114,6 +125,8 @@ bool CKeywordDatabase::CreateKeywordDatabase(const QString& path, const QString&
 bool CKeywordDatabase::OpenKeywordDatabase(const QString& path, const QString& dataSourceName) {
     CloseKeywordDatabase(*this);
     m_strLastError.clear();
+    if (KeywordAddress::IsServerAddress(path))
+        return OpenServer(path, false);
     if (!QFileInfo(path).isFile()) {
         m_strLastError = QStringLiteral("no such file");
         return false;
@@ -151,7 +164,7 @@ bool CKeywordDatabase::EnsureKeywordDatabase() {
     if (IsOpen())
         return true;
     QString path = CSettingsStore::Get(SettingsKeys::LastKeywordDatabase);
-    if (!path.isEmpty() && !QFileInfo(path).isFile()) {
+    if (!path.isEmpty() && !QFileInfo(path).isFile() && !KeywordAddress::IsServerAddress(path)) {
         CSettingsStore::Set(SettingsKeys::LastKeywordDatabase, QStringLiteral(""));
         path.clear();
     }
@@ -166,6 +179,11 @@ bool CKeywordDatabase::EnsureKeywordDatabase() {
 }
 
 void CKeywordDatabase::RecountKeywords() {
+    if (m_pBackend) {
+        qint64 rows = 0;
+        m_nTotalRows = m_pBackend->CountRows(rows) ? int(qMin<qint64>(rows, INT_MAX)) : 0;
+        return;
+    }
     int count = 0;
     if (CountTableRows(&m_Database, kTable, count) != KwdbStatus::Ok)
         count = 0;
@@ -175,6 +193,8 @@ void CKeywordDatabase::RecountKeywords() {
 // ---- Writing and deleting ----
 
 bool CKeywordDatabase::SetKeywordValue(const QString& keyword, const QString& column, const QString& value) {
+    if (m_pBackend)
+        return ServerSetKeywordValue(keyword, column, value);
     const QString v = value.left(255);
     if (AsciiCase::Equal(column, KwdbColumns::Keyword)) {
         if (AsciiCase::Equal(GetKeywordValue(keyword, KwdbColumns::Keyword), keyword))
@@ -207,6 +227,12 @@ bool CKeywordDatabase::AddColumnIfMissing(const QString& column, const QString& 
     if (FindColumn(column) >= 0)
         return true;
     CloseRecordset();
+    if (m_pBackend) {
+        if (!m_pBackend->AddColumn(column, type))
+            return false;
+        ReloadColumns();
+        return FindColumn(column) >= 0;
+    }
     if (ExecuteSql(&m_Database,
                    QStringLiteral("ALTER TABLE [Keywords] ADD %1 %2").arg(QuoteIdentifier(column), type)) !=
         KwdbStatus::Ok)
@@ -217,6 +243,8 @@ bool CKeywordDatabase::AddColumnIfMissing(const QString& column, const QString& 
 }
 
 bool CKeywordDatabase::SetKeywordMonthlyVolume(const QString& keyword, const QString& column, qint64 number) {
+    if (m_pBackend)
+        return ServerSetMonthlyVolume(keyword, column, number);
     if (FindColumn(column) < 0) {
         if (!AddColumnIfMissing(column, QStringLiteral("INTEGER")))
             return false;
@@ -233,6 +261,8 @@ bool CKeywordDatabase::SetKeywordMonthlyVolume(const QString& keyword, const QSt
 }
 
 QString CKeywordDatabase::GetKeywordValue(const QString& keyword, const QString& column) {
+    if (m_pBackend)
+        return ServerKeywordValue(keyword, column);
     CVariant v;
     if (LookupValue(kTable, column, KwdbColumns::Keyword, keyword, v, false, &m_Database) != KwdbStatus::Ok)
         return QString();
@@ -244,7 +274,9 @@ int CKeywordDatabase::DeleteKeywords(const QStringList& keywords, IProgressSink*
     CloseRecordset();
     qint64 deleted = 0;
     CSqliteStatement stmt;
-    if (IsOpen() && m_Database.Prepare(QStringLiteral("DELETE FROM [Keywords] WHERE [Keyword] = ?1"), stmt) ==
+    if (m_pBackend)
+        deleted = m_pBackend->DeleteKeywords(keywords, progress);
+    else if (IsOpen() && m_Database.Prepare(QStringLiteral("DELETE FROM [Keywords] WHERE [Keyword] = ?1"), stmt) ==
                         SQLITE_OK) {
         // One transaction: a thousand deletes are one write of the file.
         const bool transaction = m_Database.Exec(QStringLiteral("BEGIN")) == SQLITE_OK;
@@ -277,7 +309,8 @@ int CKeywordDatabase::DeleteAllKeywords() {
     const int before = m_nTotalRows;
     m_nShownRows = 0;
     CloseRecordset();
-    if (ExecuteSql(&m_Database, QStringLiteral("DELETE FROM [Keywords]")) == KwdbStatus::Ok)
+    if (m_pBackend ? m_pBackend->DeleteAll()
+                   : ExecuteSql(&m_Database, QStringLiteral("DELETE FROM [Keywords]")) == KwdbStatus::Ok)
         RecountKeywords();
     ApplyFilter();
     return before - m_nTotalRows;
@@ -309,6 +342,17 @@ int CKeywordDatabase::ImportCsvFile(const QString& path, QString& message, const
     const QString name = fi.fileName();
     const QString yearText =
         year.isEmpty() ? QString::number(DeriveImportYear(fi.birthTime(), QDate::currentDate())) : year;
+    if (m_pBackend) {
+        bool changed = false;
+        const int stored = m_pBackend->ImportCsvFile(*this, path, message, yearText, progress, changed);
+        if (changed)
+            ReloadColumns();
+        if (stored > 0 || changed) {
+            RecountKeywords();
+            ApplyFilter();
+        }
+        return stored;
+    }
     QFile file(path);
     if (fi.isDir() || !file.open(QIODevice::ReadOnly)) {
         message = QStringLiteral("%1: Unable To Open File.").arg(name);
@@ -477,6 +521,16 @@ bool CKeywordDatabase::ApplyFilter() {
     }
     m_strSelect = m_strWhere.isEmpty() ? QStringLiteral("SELECT * FROM [Keywords]")
                                        : QStringLiteral("SELECT * FROM [Keywords] WHERE ") + m_strWhere;
+    if (m_pBackend) {
+        if (!m_pBackend->OpenQuery(m_strWhere)) {
+            m_strLastError = m_pBackend->ErrorText();
+            return false;
+        }
+        CutOrderBy(m_strWhere);
+        CutOrderBy(m_strSelect);
+        m_nShownRows = int(qMin<qint64>(m_pBackend->QueryRowCount(), INT_MAX));
+        return true;
+    }
     if (OpenQuery(m_strSelect, m_pRecordset.get()) != KwdbStatus::Ok) {
         m_strLastError = m_pRecordset->ErrorText();
         m_nShownRows = 0;
@@ -502,6 +556,12 @@ void CKeywordDatabase::SortQuery(const QString& caption, bool ascending) {
     const QString statement = m_strSelect + QStringLiteral(" ORDER BY ") + QuoteIdentifier(column) +
                               (ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
     m_pRecordset->Close();
+    if (m_pBackend) {
+        const QString order = statement.mid(m_strSelect.size() + 1); // "ORDER BY [column] ..."
+        if (!m_pBackend->OpenQuery(m_strWhere.isEmpty() ? order : m_strWhere + u' ' + order))
+            m_strLastError = m_pBackend->ErrorText();
+        return;
+    }
     if (OpenQuery(statement, m_pRecordset.get()) != KwdbStatus::Ok)
         m_strLastError = m_pRecordset->ErrorText();
 }
@@ -509,9 +569,17 @@ void CKeywordDatabase::SortQuery(const QString& caption, bool ascending) {
 QString CKeywordDatabase::GetKeywordCellText(int row, const QString& column) {
     const int index = FindColumn(column);
     CVariant v;
-    if (index < 0 || GetFieldAt(index, row, m_pRecordset.get(), v) != KwdbStatus::Ok)
+    if (index < 0 || GetFieldValue(index, row, v) != KwdbStatus::Ok)
         return QString();
     return VariantToText(v);
+}
+
+int CKeywordDatabase::GetFieldValue(int column, int row, CVariant& out) {
+    if (!m_pBackend)
+        return GetFieldAt(column, row, m_pRecordset.get(), out);
+    CDbField field;
+    const int rc = m_pBackend->ReadField(column, row, field);
+    return rc != 0 ? rc : FieldToVariant(out, field);
 }
 
 bool CKeywordDatabase::ExpandQueryTemplate(QString& text) {
