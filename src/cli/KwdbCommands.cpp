@@ -5,6 +5,7 @@
 #include "kwdb/CPgKeywordBackend.h"
 #include "kwdb/DataSource.h"
 #include "kwdb/KeywordAddress.h"
+#include "kwdb/KeywordCopy.h"
 
 #include <QFileInfo>
 #include <cstdio>
@@ -294,6 +295,35 @@ int KwdbCount(const QStringList& args) {
     return ExitOk;
 }
 
+int KwdbCopy(const QStringList& args) {
+    QCommandLineParser p;
+    const QCommandLineOption force(QStringLiteral("force"), QStringLiteral("Replace an existing target."));
+    const QCommandLineOption quiet(QStringLiteral("quiet"), QStringLiteral("Show no progress bar."));
+    p.addOptions({force, quiet});
+    if (int rc = Cli::Parse(p, QStringLiteral("kwdb copy"),
+                            QStringLiteral("Copies a whole keyword database, with every column and SID, "
+                                           "between files and servers in any direction."),
+                            args,
+                            {{QStringLiteral("FROM"), QStringLiteral("The database to copy (file or server).")},
+                             {QStringLiteral("TO"), QStringLiteral("The new database (file or server).")}},
+                            2, 2);
+        rc >= 0)
+        return rc;
+    const QStringList a = p.positionalArguments();
+    QString why;
+    qint64 rows = 0;
+    bool ok = false;
+    {
+        CTerminalProgress progress(p.isSet(quiet));
+        ok = CopyKeywordDatabase(a[0], a[1], p.isSet(force), &progress, why, rows);
+    }
+    if (!ok)
+        return Cli::Fail(why.simplified());
+    Cli::OutLine(QStringLiteral("Copied %1 keywords.").arg(rows));
+    Cli::FlushOut();
+    return ExitOk;
+}
+
 } // namespace
 
 QList<CliCommand> KwdbCommands() {
@@ -303,5 +333,7 @@ QList<CliCommand> KwdbCommands() {
         {QStringLiteral("kwdb query"), QStringLiteral("Print keywords, searched and sorted."), KwdbQuery},
         {QStringLiteral("kwdb delete"), QStringLiteral("Delete keywords from a database."), KwdbDelete},
         {QStringLiteral("kwdb count"), QStringLiteral("Print the number of keywords."), KwdbCount},
+        {QStringLiteral("kwdb copy"), QStringLiteral("Copy a keyword database between files and servers."),
+         KwdbCopy},
     };
 }

@@ -167,3 +167,36 @@ TEST_F(CliKwdbServer, AddressesAndErrors) {
         EXPECT_FALSE(r.err.contains("secret"));
     }
 }
+
+// A copy file to server to file keeps every column, row, SID and the SID
+// counter: importing the same export into the original and the copy gives
+// the same database.
+TEST_F(CliKwdbServer, CopyBetweenFileAndServerKeepsEverything) {
+    const QString original = File("original.sqlite");
+    const QString back = File("back.sqlite");
+    const QString pg = server->CreateDatabase("copy_target");
+    ASSERT_EQ(Run({"kwdb", "create", original}).exitCode, 0);
+    ASSERT_EQ(Run({"kwdb", "import", "--quiet", original,
+                   TestSupport::Fixture("kwdb-keyword-stats-utf16-preamble.csv"),
+                   TestSupport::Fixture("kwdb-case-duplicates-ties-and-odd-characters.csv")})
+                  .exitCode,
+              0);
+    ASSERT_EQ(Run({"kwdb", "delete", original, "zebra blue"}).exitCode, 0);
+    CliResult r = Run({"kwdb", "copy", "--quiet", original, pg});
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    EXPECT_EQ(r.out, "Copied 11 keywords.\n");
+    r = Run({"kwdb", "copy", "--quiet", pg, back});
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    EXPECT_EQ(Run({"kwdb", "copy", "--quiet", pg, back}).exitCode, 1); // no replacing without --force
+    EXPECT_EQ(Run({"kwdb", "copy", "--quiet", "--force", pg, back}).exitCode, 0);
+
+    const QString more = TestSupport::Fixture("kwdb-old-format-english-comma.csv");
+    for (const QString& db : {original, pg, back})
+        ASSERT_EQ(Run({"kwdb", "import", "--quiet", db, more}).exitCode, 0);
+    const QByteArray expected = Run({"kwdb", "query", original, "--sort", "Keyword"}).out;
+    EXPECT_TRUE(expected.contains("hose reel")) << expected.constData();
+    EXPECT_EQ(Run({"kwdb", "query", pg, "--sort", "Keyword"}).out, expected);
+    EXPECT_EQ(Run({"kwdb", "query", back, "--sort", "Keyword"}).out, expected);
+    // Nothing is left beside the file but the file.
+    EXPECT_EQ(QDir(home.path()).entryList({"back.sqlite*"}), QStringList{"back.sqlite"});
+}
