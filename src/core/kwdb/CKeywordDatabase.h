@@ -35,6 +35,8 @@ struct CKeywordDatabase {
     // Asks for the server's password when libpq's own means (~/.pgpass,
     // PGPASSWORD) give none; the answer is kept only by the connection.
     std::function<bool(const QString& address, QString& password)> m_fnPassword;
+    // How a server runs its queries (the workbench: on a worker thread).
+    KwdbBlockingRunner m_fnRunBlocking;
     // The view's current query; closed by every statement that changes the table.
     std::unique_ptr<CKeywordQuery> m_pRecordset;
     // Columns of [Keywords] in table order, with their declared types.

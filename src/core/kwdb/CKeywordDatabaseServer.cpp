@@ -18,6 +18,7 @@ bool CKeywordDatabase::OpenServer(const QString& address, bool create) {
         return false;
     }
     auto backend = std::make_unique<CPgKeywordBackend>();
+    backend->SetRunner(m_fnRunBlocking);
     bool ok = backend->Open(address, QString(), create);
     // Without a password from ~/.pgpass or PGPASSWORD, ask once.
     if (!ok && backend->Connection().Handle() == nullptr && m_fnPassword &&
@@ -41,8 +42,10 @@ bool CKeywordDatabase::OpenServer(const QString& address, bool create) {
     }
     RecountKeywords();
     ApplyFilter();
-    if (m_bRememberPath)
+    if (m_bRememberPath) {
         CSettingsStore::Set(SettingsKeys::LastKeywordDatabase, address);
+        KeywordAddress::RememberServer(address);
+    }
     return true;
 }
 

@@ -592,23 +592,28 @@ bool CPgKeywordBackend::OpenQuery(const QString& condition) {
     sql += QStringLiteral(" ORDER BY ") + order;
     // A user's condition may only read, and only for so long.
     const int seconds = qMax(1, CSettingsStore::Get(SettingsKeys::KwdbQueryTimeout));
-    bool ok = m_Conn.Run(QStringLiteral("BEGIN READ ONLY")) &&
-              m_Conn.Run(QStringLiteral("SELECT set_config('statement_timeout', $1, true)"),
-                         {QByteArray::number(seconds * 1000)}) &&
-              m_Conn.Run(QStringLiteral("DECLARE lexo_keys NO SCROLL CURSOR FOR ") + sql);
-    while (ok) {
-        CPgResult r = m_Conn.Exec(QStringLiteral("FETCH FORWARD 100000 FROM lexo_keys"), {}, true);
-        if (!r.Ok()) {
-            ok = false;
-            break;
+    // Only this connection and m_Keys are touched while it runs; the view
+    // reads no row until the query is open.
+    auto work = [this, &sql, seconds] {
+        bool ok = m_Conn.Run(QStringLiteral("BEGIN READ ONLY")) &&
+                  m_Conn.Run(QStringLiteral("SELECT set_config('statement_timeout', $1, true)"),
+                             {QByteArray::number(seconds * 1000)}) &&
+                  m_Conn.Run(QStringLiteral("DECLARE lexo_keys NO SCROLL CURSOR FOR ") + sql);
+        while (ok) {
+            CPgResult r = m_Conn.Exec(QStringLiteral("FETCH FORWARD 100000 FROM lexo_keys"), {}, true);
+            if (!r.Ok()) {
+                ok = false;
+                break;
+            }
+            const int n = r.Rows();
+            for (int i = 0; i < n; ++i)
+                m_Keys.push_back(qint64(qFromBigEndian<quint64>(PQgetvalue(r.Get(), i, 0))));
+            if (n < 100000)
+                break;
         }
-        const int n = r.Rows();
-        for (int i = 0; i < n; ++i)
-            m_Keys.push_back(qint64(qFromBigEndian<quint64>(PQgetvalue(r.Get(), i, 0))));
-        if (n < 100000)
-            break;
-    }
-    ok = ok && m_Conn.Run(QStringLiteral("COMMIT"));
+        return ok && m_Conn.Run(QStringLiteral("COMMIT"));
+    };
+    const bool ok = m_fnRunner ? m_fnRunner(work, [this] { m_Conn.Cancel(); }) : work();
     if (!ok) {
         const QString why = m_Conn.ErrorText();
         if (m_Conn.InTransaction())

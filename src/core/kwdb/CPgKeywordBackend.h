@@ -47,6 +47,7 @@ public:
     qint64 DeleteKeywords(const QStringList& keywords, IProgressSink* progress) override;
     bool DeleteAll() override;
     void Cancel() override { m_Conn.Cancel(); }
+    void SetRunner(KwdbBlockingRunner runner) override { m_fnRunner = std::move(runner); }
 
     // Rows read per round trip while showing a query.
     static constexpr int kPageRows = 200;
@@ -67,6 +68,7 @@ private:
     static QString ServerType(const QString& fileType);
 
     CPgConnection m_Conn;
+    KwdbBlockingRunner m_fnRunner;
     QString m_strAddress;
     QStringList m_Names;
     QStringList m_Types;

@@ -5,8 +5,16 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class IProgressSink;
 struct CKeywordDatabase;
+
+// Runs a long statement's work (on another thread, as the caller chooses)
+// and calls `cancel` from its own thread when the user stops it; returns
+// what the work returned.
+using KwdbBlockingRunner =
+    std::function<bool(const std::function<bool()>& work, const std::function<void()>& cancel)>;
 
 // A keyword database that does not live in the workbench's own file: the
 // operations the import, the view and `lexo kwdb` need, with the same
@@ -52,4 +60,6 @@ public:
 
     // Stops the statement running on another thread; safe from any thread.
     virtual void Cancel() = 0;
+    // How queries run; none runs them on the calling thread.
+    virtual void SetRunner(KwdbBlockingRunner runner) = 0;
 };

@@ -1,5 +1,7 @@
 #include "kwdb/KeywordAddress.h"
 
+#include "app/CSettingsStore.h"
+
 #include <QStringList>
 
 #include <libpq-fe.h>
@@ -102,6 +104,26 @@ QString BuildServerAddress(const QString& host, const QString& port, const QStri
     add("dbname", dbname);
     add("sslmode", sslmode);
     return parts.join(u' ');
+}
+
+QStringList RecentServers() {
+    QStringList out;
+    for (const QString& a : CSettingsStore::Get(SettingsKeys::KwdbRecentServers).split(u'\n', Qt::SkipEmptyParts)) {
+        QString why;
+        if (CheckServerAddress(a, why) && !out.contains(a))
+            out << a;
+    }
+    return out;
+}
+
+void RememberServer(const QString& address) {
+    QString why;
+    if (!CheckServerAddress(address, why))
+        return;
+    QStringList list = RecentServers();
+    list.removeAll(address);
+    list.prepend(address);
+    CSettingsStore::Set(SettingsKeys::KwdbRecentServers, list.mid(0, 8).join(u'\n'));
 }
 
 } // namespace KeywordAddress

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Where a keyword database lives: a file path, or a server connection
 // address ("postgresql://user@host:port/dbname?sslmode=require", or a libpq
@@ -22,5 +23,10 @@ QString DisplayName(const QString& address);
 // parts are left out. The values are quoted as libpq reads them.
 QString BuildServerAddress(const QString& host, const QString& port, const QString& user,
                            const QString& dbname, const QString& sslmode);
+
+// Recent server addresses, most recent first ("Kw Database Recent
+// Servers"); at most eight, never one with a password.
+QStringList RecentServers();
+void RememberServer(const QString& address);
 
 } // namespace KeywordAddress
