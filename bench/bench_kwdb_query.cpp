@@ -2,10 +2,13 @@
 // sort up to the count and the first 50 rows, then random cell reads by
 // absolute row, and the peak memory of the process.
 //
-//   bench_kwdb_query DB [--search TEXT] [--sort COLUMN] [--reads N] [--seed S]
+//   bench_kwdb_query DB [--search TEXT] [--sort COLUMN] [--reads N] [--seed S] [--scroll 1]
 //
-// Prints "name value" lines: open_ms, all_rows, search_ms, shown_rows,
-// first50_ms, read_us (mean per GetFieldAt), reads_without_value, peak_kb.
+// DB is a file or a server address. Prints "name value" lines: open_ms,
+// all_rows, search_ms, shown_rows, first50_ms, read_us (mean per cell
+// read), reads_without_value, then with --scroll 1 the time of reading the
+// keyword of every row of the whole table in order (scroll_ms), and
+// peak_kb.
 #include "kwdb/CKeywordDatabase.h"
 #include "kwdb/CKeywordDbViewCore.h"
 #include "kwdb/DataSource.h"
@@ -40,6 +43,7 @@ int main(int argc, char** argv) {
     QString search = QStringLiteral("red|blue"), sort = QStringLiteral("Avg Search Volume");
     int reads = 10000;
     quint32 seed = 1;
+    bool scroll = false;
     for (int i = 2; i + 1 < args.size(); i += 2) {
         if (args[i] == QLatin1String("--search"))
             search = args[i + 1];
@@ -49,6 +53,8 @@ int main(int argc, char** argv) {
             reads = args[i + 1].toInt();
         else if (args[i] == QLatin1String("--seed"))
             seed = args[i + 1].toUInt();
+        else if (args[i] == QLatin1String("--scroll"))
+            scroll = args[i + 1] == QLatin1String("1");
     }
 
     CKeywordDatabase db;
@@ -86,10 +92,18 @@ int main(int argc, char** argv) {
     t.restart();
     for (int i = 0; i < reads && shown > 0; ++i) {
         CVariant v;
-        if (GetFieldAt(int(rng.bounded(columns)), int(rng.bounded(shown)), db.m_pRecordset.get(), v) != 0)
+        if (db.GetFieldValue(int(rng.bounded(columns)), int(rng.bounded(shown)), v) != 0)
             ++empty;
     }
-    std::printf("read_us %.2f\nreads_without_value %d\npeak_kb %ld\n",
-                reads ? t.nsecsElapsed() / 1e3 / reads : 0.0, empty, PeakRssKb());
+    std::printf("read_us %.2f\nreads_without_value %d\n", reads ? t.nsecsElapsed() / 1e3 / reads : 0.0, empty);
+    if (scroll) {
+        // Every row of the table, top to bottom, as a view scrolled to the end reads them.
+        view.ApplySearch(QString(), QStringLiteral("Original Order"), false);
+        t.restart();
+        for (int row = 0; row < view.GetItemCount(); ++row)
+            chars += view.GetCellText(row, QStringLiteral("Keyword")).size();
+        std::printf("scroll_rows %d\nscroll_ms %.1f\n", view.GetItemCount(), t.nsecsElapsed() / 1e6);
+    }
+    std::printf("peak_kb %ld\n", PeakRssKb());
     return chars > 0 ? 0 : 1;
 }

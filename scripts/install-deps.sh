@@ -13,6 +13,7 @@ PACKAGES=(
   xvfb xauth x11-apps xdotool imagemagick fonts-dejavu-core
   breeze-icon-theme hyperfine sqlite3 time
   clang libclang-rt-14-dev
+  libpq-dev postgresql
 )
 
 missing=()

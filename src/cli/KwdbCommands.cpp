@@ -2,7 +2,10 @@
 
 #include "kwdb/CKeywordDatabase.h"
 #include "kwdb/CKeywordDbViewCore.h"
+#include "kwdb/CPgKeywordBackend.h"
 #include "kwdb/DataSource.h"
+#include "kwdb/KeywordAddress.h"
+#include "kwdb/KeywordCopy.h"
 
 #include <QFileInfo>
 #include <cstdio>
@@ -11,13 +14,23 @@
 
 namespace {
 
-const QPair<QString, QString> kDbArg{QStringLiteral("FILE"),
-                                     QStringLiteral("The keyword database (.sqlite).")};
+const QPair<QString, QString> kDbArg{
+    QStringLiteral("DATABASE"),
+    QStringLiteral("The keyword database: a .sqlite file, or a server address (postgresql://user@host/db "
+                   "or \"host=... dbname=...\"; the password comes from ~/.pgpass or PGPASSWORD).")};
 
 // Opens an existing keyword database without making it the workbench's
 // remembered one; prints the reason on failure.
 bool OpenDatabase(CKeywordDatabase& db, const QString& path) {
     db.m_bRememberPath = false;
+    if (KeywordAddress::IsServerAddress(path)) {
+        if (!db.OpenKeywordDatabase(path)) {
+            Cli::Fail(QStringLiteral("%1: cannot open the keyword database (%2)")
+                          .arg(KeywordAddress::DisplayName(path), db.m_strLastError.simplified()));
+            return false;
+        }
+        return true;
+    }
     if (!QFileInfo(path).isFile()) {
         Cli::Fail(QStringLiteral("%1: no such database (make one with \"lexo kwdb create\")").arg(path));
         return false;
@@ -82,6 +95,23 @@ int KwdbCreate(const QStringList& args) {
         rc >= 0)
         return rc;
     const QString path = p.positionalArguments().first();
+    if (KeywordAddress::IsServerAddress(path)) {
+        QString why;
+        if (!KeywordAddress::CheckServerAddress(path, why))
+            return Cli::Fail(QStringLiteral("%1: %2").arg(KeywordAddress::DisplayName(path), why));
+        const int there = CPgKeywordBackend::HasKeywordTable(path, QString(), why);
+        if (there < 0)
+            return Cli::Fail(QStringLiteral("%1: %2").arg(KeywordAddress::DisplayName(path), why.simplified()));
+        if (there > 0 && !p.isSet(force))
+            return Cli::Fail(QStringLiteral("%1: the database holds a keyword table (use --force to replace it)")
+                                 .arg(KeywordAddress::DisplayName(path)));
+        CKeywordDatabase db;
+        db.m_bRememberPath = false;
+        if (!db.CreateKeywordDatabase(path))
+            return Cli::Fail(
+                QStringLiteral("%1: %2").arg(KeywordAddress::DisplayName(path), db.m_strLastError.simplified()));
+        return ExitOk;
+    }
     if (QFileInfo::exists(path) && !p.isSet(force))
         return Cli::Fail(QStringLiteral("%1: file exists (use --force to replace it)").arg(path));
     if (QFileInfo(path).isDir())
@@ -220,7 +250,7 @@ int KwdbQuery(const QStringList& args) {
         QString line;
         for (qsizetype c = 0; c < db.m_Columns.size(); ++c) {
             CVariant v;
-            const bool read = GetFieldAt(int(c), int(r), db.m_pRecordset.get(), v) == KwdbStatus::Ok;
+            const bool read = db.GetFieldValue(int(c), int(r), v) == KwdbStatus::Ok;
             line += (c ? QString(sep) : QString()) + field(read ? FieldText(v) : QString());
         }
         Cli::OutLine(line);
@@ -265,6 +295,35 @@ int KwdbCount(const QStringList& args) {
     return ExitOk;
 }
 
+int KwdbCopy(const QStringList& args) {
+    QCommandLineParser p;
+    const QCommandLineOption force(QStringLiteral("force"), QStringLiteral("Replace an existing target."));
+    const QCommandLineOption quiet(QStringLiteral("quiet"), QStringLiteral("Show no progress bar."));
+    p.addOptions({force, quiet});
+    if (int rc = Cli::Parse(p, QStringLiteral("kwdb copy"),
+                            QStringLiteral("Copies a whole keyword database, with every column and SID, "
+                                           "between files and servers in any direction."),
+                            args,
+                            {{QStringLiteral("FROM"), QStringLiteral("The database to copy (file or server).")},
+                             {QStringLiteral("TO"), QStringLiteral("The new database (file or server).")}},
+                            2, 2);
+        rc >= 0)
+        return rc;
+    const QStringList a = p.positionalArguments();
+    QString why;
+    qint64 rows = 0;
+    bool ok = false;
+    {
+        CTerminalProgress progress(p.isSet(quiet));
+        ok = CopyKeywordDatabase(a[0], a[1], p.isSet(force), &progress, why, rows);
+    }
+    if (!ok)
+        return Cli::Fail(why.simplified());
+    Cli::OutLine(QStringLiteral("Copied %1 keywords.").arg(rows));
+    Cli::FlushOut();
+    return ExitOk;
+}
+
 } // namespace
 
 QList<CliCommand> KwdbCommands() {
@@ -274,5 +333,7 @@ QList<CliCommand> KwdbCommands() {
         {QStringLiteral("kwdb query"), QStringLiteral("Print keywords, searched and sorted."), KwdbQuery},
         {QStringLiteral("kwdb delete"), QStringLiteral("Delete keywords from a database."), KwdbDelete},
         {QStringLiteral("kwdb count"), QStringLiteral("Print the number of keywords."), KwdbCount},
+        {QStringLiteral("kwdb copy"), QStringLiteral("Copy a keyword database between files and servers."),
+         KwdbCopy},
     };
 }

@@ -23,3 +23,8 @@ struct CliRunOptions {
 // signal fails the calling test with its standard error and elapsed time.
 CliResult RunLexo(const QString& home, const QStringList& args, const QByteArray& input = QByteArray(),
                   const CliRunOptions& options = CliRunOptions());
+
+// The same, started without waiting, so that several can run at once.
+class QProcess;
+QProcess* StartLexo(const QString& home, const QStringList& args);
+CliResult FinishLexo(QProcess* p);

@@ -64,6 +64,11 @@ inline constexpr IntKey MaxSimulHttpConnections{kSettings, u"Max Simul Http Conn
 inline constexpr StringKey LastKeywordDatabase{kSettings, u"Last Keyword Database", u""};
 inline constexpr IntKey GoogleKwdSort{kSettings, u"Google KWD Sort", 0};
 inline constexpr IntKey GoogleKwdSortDesc{kSettings, u"Google KWD Sort Desc", 0};
+// Longest a query of a keyword database on a server may run, in seconds.
+inline constexpr IntKey KwdbQueryTimeout{kSettings, u"Kw Database Query Timeout", 30};
+// Recent keyword database servers, most recent first, one address a line
+// (addresses never hold a password).
+inline constexpr StringKey KwdbRecentServers{kSettings, u"Kw Database Recent Servers", u""};
 // 1 is "GHS Trends", any other value "Twitter Trends".
 inline constexpr IntKey TrendSource{kSettings, u"Trend Source", 0};
 inline constexpr qint32 kTrendSourceGhs = 1;

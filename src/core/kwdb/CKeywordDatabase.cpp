@@ -4,6 +4,7 @@
 #include "kwdb/CKeywordImporter.h"
 #include "kwdb/DataSource.h"
 #include "kwdb/ImportText.h"
+#include "kwdb/KeywordAddress.h"
 #include "util/AsciiCase.h"
 #include "util/IProgressSink.h"
 
@@ -15,6 +16,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <climits>
 #include <optional>
 #include <sqlite3.h>
 
@@ -69,6 +71,13 @@ int CKeywordDatabase::FindColumn(const QString& name) const {
 }
 
 void CKeywordDatabase::ReloadColumns() {
+    if (m_pBackend) {
+        if (!m_pBackend->ReadColumns(m_Columns, m_ColumnTypes)) {
+            m_Columns.clear();
+            m_ColumnTypes.clear();
+        }
+        return;
+    }
     if (GetTableColumns(kTable, m_Columns, &m_Database, &m_ColumnTypes) < 0) {
         m_Columns.clear();
         m_ColumnTypes.clear();
@@ -79,6 +88,8 @@ void CKeywordDatabase::ReloadColumns() {
 
 bool CKeywordDatabase::CreateKeywordDatabase(const QString& finalPath, const QString& dataSourceName) {
     CloseKeywordDatabase(*this);
+    if (KeywordAddress::IsServerAddress(finalPath))
+        return OpenServer(finalPath, true);
     const QFileInfo fi(finalPath);
     // An existing file is replaced only by a complete new one, made beside it.
     const bool replacing = fi.exists() && !fi.isDir();
@@ -138,6 +149,8 @@ bool CKeywordDatabase::CreateKeywordDatabase(const QString& finalPath, const QSt
 bool CKeywordDatabase::OpenKeywordDatabase(const QString& path, const QString& dataSourceName) {
     CloseKeywordDatabase(*this);
     m_strLastError.clear();
+    if (KeywordAddress::IsServerAddress(path))
+        return OpenServer(path, false);
     if (!QFileInfo(path).isFile()) {
         m_strLastError = QStringLiteral("no such file");
         return false;
@@ -175,7 +188,7 @@ bool CKeywordDatabase::EnsureKeywordDatabase() {
     if (IsOpen())
         return true;
     QString path = CSettingsStore::Get(SettingsKeys::LastKeywordDatabase);
-    if (!path.isEmpty() && !QFileInfo(path).isFile()) {
+    if (!path.isEmpty() && !QFileInfo(path).isFile() && !KeywordAddress::IsServerAddress(path)) {
         CSettingsStore::Set(SettingsKeys::LastKeywordDatabase, QStringLiteral(""));
         path.clear();
     }
@@ -190,6 +203,11 @@ bool CKeywordDatabase::EnsureKeywordDatabase() {
 }
 
 void CKeywordDatabase::RecountKeywords() {
+    if (m_pBackend) {
+        qint64 rows = 0;
+        m_nTotalRows = m_pBackend->CountRows(rows) ? int(qMin<qint64>(rows, INT_MAX)) : 0;
+        return;
+    }
     int count = 0;
     if (CountTableRows(&m_Database, kTable, count) != KwdbStatus::Ok)
         count = 0;
@@ -199,6 +217,8 @@ void CKeywordDatabase::RecountKeywords() {
 // ---- Writing and deleting ----
 
 bool CKeywordDatabase::SetKeywordValue(const QString& keyword, const QString& column, const QString& value) {
+    if (m_pBackend)
+        return ServerSetKeywordValue(keyword, column, value);
     const QString v = value.left(255);
     if (AsciiCase::Equal(column, KwdbColumns::Keyword)) {
         if (AsciiCase::Equal(GetKeywordValue(keyword, KwdbColumns::Keyword), keyword))
@@ -231,6 +251,12 @@ bool CKeywordDatabase::AddColumnIfMissing(const QString& column, const QString& 
     if (FindColumn(column) >= 0)
         return true;
     CloseRecordset();
+    if (m_pBackend) {
+        if (!m_pBackend->AddColumn(column, type))
+            return false;
+        ReloadColumns();
+        return FindColumn(column) >= 0;
+    }
     if (ExecuteSql(&m_Database,
                    QStringLiteral("ALTER TABLE [Keywords] ADD %1 %2").arg(QuoteIdentifier(column), type)) !=
         KwdbStatus::Ok)
@@ -241,6 +267,8 @@ bool CKeywordDatabase::AddColumnIfMissing(const QString& column, const QString& 
 }
 
 bool CKeywordDatabase::SetKeywordMonthlyVolume(const QString& keyword, const QString& column, qint64 number) {
+    if (m_pBackend)
+        return ServerSetMonthlyVolume(keyword, column, number);
     if (FindColumn(column) < 0) {
         if (!AddColumnIfMissing(column, QStringLiteral("INTEGER")))
             return false;
@@ -257,6 +285,8 @@ bool CKeywordDatabase::SetKeywordMonthlyVolume(const QString& keyword, const QSt
 }
 
 QString CKeywordDatabase::GetKeywordValue(const QString& keyword, const QString& column) {
+    if (m_pBackend)
+        return ServerKeywordValue(keyword, column);
     CVariant v;
     if (LookupValue(kTable, column, KwdbColumns::Keyword, keyword, v, false, &m_Database) != KwdbStatus::Ok)
         return QString();
@@ -268,7 +298,9 @@ int CKeywordDatabase::DeleteKeywords(const QStringList& keywords, IProgressSink*
     CloseRecordset();
     qint64 deleted = 0;
     CSqliteStatement stmt;
-    if (IsOpen() && m_Database.Prepare(QStringLiteral("DELETE FROM [Keywords] WHERE [Keyword] = ?1"), stmt) ==
+    if (m_pBackend)
+        deleted = m_pBackend->DeleteKeywords(keywords, progress);
+    else if (IsOpen() && m_Database.Prepare(QStringLiteral("DELETE FROM [Keywords] WHERE [Keyword] = ?1"), stmt) ==
                         SQLITE_OK) {
         // One transaction: a thousand deletes are one write of the file.
         const bool transaction = m_Database.Exec(QStringLiteral("BEGIN")) == SQLITE_OK;
@@ -301,7 +333,8 @@ int CKeywordDatabase::DeleteAllKeywords() {
     const int before = m_nTotalRows;
     m_nShownRows = 0;
     CloseRecordset();
-    if (ExecuteSql(&m_Database, QStringLiteral("DELETE FROM [Keywords]")) == KwdbStatus::Ok)
+    if (m_pBackend ? m_pBackend->DeleteAll()
+                   : ExecuteSql(&m_Database, QStringLiteral("DELETE FROM [Keywords]")) == KwdbStatus::Ok)
         RecountKeywords();
     ApplyFilter();
     return before - m_nTotalRows;
@@ -333,6 +366,17 @@ int CKeywordDatabase::ImportCsvFile(const QString& path, QString& message, const
     const QString name = fi.fileName();
     const QString yearText =
         year.isEmpty() ? QString::number(DeriveImportYear(fi.birthTime(), QDate::currentDate())) : year;
+    if (m_pBackend) {
+        bool changed = false;
+        const int stored = m_pBackend->ImportCsvFile(*this, path, message, yearText, progress, changed);
+        if (changed)
+            ReloadColumns();
+        if (stored > 0 || changed) {
+            RecountKeywords();
+            ApplyFilter();
+        }
+        return stored;
+    }
     QFile file(path);
     if (fi.isDir() || !file.open(QIODevice::ReadOnly)) {
         message = QStringLiteral("%1: Unable To Open File.").arg(name);
@@ -502,6 +546,16 @@ bool CKeywordDatabase::ApplyFilter() {
     }
     m_strSelect = m_strWhere.isEmpty() ? QStringLiteral("SELECT * FROM [Keywords]")
                                        : QStringLiteral("SELECT * FROM [Keywords] WHERE ") + m_strWhere;
+    if (m_pBackend) {
+        if (!m_pBackend->OpenQuery(m_strWhere)) {
+            m_strLastError = m_pBackend->ErrorText();
+            return false;
+        }
+        CutOrderBy(m_strWhere);
+        CutOrderBy(m_strSelect);
+        m_nShownRows = int(qMin<qint64>(m_pBackend->QueryRowCount(), INT_MAX));
+        return true;
+    }
     if (OpenQuery(m_strSelect, m_pRecordset.get()) != KwdbStatus::Ok) {
         m_strLastError = m_pRecordset->ErrorText();
         m_nShownRows = 0;
@@ -527,6 +581,12 @@ void CKeywordDatabase::SortQuery(const QString& caption, bool ascending) {
     const QString statement = m_strSelect + QStringLiteral(" ORDER BY ") + QuoteIdentifier(column) +
                               (ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
     m_pRecordset->Close();
+    if (m_pBackend) {
+        const QString order = statement.mid(m_strSelect.size() + 1); // "ORDER BY [column] ..."
+        if (!m_pBackend->OpenQuery(m_strWhere.isEmpty() ? order : m_strWhere + u' ' + order))
+            m_strLastError = m_pBackend->ErrorText();
+        return;
+    }
     if (OpenQuery(statement, m_pRecordset.get()) != KwdbStatus::Ok)
         m_strLastError = m_pRecordset->ErrorText();
 }
@@ -534,9 +594,17 @@ void CKeywordDatabase::SortQuery(const QString& caption, bool ascending) {
 QString CKeywordDatabase::GetKeywordCellText(int row, const QString& column) {
     const int index = FindColumn(column);
     CVariant v;
-    if (index < 0 || GetFieldAt(index, row, m_pRecordset.get(), v) != KwdbStatus::Ok)
+    if (index < 0 || GetFieldValue(index, row, v) != KwdbStatus::Ok)
         return QString();
     return VariantToText(v);
+}
+
+int CKeywordDatabase::GetFieldValue(int column, int row, CVariant& out) {
+    if (!m_pBackend)
+        return GetFieldAt(column, row, m_pRecordset.get(), out);
+    CDbField field;
+    const int rc = m_pBackend->ReadField(column, row, field);
+    return rc != 0 ? rc : FieldToVariant(out, field);
 }
 
 bool CKeywordDatabase::ExpandQueryTemplate(QString& text) {

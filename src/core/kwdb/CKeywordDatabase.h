@@ -3,6 +3,8 @@
 #include "kwdb/CGCSVColumnNames.h"
 #include "kwdb/CKeywordQuery.h"
 #include "kwdb/CSqliteDatabase.h"
+#include "kwdb/IKeywordBackend.h"
+#include "tables/CGenericData.h"
 
 #include <QDate>
 #include <QString>
@@ -28,6 +30,13 @@ struct CKeywordDatabase {
     CKeywordDatabase& operator=(const CKeywordDatabase&) = delete;
 
     CSqliteDatabase m_Database;
+    // The database when its address names a server instead of a file.
+    std::unique_ptr<IKeywordBackend> m_pBackend;
+    // Asks for the server's password when libpq's own means (~/.pgpass,
+    // PGPASSWORD) give none; the answer is kept only by the connection.
+    std::function<bool(const QString& address, QString& password)> m_fnPassword;
+    // How a server runs its queries (the workbench: on a worker thread).
+    KwdbBlockingRunner m_fnRunBlocking;
     // The view's current query; closed by every statement that changes the table.
     std::unique_ptr<CKeywordQuery> m_pRecordset;
     // Columns of [Keywords] in table order, with their declared types.
@@ -50,8 +59,10 @@ struct CKeywordDatabase {
     // The engine's reason for the last refused query or statement.
     QString m_strLastError;
 
-    bool IsOpen() const { return m_Database.IsOpen(); }
-    const QString& GetPath() const { return m_Database.GetPath(); }
+    bool IsOpen() const { return m_Database.IsOpen() || (m_pBackend && m_pBackend->IsOpen()); }
+    // The file's path, or the server's address.
+    QString GetPath() const { return m_pBackend ? m_pBackend->Address() : m_Database.GetPath(); }
+    bool IsServer() const { return m_pBackend != nullptr; }
 
     // ---- Opening and creating ----
     // Replaces any file at the path by a new database with the empty table.
@@ -102,12 +113,19 @@ struct CKeywordDatabase {
     bool SetFilter(const QString& filter);
     void SortQuery(const QString& caption, bool ascending);
     QString GetKeywordCellText(int row, const QString& column);
+    // The field at a column index of a row of the current query.
+    int GetFieldValue(int column, int row, CVariant& out);
     // Expands the placeholders of a condition; false for an empty result or
     // a cancelled prompt.
     bool ExpandQueryTemplate(QString& text);
 
 private:
     void CloseRecordset();
+    // The server side of the operations above (CKeywordDatabaseServer.cpp).
+    bool OpenServer(const QString& address, bool create);
+    bool ServerSetKeywordValue(const QString& keyword, const QString& column, const QString& value);
+    bool ServerSetMonthlyVolume(const QString& keyword, const QString& column, qint64 number);
+    QString ServerKeywordValue(const QString& keyword, const QString& column);
 };
 
 // The "{UITEXT:prompt}" and "[TODAY]", "[TODAY-N]", "[TODAY+N]" placeholders

@@ -163,7 +163,7 @@ QString CKeywordDbViewCore::GetCellText(int row, const QString& caption) const {
         // the decimal separator the text would be written with.
         const int index = m_Db.FindColumn(caption);
         CVariant v;
-        if (index < 0 || GetFieldAt(index, row, m_Db.m_pRecordset.get(), v) != KwdbStatus::Ok)
+        if (index < 0 || m_Db.GetFieldValue(index, row, v) != KwdbStatus::Ok)
             return QString();
         double x = 0.0;
         if (v.IsInteger())

@@ -278,6 +278,7 @@ void CloseKeywordDatabase(CKeywordDatabase& db) {
     if (db.m_pRecordset)
         db.m_pRecordset.reset();
     const QString connect = db.m_Database.GetConnect();
+    db.m_pBackend.reset();
     db.m_Database.Close();
     db.m_Columns.clear();
     db.m_ColumnTypes.clear();

@@ -372,6 +372,7 @@ constexpr CCommandInfo kRows[] = {
     {2217, C, u"New DB", u"New database", 0, u":/icons/database-new.svg"},
     {2116, C, u"Set data store path", u"Set data store path", 0, u"document-open-folder"},
     {2223, C, u"Open DB", u"Open database", 0, u"server-database"},
+    {2230, C, u"Connect to Server...", u"Open a keyword database on a PostgreSQL server", 0, u"network-server"},
     {2218, C, u"Import CSV", u"Import Google keyword search volume data from a CSV file", 2159, {}},
     {2224, C, u"Import Folder", u"Import Google keyword search volume data from all CSV files in a folder", 0,
      u"folder-open"},

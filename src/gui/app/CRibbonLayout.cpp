@@ -120,7 +120,7 @@ constexpr R kRows[] = {
     Tab(0, u"Kw Database"),
     Group(2101),
         Split(2217), Item(2217), Item(2116),
-        Split(2223), Item(2223), Item(57601, u"Open Project"),
+        Split(2223), Item(2223), Item(2230), Item(57601, u"Open Project"),
         Split(57607, Own), Item(57607), Item(57609), Item(57606),
         Large(2218, Own), Large(2224),
         Split(2214, Own), Item(2213),

@@ -5,7 +5,11 @@
 #include "app/CSettingsStore.h"
 #include "app/IFrameServices.h"
 #include "app/SettingsKeys.h"
+#include "kwdb/CConnectServerDlg.h"
 #include "kwdb/CGoogleCSVDbView.h"
+#include "kwdb/CPgKeywordBackend.h"
+#include "kwdb/KeywordAddress.h"
+#include "kwdb/ServerQueryRunner.h"
 #include "kwdb/CKeywordDbViewCore.h"
 #include "kwdb/DataSource.h"
 #include "listui/FileNamePrompt.h"
@@ -66,6 +70,18 @@ CKwdbCommands::CKwdbCommands() {
         OpenDatabaseCommand();
         AfterDatabaseChange();
     });
+    OnCommand(kConnectServer, [this] {
+        ConnectServerCommand();
+        AfterDatabaseChange();
+    });
+    // A server's queries run on a worker thread; the password, when one is
+    // asked for, stays with the connection only.
+    m_Db.m_fnRunBlocking = [](const std::function<bool()>& work, const std::function<void()>& cancel) {
+        return RunServerQuery(DialogParent(), work, cancel);
+    };
+    m_Db.m_fnPassword = [](const QString& address, QString& password) {
+        return AskServerPassword(DialogParent(), KeywordAddress::DisplayName(address), password);
+    };
     OnCommand(kImportCsv, [this] {
         if (ImportCsvFileCommand() > 0)
             AfterDatabaseChange();
@@ -174,6 +190,26 @@ bool CKwdbCommands::OpenDatabaseCommand() {
         return false;
     }
     return true;
+}
+
+bool CKwdbCommands::ConnectServerCommand() {
+    QWidget* parent = DialogParent();
+    CConnectServerDlg dlg(parent);
+    if (!CModalSeam::Exec(&dlg))
+        return false;
+    const QString address = dlg.Address();
+    QString why;
+    if (CPgKeywordBackend::HasKeywordTable(address, QString(), why) == 0 &&
+        CModalSeam::Message(parent, ServerTexts::CreateTable, CModalSeam::YesNo, CModalSeam::Question) ==
+            CModalSeam::Yes) {
+        if (m_Db.CreateKeywordDatabase(address))
+            return true;
+    } else if (m_Db.OpenKeywordDatabase(address)) {
+        return true;
+    }
+    CModalSeam::Message(parent, KwdbTexts::UnableToOpen + QStringLiteral("\n\n") + m_Db.m_strLastError.trimmed(),
+                        CModalSeam::OkOnly, CModalSeam::Warning);
+    return false;
 }
 
 int CKwdbCommands::ImportCsvFileCommand() {

@@ -25,6 +25,7 @@ public:
     static constexpr int kSortChoice = 2227;
     static constexpr int kSortDescending = 2228;
     static constexpr int kRefreshDisplay = 2229;
+    static constexpr int kConnectServer = 2230;
 
     static CKwdbCommands& Instance();
 
@@ -46,6 +47,9 @@ public:
     // keyword pane and the project's views update.
     bool NewDatabaseCommand();
     bool OpenDatabaseCommand();
+    // "Connect to Server...": opens a keyword database on a server (and,
+    // when asked, makes the keyword table in an empty database there).
+    bool ConnectServerCommand();
     // The rows stored; -1 when no database is open, 0 when cancelled.
     int ImportCsvFileCommand();
     // The rows stored; -1 when no database is open, -3 when cancelled.

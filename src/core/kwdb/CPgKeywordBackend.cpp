@@ -1,0 +1,977 @@
+#include "kwdb/CPgKeywordBackend.h"
+
+#include "app/CSettingsStore.h"
+#include "fetch/TextHelpers.h"
+#include "kwdb/CKeywordDatabase.h"
+#include "kwdb/CKeywordImporter.h"
+#include "kwdb/ImportText.h"
+#include "kwdb/PgDialect.h"
+#include "util/AsciiCase.h"
+#include "util/IProgressSink.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <QtEndian>
+
+#include <libpq-fe.h>
+
+#include <optional>
+#include <unordered_set>
+
+namespace {
+
+const QString kTable = QStringLiteral("\"Keywords\"");
+const QString kCounter = QStringLiteral("\"Keywords SID\"");
+// Serialises the writers of one database around table changes and merges.
+constexpr qint64 kWriterLock = 0x4C584B57; // "LXKW"
+
+QByteArray Num(qint64 v) {
+    return QByteArray::number(v);
+}
+
+// The SIDs as an array parameter: "{1,2,3}".
+QByteArray SidArray(const qint64* keys, size_t n) {
+    QByteArray out;
+    out.reserve(qsizetype(n) * 8 + 2);
+    out += '{';
+    for (size_t i = 0; i < n; ++i) {
+        if (i)
+            out += ',';
+        out += QByteArray::number(keys[i]);
+    }
+    out += '}';
+    return out;
+}
+
+// Texts as an array parameter, each element quoted.
+QByteArray TextArray(const QStringList& texts) {
+    QByteArray out = "{";
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        if (i)
+            out += ',';
+        QByteArray t = texts[i].toUtf8();
+        t.replace("\\", "\\\\");
+        t.replace("\"", "\\\"");
+        out += '"' + t + '"';
+    }
+    out += '}';
+    return out;
+}
+
+QString FoldAscii(QStringView s) {
+    QString out = s.toString();
+    for (QChar& c : out)
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + 32);
+    return out;
+}
+
+// A value in COPY's text format.
+void AppendCopyText(QByteArray& line, const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    for (char c : utf8) {
+        switch (c) {
+        case '\\':
+            line += "\\\\";
+            break;
+        case '\t':
+            line += "\\t";
+            break;
+        case '\n':
+            line += "\\n";
+            break;
+        case '\r':
+            line += "\\r";
+            break;
+        default:
+            line += c;
+        }
+    }
+}
+
+void AppendCopyValue(QByteArray& line, const std::optional<CDbValue>& v) {
+    if (!v || v->kind == CDbValue::Null) {
+        line += "\\N";
+        return;
+    }
+    switch (v->kind) {
+    case CDbValue::Integer:
+        line += QByteArray::number(v->i);
+        break;
+    case CDbValue::Real:
+        line += QByteArray::number(v->d, 'g', 17);
+        break;
+    default:
+        AppendCopyText(line, v->text);
+    }
+}
+
+QString StageType(ColumnAffinity a) {
+    switch (a) {
+    case ColumnAffinity::Integer:
+        return QStringLiteral("bigint");
+    case ColumnAffinity::Real:
+    case ColumnAffinity::Numeric:
+        return QStringLiteral("double precision");
+    default:
+        return QStringLiteral("text");
+    }
+}
+
+int FindName(const QStringList& names, const QString& name) {
+    for (qsizetype i = 0; i < names.size(); ++i)
+        if (AsciiCase::Equal(names[i], name))
+            return int(i);
+    return -1;
+}
+
+const QString kKeywords = QStringLiteral("Keywords");
+const QString kAvgVolume = QStringLiteral("Approx Avg Search Volume");
+const QString kMonthVolume = QStringLiteral("Approx Search Volume:");
+const QString kCompetition = QStringLiteral("Advertiser Competition");
+const QString kCpc = QStringLiteral("Estimated Avg. CPC");
+
+// One export file's rows on their way to the server: classified by header
+// as the file import does, gathered per keyword, streamed into a staging
+// table by COPY and merged by one statement.
+class CPgFileImport {
+public:
+    CPgFileImport(CKeywordDatabase& db, const QStringList& headers, const QString& year,
+                  const QStringList& names, const QStringList& types) {
+        m_Columns.reserve(size_t(headers.size()));
+        for (const QString& h : headers) {
+            const QString header = ReplaceHeaderAlias(h).trimmed();
+            Column c;
+            QString month;
+            if (db.IsColumnAlias(header, kKeywords)) {
+                c.kind = KeywordColumn;
+            } else if (db.IsColumnAlias(header, kAvgVolume)) {
+                c = {Number, TargetOf(KwdbColumns::AvgSearchVolume, names, types)};
+            } else if (db.IsColumnAlias(header, kMonthVolume)) {
+                month = MonthColumnFromHeader(header, year);
+                c = {Month, month.isEmpty() ? -1 : TargetOf(month, names, types)};
+            } else if (db.IsColumnAlias(header, kCompetition)) {
+                c = {Number, TargetOf(KwdbColumns::AdvertiserCompetition, names, types)};
+            } else if (db.IsColumnAlias(header, kCpc)) {
+                c = {Cpc, TargetOf(KwdbColumns::EstimatedAvgCpc, names, types)};
+            } else {
+                switch (ClassifyPlannerHeader(header, month)) {
+                case PlannerColumn::Month:
+                    c = {Month, TargetOf(month, names, types)};
+                    break;
+                case PlannerColumn::IndexedCompetition:
+                    c = {IndexedCompetition, TargetOf(KwdbColumns::AdvertiserCompetition, names, types)};
+                    break;
+                case PlannerColumn::BidLow:
+                    c = {Cpc, TargetOf(KwdbColumns::TopOfPageBidLow, names, types)};
+                    break;
+                case PlannerColumn::BidHigh:
+                    c = {Cpc, TargetOf(KwdbColumns::TopOfPageBidHigh, names, types)};
+                    break;
+                case PlannerColumn::None:
+                    break;
+                }
+            }
+            // Month columns hold whole numbers; a new bid column real ones.
+            if (c.target >= 0 && !m_Targets[size_t(c.target)].known)
+                m_Targets[size_t(c.target)].affinity =
+                    c.kind == Month ? ColumnAffinity::Integer : ColumnAffinity::Real;
+            m_Columns.push_back(c);
+        }
+        m_Values.resize(m_Targets.size());
+    }
+
+    QString StageStatement() const {
+        QString sql = QStringLiteral("CREATE TEMP TABLE lexo_stage (n bigint, kw text");
+        for (size_t t = 0; t < m_Targets.size(); ++t)
+            sql += QStringLiteral(", t%1 %2").arg(t).arg(StageType(m_Targets[t].affinity));
+        return sql + QStringLiteral(") ON COMMIT DROP");
+    }
+
+    // False when the row does not match the header.
+    bool Row(const QList<QStringView>& values) {
+        if (values.size() != qsizetype(m_Columns.size()))
+            return false;
+        StartSegment(QString());
+        QString number;
+        for (size_t i = 0; i < m_Columns.size(); ++i) {
+            const Column& c = m_Columns[i];
+            if (c.kind == Skip || (c.kind != KeywordColumn && c.target < 0))
+                continue;
+            const QStringView v = values[qsizetype(i)].trimmed();
+            switch (c.kind) {
+            case KeywordColumn: {
+                Flush();
+                QString keyword = v.contains(u'"') ? CleanImportKeyword(v.toString()) : v.toString();
+                // A keyword beyond the column's 255 characters is cut, its values kept.
+                keyword.truncate(255);
+                StartSegment(keyword);
+                break;
+            }
+            case Month:
+                if (v.isEmpty())
+                    break;
+                Need(c.target);
+                Store(c.target, CDbValue::OfInteger(LeadingInteger(v)));
+                break;
+            case Cpc: {
+                if (v.isEmpty())
+                    break;
+                Need(c.target);
+                if (v.contains(QLatin1String("&#")))
+                    break;
+                number = v.toString();
+                number.replace(u',', u'.');
+                KeepNumberCharacters(number);
+                const auto value =
+                    ConvertForAffinity(QStringView(number).left(255), m_Targets[size_t(c.target)].affinity);
+                if (value)
+                    Store(c.target, *value);
+                break;
+            }
+            case Number: {
+                const Target& t = m_Targets[size_t(c.target)];
+                if (v.isEmpty() || !t.known)
+                    break;
+                const auto value = ConvertForAffinity(v.left(255), t.affinity);
+                if (value)
+                    Store(c.target, *value);
+                break;
+            }
+            case IndexedCompetition: {
+                if (v.isEmpty() || !m_Targets[size_t(c.target)].known)
+                    break;
+                const std::optional<double> n = ParseNumber(v);
+                if (n)
+                    Store(c.target, CDbValue::OfReal(*n / 100.0));
+                break;
+            }
+            case Skip:
+                break;
+            }
+        }
+        Flush();
+        return true;
+    }
+
+    QByteArray& Buffer() { return m_Buffer; }
+    qint64 Gathered() const { return m_nGathered; }
+    bool HasDuplicates() const { return m_bDuplicates; }
+
+    // Adds the columns the file needs, then merges the staged rows. Runs
+    // inside the file's transaction with the writers' lock held.
+    bool Merge(CPgConnection& conn, CPgKeywordBackend& backend, bool& columnsChanged) {
+        QStringList names, types;
+        if (!backend.ReadColumns(names, types))
+            return false;
+        for (int t : m_NeedOrder) {
+            const Target& target = m_Targets[size_t(t)];
+            if (FindName(names, target.name) >= 0)
+                continue;
+            // The server's own limit (1,600 columns) fails the file here.
+            if (!conn.Run(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                              .arg(kTable, PgIdentifier(target.name), StageType(target.affinity))))
+                return false;
+            names << target.name;
+            columnsChanged = true;
+        }
+        if (m_nGathered == 0)
+            return true;
+        CPgResult base = conn.Exec(
+            QStringLiteral("UPDATE %1 SET \"Last SID\" = \"Last SID\" + $1 RETURNING \"Last SID\" - $1")
+                .arg(kCounter),
+            {Num(m_nGathered)});
+        if (!base.Ok() || base.Rows() != 1) {
+            if (base.Ok())
+                conn.SetError(QStringLiteral("the SID counter is missing"));
+            return false;
+        }
+        const QByteArray first = Num(base.Int64(0, 0));
+
+        QString insertNames, selectValues, sets;
+        for (size_t t = 0; t < m_Targets.size(); ++t) {
+            const int at = FindName(names, m_Targets[t].name);
+            if (at < 0)
+                continue;
+            const QString name = PgIdentifier(names[at]);
+            insertNames += QStringLiteral(", ") + name;
+            selectValues += m_bDuplicates
+                                ? QStringLiteral(", (array_agg(t%1 ORDER BY n DESC) FILTER (WHERE t%1 IS NOT "
+                                                 "NULL))[1]")
+                                      .arg(t)
+                                : QStringLiteral(", t%1").arg(t);
+            sets += (sets.isEmpty() ? QString() : QStringLiteral(", ")) + name + QStringLiteral(" = COALESCE(EXCLUDED.") +
+                    name + QStringLiteral(", ") + kTable + u'.' + name + u')';
+        }
+        const QString conflict = QStringLiteral(" ON CONFLICT (") + PgDialect::FoldedKeyword() +
+                                 (sets.isEmpty() ? QStringLiteral(") DO NOTHING")
+                                                 : QStringLiteral(") DO UPDATE SET ") + sets);
+        // Every gathered row takes a SID, as the file's upserts do; a new
+        // keyword keeps the SID of its first row.
+        const QString sql =
+            m_bDuplicates
+                ? QStringLiteral("INSERT INTO %1 (\"SID\", \"Keyword\"%2) SELECT $1::bigint + min(n), "
+                                 "(array_agg(kw ORDER BY n))[1]%3 FROM lexo_stage GROUP BY %4 ORDER BY "
+                                 "min(n)")
+                      .arg(kTable, insertNames, selectValues, PgDialect::Fold(QStringLiteral("kw")))
+                : QStringLiteral("INSERT INTO %1 (\"SID\", \"Keyword\"%2) SELECT $1::bigint + n, kw%3 FROM "
+                                 "lexo_stage ORDER BY n")
+                      .arg(kTable, insertNames, selectValues);
+        return conn.Run(sql + conflict, {first});
+    }
+
+private:
+    enum Kind { Skip, KeywordColumn, Month, Number, Cpc, IndexedCompetition };
+    struct Column {
+        Kind kind = Skip;
+        int target = -1;
+    };
+    struct Target {
+        QString name;
+        bool known = false;
+        bool needed = false;
+        ColumnAffinity affinity = ColumnAffinity::Blob;
+    };
+
+    int TargetOf(const QString& name, const QStringList& names, const QStringList& types) {
+        for (size_t i = 0; i < m_Targets.size(); ++i)
+            if (m_Targets[i].name == name)
+                return int(i);
+        Target t;
+        t.name = name;
+        const int at = FindName(names, name);
+        if (at >= 0) {
+            t.known = true;
+            t.affinity = AffinityOf(types.value(at));
+        }
+        m_Targets.push_back(t);
+        return int(m_Targets.size()) - 1;
+    }
+
+    // A column that gets a value is added before the merge, in the order
+    // the file first fills them.
+    void Need(int target) {
+        Target& t = m_Targets[size_t(target)];
+        if (!t.known && !t.needed) {
+            t.needed = true;
+            m_NeedOrder.push_back(target);
+        }
+    }
+
+    void StartSegment(const QString& keyword) {
+        m_strKeyword = keyword;
+        for (auto& v : m_Values)
+            v.reset();
+    }
+
+    void Store(int target, const CDbValue& value) { m_Values[size_t(target)] = value; }
+
+    void Flush() {
+        // Without a keyword the stores change no row.
+        if (m_strKeyword.isEmpty())
+            return;
+        ++m_nGathered;
+        if (!m_Seen.insert(qHash(FoldAscii(m_strKeyword))).second)
+            m_bDuplicates = true;
+        m_Buffer += QByteArray::number(m_nGathered);
+        m_Buffer += '\t';
+        AppendCopyText(m_Buffer, m_strKeyword);
+        for (const auto& v : m_Values) {
+            m_Buffer += '\t';
+            AppendCopyValue(m_Buffer, v);
+        }
+        m_Buffer += '\n';
+        m_strKeyword.clear();
+    }
+
+    std::vector<Column> m_Columns;
+    std::vector<Target> m_Targets;
+    std::vector<int> m_NeedOrder;
+    QString m_strKeyword;
+    std::vector<std::optional<CDbValue>> m_Values;
+    QByteArray m_Buffer;
+    qint64 m_nGathered = 0;
+    std::unordered_set<size_t> m_Seen;
+    bool m_bDuplicates = false;
+};
+
+} // namespace
+
+QString PgTypeName(unsigned oid) {
+    switch (oid) {
+    case 16: // bool
+    case 20: // int8
+    case 21: // int2
+    case 23: // int4
+        return QStringLiteral("INTEGER");
+    case 700:  // float4
+    case 701:  // float8
+    case 1700: // numeric
+        return QStringLiteral("REAL");
+    default:
+        return QStringLiteral("TEXT");
+    }
+}
+
+CDbField PgField(unsigned oid, const char* value, int length, bool isNull) {
+    CDbField f;
+    if (isNull)
+        return f;
+    switch (oid) {
+    case 16:
+        f.kind = CDbField::Integer;
+        f.i = value[0] == 't' ? 1 : 0;
+        break;
+    case 20:
+    case 21:
+    case 23:
+        f.kind = CDbField::Integer;
+        f.i = QByteArray::fromRawData(value, length).toLongLong();
+        break;
+    case 700:
+    case 701:
+    case 1700:
+        f.kind = CDbField::Real;
+        f.d = QByteArray(value, length).toDouble();
+        break;
+    default:
+        f.kind = CDbField::Text;
+        f.text = QString::fromUtf8(value, length);
+    }
+    return f;
+}
+
+CPgKeywordBackend::~CPgKeywordBackend() {
+    Close();
+}
+
+QString CPgKeywordBackend::ServerType(const QString& fileType) {
+    switch (AffinityOf(fileType)) {
+    case ColumnAffinity::Integer:
+        return QStringLiteral("bigint");
+    case ColumnAffinity::Real:
+    case ColumnAffinity::Numeric:
+        return QStringLiteral("double precision");
+    default:
+        return QStringLiteral("text");
+    }
+}
+
+bool CPgKeywordBackend::Open(const QString& address, const QString& password, bool create) {
+    Close();
+    m_strAddress = address;
+    if (!m_Conn.Connect(address, password))
+        return false;
+    if (create ? !CreateSchema() : !CheckSchema()) {
+        const QString why = m_Conn.ErrorText();
+        m_Conn.Close();
+        m_Conn.SetError(why);
+        return false;
+    }
+    return true;
+}
+
+int CPgKeywordBackend::HasKeywordTable(const QString& address, const QString& password, QString& why) {
+    CPgConnection conn;
+    if (!conn.Connect(address, password)) {
+        why = conn.ErrorText();
+        return -1;
+    }
+    CPgResult r = conn.Exec(QStringLiteral("SELECT to_regclass('\"Keywords\"') IS NOT NULL"));
+    if (!r.Ok()) {
+        why = conn.ErrorText();
+        return -1;
+    }
+    return r.Text(0, 0) == QLatin1String("t") ? 1 : 0;
+}
+
+bool CPgKeywordBackend::CreateSchema() {
+    CPgConnection& c = m_Conn;
+    const QString fold = PgDialect::FoldedKeyword();
+    bool ok = c.Run(QStringLiteral("BEGIN")) &&
+              c.Run(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kWriterLock)) &&
+              c.Run(QStringLiteral("DROP TABLE IF EXISTS %1, %2").arg(kTable, kCounter)) &&
+              c.Run(QStringLiteral("CREATE TABLE %1 (\"SID\" bigint PRIMARY KEY, \"Keyword\" text, "
+                                   "\"Avg Search Volume\" bigint, \"Advertiser Competition\" double precision)")
+                        .arg(kTable)) &&
+              c.Run(QStringLiteral("CREATE UNIQUE INDEX \"KeywordIndex\" ON %1 (%2)").arg(kTable, fold)) &&
+              c.Run(QStringLiteral("CREATE TABLE %1 (\"Last SID\" bigint NOT NULL)").arg(kCounter)) &&
+              c.Run(QStringLiteral("INSERT INTO %1 VALUES (0)").arg(kCounter));
+    // Substring searches use trigrams where the server offers them.
+    if (ok && c.Run(QStringLiteral("SAVEPOINT trigrams"))) {
+        if (!c.Run(QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm")) ||
+            !c.Run(QStringLiteral("CREATE INDEX \"KeywordTrigrams\" ON %1 USING gin (%2 gin_trgm_ops)")
+                       .arg(kTable, fold)))
+            ok = c.Run(QStringLiteral("ROLLBACK TO SAVEPOINT trigrams"));
+        else
+            ok = c.Run(QStringLiteral("RELEASE SAVEPOINT trigrams"));
+    }
+    ok = ok && c.Run(QStringLiteral("COMMIT"));
+    if (!ok) {
+        const QString why = c.ErrorText();
+        if (c.InTransaction())
+            c.Run(QStringLiteral("ROLLBACK"));
+        c.SetError(why);
+    }
+    return ok;
+}
+
+bool CPgKeywordBackend::CheckSchema() {
+    CPgResult r = m_Conn.Exec(
+        QStringLiteral("SELECT to_regclass('\"Keywords\"') IS NOT NULL, to_regclass('\"Keywords SID\"') IS "
+                       "NOT NULL"));
+    if (!r.Ok())
+        return false;
+    if (r.Text(0, 0) != QLatin1String("t") || r.Text(0, 1) != QLatin1String("t")) {
+        m_Conn.SetError(QStringLiteral("the database holds no keyword table"));
+        return false;
+    }
+    return m_Conn.Run(QStringLiteral("SELECT \"Keyword\" FROM %1 LIMIT 0").arg(kTable));
+}
+
+bool CPgKeywordBackend::IsOpen() const {
+    return !m_strAddress.isEmpty() && m_Conn.Handle() != nullptr;
+}
+
+void CPgKeywordBackend::Close() {
+    CloseQuery();
+    m_Conn.Close();
+}
+
+bool CPgKeywordBackend::EnsureOpen() {
+    if (m_Conn.IsOpen())
+        return true;
+    // A lost connection is opened again on the next command.
+    return m_Conn.EnsureConnected();
+}
+
+bool CPgKeywordBackend::ReadColumns(QStringList& names, QStringList& types) {
+    names.clear();
+    types.clear();
+    if (!EnsureOpen())
+        return false;
+    CPgResult r = m_Conn.Exec(QStringLiteral(
+        "SELECT attname, atttypid FROM pg_attribute WHERE attrelid = to_regclass('\"Keywords\"') AND "
+        "attnum > 0 AND NOT attisdropped ORDER BY attnum"));
+    if (!r.Ok())
+        return false;
+    for (int i = 0; i < r.Rows(); ++i) {
+        names << r.Text(i, 0);
+        types << PgTypeName(unsigned(r.Int64(i, 1)));
+    }
+    m_Names = names;
+    m_Types = types;
+    if (names.isEmpty()) {
+        m_Conn.SetError(QStringLiteral("the database holds no keyword table"));
+        return false;
+    }
+    return true;
+}
+
+bool CPgKeywordBackend::CountRows(qint64& count) {
+    count = 0;
+    if (!EnsureOpen())
+        return false;
+    CPgResult r = m_Conn.Exec(QStringLiteral("SELECT count(*) FROM %1").arg(kTable));
+    if (!r.Ok())
+        return false;
+    count = r.Int64(0, 0);
+    return true;
+}
+
+bool CPgKeywordBackend::OpenQuery(const QString& condition) {
+    CloseQuery();
+    if (!EnsureOpen())
+        return false;
+    QString where, order;
+    PgDialect::TranslateCondition(condition, where, order);
+    QString sql = QStringLiteral("SELECT \"SID\" FROM ") + kTable;
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE (\n") + where + QStringLiteral("\n)");
+    sql += QStringLiteral(" ORDER BY ") + order;
+    // A user's condition may only read, and only for so long.
+    const int seconds = qMax(1, CSettingsStore::Get(SettingsKeys::KwdbQueryTimeout));
+    // Only this connection and m_Keys are touched while it runs; the view
+    // reads no row until the query is open.
+    auto work = [this, &sql, seconds] {
+        bool ok = m_Conn.Run(QStringLiteral("BEGIN READ ONLY")) &&
+                  m_Conn.Run(QStringLiteral("SELECT set_config('statement_timeout', $1, true)"),
+                             {QByteArray::number(seconds * 1000)}) &&
+                  m_Conn.Run(QStringLiteral("DECLARE lexo_keys NO SCROLL CURSOR FOR ") + sql);
+        while (ok) {
+            CPgResult r = m_Conn.Exec(QStringLiteral("FETCH FORWARD 100000 FROM lexo_keys"), {}, true);
+            if (!r.Ok()) {
+                ok = false;
+                break;
+            }
+            const int n = r.Rows();
+            for (int i = 0; i < n; ++i)
+                m_Keys.push_back(qint64(qFromBigEndian<quint64>(PQgetvalue(r.Get(), i, 0))));
+            if (n < 100000)
+                break;
+        }
+        return ok && m_Conn.Run(QStringLiteral("COMMIT"));
+    };
+    const bool ok = m_fnRunner ? m_fnRunner(work, [this] { m_Conn.Cancel(); }) : work();
+    if (!ok) {
+        const QString why = m_Conn.ErrorText();
+        if (m_Conn.InTransaction())
+            m_Conn.Run(QStringLiteral("ROLLBACK"));
+        m_Conn.SetError(why);
+        CloseQuery();
+        return false;
+    }
+    m_bQueryOpen = true;
+    return true;
+}
+
+void CPgKeywordBackend::CloseQuery() {
+    m_bQueryOpen = false;
+    m_Keys.clear();
+    m_Keys.shrink_to_fit();
+    m_Pages.clear();
+}
+
+bool CPgKeywordBackend::FetchPage(qint64 page) {
+    const size_t from = size_t(page) * kPageRows;
+    const size_t n = qMin(m_Keys.size() - from, size_t(kPageRows));
+    if (!EnsureOpen())
+        return false;
+    CPgResult r = m_Conn.Exec(QStringLiteral("SELECT * FROM %1 WHERE \"SID\" = ANY($1::bigint[])").arg(kTable),
+                              {SidArray(m_Keys.data() + from, n)});
+    if (!r.Ok())
+        return false;
+    QHash<qint64, int> bySid;
+    bySid.reserve(r.Rows());
+    for (int i = 0; i < r.Rows(); ++i)
+        bySid.insert(r.Int64(i, 0), i);
+    Page p;
+    p.index = page;
+    p.rows.resize(n);
+    const int columns = r.Columns();
+    for (size_t k = 0; k < n; ++k) {
+        const auto it = bySid.constFind(m_Keys[from + k]);
+        if (it == bySid.constEnd())
+            continue;
+        auto& row = p.rows[k];
+        row.reserve(size_t(columns));
+        for (int c = 0; c < columns; ++c)
+            row.push_back(PgField(PQftype(r.Get(), c), PQgetvalue(r.Get(), *it, c),
+                                  PQgetlength(r.Get(), *it, c), PQgetisnull(r.Get(), *it, c)));
+    }
+    m_Pages.push_front(std::move(p));
+    while (m_Pages.size() > 8)
+        m_Pages.pop_back();
+    return true;
+}
+
+int CPgKeywordBackend::ReadField(int column, qint64 row, CDbField& out) {
+    if (!m_bQueryOpen || row < 0 || column < 0)
+        return -1;
+    if (row >= qint64(m_Keys.size()))
+        return -9;
+    const qint64 page = row / kPageRows;
+    auto it = m_Pages.begin();
+    while (it != m_Pages.end() && it->index != page)
+        ++it;
+    if (it == m_Pages.end()) {
+        if (!FetchPage(page))
+            return -9;
+        it = m_Pages.begin();
+    } else if (it != m_Pages.begin()) {
+        m_Pages.splice(m_Pages.begin(), m_Pages, it);
+        it = m_Pages.begin();
+    }
+    const auto& fields = it->rows[size_t(row % kPageRows)];
+    if (size_t(column) >= fields.size())
+        return -9;
+    out = fields[size_t(column)];
+    return 0;
+}
+
+int CPgKeywordBackend::ImportCsvFile(CKeywordDatabase& db, const QString& path, QString& message,
+                                     const QString& year, IProgressSink* progress, bool& columnsChanged) {
+    columnsChanged = false;
+    message.clear();
+    const QFileInfo fi(path);
+    const QString name = fi.fileName();
+    QFile file(path);
+    if (fi.isDir() || !file.open(QIODevice::ReadOnly)) {
+        message = QStringLiteral("%1: Unable To Open File.").arg(name);
+        return 0;
+    }
+    auto failed = [&](const QString& why) {
+        if (m_Conn.InTransaction())
+            m_Conn.Run(QStringLiteral("ROLLBACK"));
+        message = QStringLiteral("%1: Unable To Import File (%2).").arg(name, why);
+        columnsChanged = true;
+        return 0;
+    };
+    if (!EnsureOpen())
+        return failed(m_Conn.ErrorText());
+    QStringList names, types;
+    if (!ReadColumns(names, types))
+        return failed(m_Conn.ErrorText());
+    // Rows already read by the view may change under it now.
+    m_Pages.clear();
+
+    // The byte-order mark chooses the encoding; without one the file is UTF-8.
+    QByteArray head = file.read(3);
+    QStringConverter::Encoding encoding = QStringConverter::Utf8;
+    qsizetype skip = 0;
+    if (head.startsWith("\xEF\xBB\xBF")) {
+        skip = 3;
+    } else if (head.startsWith("\xFF\xFE")) {
+        encoding = QStringConverter::Utf16LE;
+        skip = 2;
+    } else if (head.startsWith("\xFE\xFF")) {
+        encoding = QStringConverter::Utf16BE;
+        skip = 2;
+    }
+    head.remove(0, skip);
+    QStringDecoder decoder(encoding);
+
+    std::optional<CPgFileImport> importer;
+    QString storage;
+    QList<QStringView> fields;
+    int count = 0;
+    qsizetype firstFieldCount = -1;
+    qsizetype headerCount = 0;
+    bool oneColumn = false;
+    bool copyFailed = false;
+    auto send = [&](bool force) {
+        if (!importer || copyFailed)
+            return;
+        QByteArray& buffer = importer->Buffer();
+        if (buffer.size() >= (1 << 20) || (force && !buffer.isEmpty())) {
+            if (!m_Conn.CopyPut(buffer))
+                copyFailed = true;
+            buffer.clear();
+        }
+    };
+    auto processLine = [&](QStringView line) {
+        if (SplitImportLineViews(line, storage, fields) == 0)
+            return;
+        if (!importer) {
+            // Lines before the first that names the keyword column are the
+            // preamble of today's exports; with the older ones it is the first.
+            if (firstFieldCount < 0)
+                firstFieldCount = fields.size();
+            QStringList headers;
+            for (QStringView f : fields)
+                headers.append(f.toString());
+            if (CKeywordImporter::NamesKeywordColumn(db, headers)) {
+                oneColumn = headers.size() == 1;
+                headerCount = headers.size();
+                importer.emplace(db, headers, year, names, types);
+                if (!m_Conn.Run(QStringLiteral("BEGIN")) || !m_Conn.Run(importer->StageStatement()) ||
+                    !m_Conn.CopyBegin(QStringLiteral("COPY lexo_stage FROM STDIN")))
+                    copyFailed = true;
+            }
+            return;
+        }
+        if (fields.size() + 1 == headerCount && EndsWithEmptyCsvField(line))
+            fields.append(QStringView());
+        if (importer->Row(fields))
+            ++count;
+        send(false);
+    };
+
+    CProgressTicker ticker(progress, qMax<qint64>(file.size(), 1));
+    QString pending;
+    QByteArray chunk = head;
+    qint64 done = 3;
+    bool readFailed = false;
+    for (;;) {
+        if (!chunk.isEmpty()) {
+            pending += decoder.decode(chunk);
+            qsizetype start = 0;
+            for (qsizetype nl = pending.indexOf(u'\n'); nl >= 0 && !copyFailed; nl = pending.indexOf(u'\n', start)) {
+                processLine(QStringView(pending).mid(start, nl - start));
+                start = nl + 1;
+            }
+            pending.remove(0, start);
+        }
+        if (copyFailed || file.atEnd())
+            break;
+        chunk = file.read(1 << 20);
+        if (chunk.isEmpty()) {
+            readFailed = file.error() != QFileDevice::NoError;
+            break;
+        }
+        done += chunk.size();
+        ticker.Step(done);
+    }
+    if (!copyFailed && !readFailed && !pending.isEmpty())
+        processLine(pending);
+    if (firstFieldCount == 1 && !importer)
+        oneColumn = true;
+
+    if (importer) {
+        send(true);
+        if (copyFailed) {
+            const QString why = m_Conn.ErrorText();
+            if (PQtransactionStatus(m_Conn.Handle()) == PQTRANS_ACTIVE)
+                m_Conn.CopyEnd(QStringLiteral("import stopped"));
+            return failed(why);
+        }
+        if (readFailed) {
+            m_Conn.CopyEnd(QStringLiteral("import stopped"));
+            return failed(file.errorString());
+        }
+        bool changed = false;
+        const bool ok =
+            m_Conn.CopyEnd() &&
+            m_Conn.Run(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kWriterLock)) &&
+            importer->Merge(m_Conn, *this, changed) && m_Conn.Run(QStringLiteral("COMMIT"));
+        if (!ok)
+            return failed(m_Conn.ErrorText());
+        columnsChanged = changed;
+    } else if (readFailed) {
+        message = QStringLiteral("%1: Unable To Import File (%2).").arg(name, file.errorString());
+        return 0;
+    }
+    if (message.isEmpty() && oneColumn)
+        message = QStringLiteral("%1: Contains only one column.").arg(name);
+    return count;
+}
+
+bool CPgKeywordBackend::AddColumn(const QString& column, const QString& type) {
+    if (!EnsureOpen())
+        return false;
+    bool ok = m_Conn.Run(QStringLiteral("BEGIN")) &&
+              m_Conn.Run(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kWriterLock)) &&
+              m_Conn.Run(QStringLiteral("ALTER TABLE %1 ADD COLUMN IF NOT EXISTS %2 %3")
+                             .arg(kTable, PgIdentifier(column), ServerType(type))) &&
+              m_Conn.Run(QStringLiteral("COMMIT"));
+    if (!ok && m_Conn.InTransaction()) {
+        const QString why = m_Conn.ErrorText();
+        m_Conn.Run(QStringLiteral("ROLLBACK"));
+        m_Conn.SetError(why);
+    }
+    return ok;
+}
+
+bool CPgKeywordBackend::SetKeywordValue(const QString& keyword, const QString& column, const CDbValue* value) {
+    if (!EnsureOpen())
+        return false;
+    m_Pages.clear();
+    const QByteArray folded = FoldAscii(keyword).toUtf8();
+    if (AsciiCase::Equal(column, KwdbColumns::Keyword)) {
+        bool ok = m_Conn.Run(QStringLiteral("BEGIN")) &&
+                  m_Conn.Run(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kWriterLock));
+        CPgResult there = ok ? m_Conn.Exec(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = $1")
+                                               .arg(kTable, PgDialect::FoldedKeyword()),
+                                           {folded})
+                             : CPgResult();
+        ok = ok && there.Ok();
+        if (ok && there.Rows() == 0)
+            ok = m_Conn.Run(QStringLiteral("UPDATE %1 SET \"Last SID\" = \"Last SID\" + 1").arg(kCounter)) &&
+                 m_Conn.Run(QStringLiteral("INSERT INTO %1 (\"SID\", \"Keyword\") SELECT \"Last SID\", $1 FROM %2")
+                                .arg(kTable, kCounter),
+                            {keyword.left(255).toUtf8()});
+        ok = ok && m_Conn.Run(QStringLiteral("COMMIT"));
+        if (!ok && m_Conn.InTransaction()) {
+            const QString why = m_Conn.ErrorText();
+            m_Conn.Run(QStringLiteral("ROLLBACK"));
+            m_Conn.SetError(why);
+        }
+        return ok;
+    }
+    const int at = FindName(m_Names, column);
+    if (at < 0 || !value)
+        return false;
+    QByteArray v;
+    switch (value->kind) {
+    case CDbValue::Integer:
+        v = QByteArray::number(value->i);
+        break;
+    case CDbValue::Real:
+        v = QByteArray::number(value->d, 'g', 17);
+        break;
+    case CDbValue::Text:
+        v = value->text.toUtf8();
+        break;
+    default:
+        break;
+    }
+    return m_Conn.Run(QStringLiteral("UPDATE %1 SET %2 = $1 WHERE %3 = $2")
+                          .arg(kTable, PgIdentifier(m_Names[at]), PgDialect::FoldedKeyword()),
+                      {v, folded});
+}
+
+int CPgKeywordBackend::LookupValue(const QString& keyword, const QString& column, CDbField& out) {
+    if (!EnsureOpen())
+        return -6;
+    QStringList names, types;
+    const int at = FindName(m_Names, column);
+    if (at < 0)
+        return -7;
+    CPgResult r = m_Conn.Exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = $1")
+                                  .arg(PgIdentifier(m_Names[at]), kTable, PgDialect::FoldedKeyword()),
+                              {FoldAscii(keyword).toUtf8()});
+    if (!r.Ok())
+        return -9;
+    if (r.Rows() == 0)
+        return -10;
+    out = PgField(PQftype(r.Get(), 0), PQgetvalue(r.Get(), 0, 0), PQgetlength(r.Get(), 0, 0),
+                  PQgetisnull(r.Get(), 0, 0));
+    return 0;
+}
+
+qint64 CPgKeywordBackend::DeleteKeywords(const QStringList& keywords, IProgressSink* progress) {
+    if (!EnsureOpen())
+        return 0;
+    m_Pages.clear();
+    const bool show = keywords.size() > 100;
+    CProgressTicker ticker(show ? progress : nullptr, keywords.size(),
+                           show ? QStringLiteral("Deleting Keywords") : QString());
+    qint64 deleted = 0;
+    if (!m_Conn.Run(QStringLiteral("BEGIN")))
+        return 0;
+    constexpr qsizetype kBatch = 500;
+    bool ok = true;
+    for (qsizetype i = 0; i < keywords.size() && ok; i += kBatch) {
+        QStringList folded;
+        for (const QString& k : keywords.mid(i, kBatch))
+            folded << FoldAscii(k);
+        CPgResult r = m_Conn.Exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ANY($1::text[])")
+                                      .arg(kTable, PgDialect::FoldedKeyword()),
+                                  {TextArray(folded)});
+        ok = r.Ok();
+        if (ok)
+            deleted += QByteArray(PQcmdTuples(r.Get())).toLongLong();
+        // What was deleted before a Cancel stays deleted.
+        if (show && !ticker.Step(qMin(i + kBatch, keywords.size())))
+            break;
+    }
+    if (!ok || !m_Conn.Run(QStringLiteral("COMMIT"))) {
+        const QString why = m_Conn.ErrorText();
+        if (m_Conn.InTransaction())
+            m_Conn.Run(QStringLiteral("ROLLBACK"));
+        m_Conn.SetError(why);
+        return 0;
+    }
+    return deleted;
+}
+
+bool CPgKeywordBackend::DeleteAll() {
+    if (!EnsureOpen())
+        return false;
+    m_Pages.clear();
+    return m_Conn.Run(QStringLiteral("DELETE FROM %1").arg(kTable));
+}
+
+bool CPgKeywordBackend::ReadSidCounter(qint64& last) {
+    CPgResult r = m_Conn.Exec(QStringLiteral("SELECT \"Last SID\" FROM %1").arg(kCounter));
+    if (!r.Ok() || r.Rows() != 1)
+        return false;
+    last = r.Int64(0, 0);
+    return true;
+}
+
+bool CPgKeywordBackend::WriteSidCounter(qint64 last) {
+    return m_Conn.Run(QStringLiteral("UPDATE %1 SET \"Last SID\" = GREATEST(\"Last SID\", $1::bigint)").arg(kCounter),
+                      {Num(last)});
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "kwdb/CSqliteStatement.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class IProgressSink;
+struct CKeywordDatabase;
+
+// Runs a long statement's work (on another thread, as the caller chooses)
+// and calls `cancel` from its own thread when the user stops it; returns
+// what the work returned.
+using KwdbBlockingRunner =
+    std::function<bool(const std::function<bool()>& work, const std::function<void()>& cancel)>;
+
+// A keyword database that does not live in the workbench's own file: the
+// operations the import, the view and `lexo kwdb` need, with the same
+// meaning as on the file (see CKeywordDatabase). CKeywordDatabase routes to
+// one when its address names a server; everything above it stays the same.
+// Failures are results; ErrorText() tells the last reason. Never throws.
+class IKeywordBackend {
+public:
+    virtual ~IKeywordBackend() = default;
+
+    virtual bool IsOpen() const = 0;
+    virtual void Close() = 0;
+    // The address as given (it never holds a password).
+    virtual QString Address() const = 0;
+    virtual QString ErrorText() const = 0;
+
+    // Columns of [Keywords] in table order, with types named as the file
+    // declares them ("INTEGER", "REAL", "TEXT").
+    virtual bool ReadColumns(QStringList& names, QStringList& types) = 0;
+    virtual bool CountRows(qint64& count) = 0;
+
+    // The view's query: a condition in the file's dialect ("[Keyword] Like
+    // '%red%'"), optionally followed by " ORDER BY [column] ASC|DESC"; empty
+    // for all rows in insertion order. Rows are then reached by position.
+    virtual bool OpenQuery(const QString& condition) = 0;
+    virtual void CloseQuery() = 0;
+    virtual qint64 QueryRowCount() const = 0;
+    // 0, -1 (no query) or -9 (no such row or column).
+    virtual int ReadField(int column, qint64 row, CDbField& out) = 0;
+
+    // One export file as one unit: all of it or, on failure, nothing
+    // (`message` then tells why). Returns the rows stored.
+    virtual int ImportCsvFile(CKeywordDatabase& db, const QString& path, QString& message,
+                              const QString& year, IProgressSink* progress, bool& columnsChanged) = 0;
+
+    virtual bool SetKeywordValue(const QString& keyword, const QString& column, const CDbValue* value) = 0;
+    virtual bool AddColumn(const QString& column, const QString& type) = 0;
+    // 0, -9 (failed) or -10 (no such keyword).
+    virtual int LookupValue(const QString& keyword, const QString& column, CDbField& out) = 0;
+    // Rows deleted; the keywords compare ignoring A-Z case.
+    virtual qint64 DeleteKeywords(const QStringList& keywords, IProgressSink* progress) = 0;
+    virtual bool DeleteAll() = 0;
+
+    // Stops the statement running on another thread; safe from any thread.
+    virtual void Cancel() = 0;
+    // How queries run; none runs them on the calling thread.
+    virtual void SetRunner(KwdbBlockingRunner runner) = 0;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// A PostgreSQL server of the Debian packages for the tests: initdb into a
+// temporary folder (as the "postgres" system user when the tests run as
+// root, since the server refuses root), listening only on a Unix socket in
+// that folder, stopped when the test program ends.
+class CPgTestServer {
+public:
+    // The server of this test program, started on first use; null with
+    // `why` set when the server programs are not installed or do not start.
+    static CPgTestServer* Shared(QString& why);
+
+    ~CPgTestServer();
+
+    // A fresh empty database; its address (a libpq keyword text).
+    QString CreateDatabase(const QString& name);
+    QString Address(const QString& dbname) const;
+    // Runs one statement as the server's superuser; empty on success,
+    // otherwise the server's message.
+    QString Run(const QString& dbname, const QString& sql) const;
+    QString SocketDir() const { return m_dir.path(); }
+
+private:
+    CPgTestServer() = default;
+    bool Start(QString& why);
+    void Stop();
+    bool RunProgram(const QString& program, const QStringList& args, QString& output) const;
+
+    QTemporaryDir m_dir;
+    QString m_strBin;
+    bool m_bAsPostgres = false;
+    bool m_bRunning = false;
+};
