@@ -375,7 +375,7 @@ TEST_F(WorkshopTest, CommandsWithoutDialogs) {
         QStringList after;
         int undoDepth;
     } cases[] = {
-        {2173, {"ABC", "\u00c9"}, {"abc", "\u00c9"}, 1},
+        {2173, {"ABC", "\u00c9"}, {"abc", "\u00e9"}, 1}, // every letter, not only A-Z
         {2174, {"abc"}, {"ABC"}, 1},
         {2175, {"rED sHOES"}, {"Red Shoes"}, 1},
         {2196, {"[shoes];"}, {"\"shoes\""}, 1},

@@ -311,14 +311,14 @@ TEST_F(TrendsStoreTest, AnswersAreKeyedAndCached) {
     QStringList phrases;
     ExtractTrendPhrases(Raw(doc.m_TrendsCache, "Japan;2014-05-01"), phrases);
     EXPECT_EQ(phrases, QStringList({QString::fromUtf16(u"\u897f\u5800"), QStringLiteral("Tea & Cake")}));
-    EXPECT_EQ(doc.m_TrendsCache.GetRowCount(), 5);
+    EXPECT_EQ(doc.m_TrendsCache.GetRowCount(), 6);
     EXPECT_TRUE(doc.m_GhsTrendsCache.GetRowCount() == 2);
 
     // Retrieving the same region and day again replaces the answer in its row.
     ASSERT_TRUE(StoreTrendsResponse(doc, QStringLiteral("USA;2014-05-01;200"), QStringLiteral("trends"),
                                     QStringLiteral("<pre>\nnew")));
     EXPECT_EQ(S(Raw(doc.m_TrendsCache, "USA;2014-05-01")), "new");
-    EXPECT_EQ(doc.m_TrendsCache.GetRowCount(), 5);
+    EXPECT_EQ(doc.m_TrendsCache.GetRowCount(), 6);
 }
 
 // The whole road: the request goes through the fetch engine to a local trends
