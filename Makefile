@@ -24,10 +24,12 @@ test-asan: deps
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
 
-# Builds the fuzz targets (clang) and runs each 20 s from its seed corpus.
+# Builds the fuzz targets (clang), one per seed corpus folder, and runs each
+# 20 s from its seed corpus.
+FUZZ_TARGETS := $(notdir $(wildcard fuzz/corpus/fuzz_*))
 fuzz: deps
 	cmake --preset fuzz
-	cmake --build build-fuzz -j $(JOBS)
+	cmake --build build-fuzz -j $(JOBS) --target $(FUZZ_TARGETS)
 	bash scripts/run-fuzzers.sh build-fuzz 20
 
 format:

@@ -226,6 +226,7 @@ enum OpKind {
 
 using RewriteFn = CListOutcome (*)(QStringList& list, const COpParams& p, IProgressSink* sink);
 using SelectFn = RowList (*)(const QStringList& list, const COpParams& p);
+using EstimateFn = CListEstimate (*)(const QStringList& list, const COpParams& p);
 
 // A rewrite whose result is the list (or nothing of it) followed by what each
 // entry alone gives, in entry order or from the last entry to the first, can
@@ -244,6 +245,9 @@ struct CListOp {
     SelectFn m_pfnSelect = nullptr;
     StreamOrder m_eStream = StreamNone;
     bool m_bKeepsEntries = true; // streamed: the entries themselves come first
+    // Streamed multiplications: what a block would add, checked for every
+    // block before anything is written.
+    EstimateFn m_pfnEstimate = nullptr;
 };
 
 RowList SelectWordsFn(const QStringList& list, const COpParams& p) {
@@ -413,7 +417,8 @@ const QList<CListOp>& ListOps() {
          },
          nullptr,
          StreamBackward,
-         false},
+         false,
+         [](const QStringList& l, const COpParams& p) { return EstimateAppendWords(l, p.m_strWords); }},
         {"multiply-phrase",
          "Add phrase-match copies.",
          "Adds a phrase-match copy of every entry, then removes duplicates ignoring case, which sorts the "
@@ -455,7 +460,9 @@ const QList<CListOp>& ListOps() {
              return AppendWords(l, p.m_strWords, p.m_nAt, false, s);
          },
          nullptr,
-         StreamBackward},
+         StreamBackward,
+         true,
+         [](const QStringList& l, const COpParams& p) { return EstimateAppendWords(l, p.m_strWords); }},
         {"multiply-replace",
          "Add copies of entries with text replaced.",
          "Adds, in entry order, every entry holding the search text with its occurrences replaced.",
@@ -466,7 +473,11 @@ const QList<CListOp>& ListOps() {
              return MultiplyByReplace(l, p.m_strFind, p.m_strWith, s);
          },
          nullptr,
-         StreamForward},
+         StreamForward,
+         true,
+         [](const QStringList& l, const COpParams& p) {
+             return EstimateMultiplyByReplace(l, p.m_strFind, p.m_strWith);
+         }},
         {"misspell",
          "Add misspellings of every entry.",
          "Adds the chosen misspellings of every entry, in entry order; all four kinds when none is chosen.",
@@ -477,7 +488,11 @@ const QList<CListOp>& ListOps() {
              return GenerateMisspellings(l, p.m_nMisspellKinds ? p.m_nMisspellKinds : int(MisspellAll), s);
          },
          nullptr,
-         StreamForward},
+         StreamForward,
+         true,
+         [](const QStringList& l, const COpParams& p) {
+             return EstimateMisspellings(l, p.m_nMisspellKinds ? p.m_nMisspellKinds : int(MisspellAll));
+         }},
         {"recombine",
          "Replace entries by every ordering of their words.",
          "Every entry of at most 7 words (split at space . : ;) gives way to all orderings of its words, "
@@ -562,6 +577,18 @@ bool RunStreamed(const CListOp& op, const QStringList& list, const COpParams& pa
     // Each block frees what the one before allocated: keep that memory for
     // the next instead of handing it back to the system and faulting it in again.
     mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    const qsizetype n = list.size();
+    // A block whose result would not fit is refused before anything is written.
+    if (op.m_pfnEstimate)
+        for (qsizetype done = 0; done < n; done += kBlock) {
+            const qsizetype size = std::min(kBlock, n - done);
+            const CListEstimate e =
+                op.m_pfnEstimate(list.mid(op.m_eStream == StreamForward ? done : n - done - size, size), params);
+            if (!e.Fits()) {
+                Cli::Fail(e.Describe());
+                return false;
+            }
+        }
     CLineFileWriter out(outPath);
     if (!out.Open())
         return false;
@@ -569,7 +596,6 @@ bool RunStreamed(const CListOp& op, const QStringList& list, const COpParams& pa
         for (const QString& s : list)
             if (!out.Append(s))
                 return false;
-    const qsizetype n = list.size();
     CBlockProgress progress(sink, n);
     for (qsizetype done = 0; done < n; done += kBlock) {
         const qsizetype size = std::min(kBlock, n - done);

@@ -358,6 +358,7 @@ TEST_F(CliListOps, MultiplicationsTooLargeForMemoryAreRefused) {
         EXPECT_EQ(r.exitCode, 1) << op.first().toStdString();
         EXPECT_TRUE(r.err.startsWith("lexo: This would add ")) << r.err.constData();
         EXPECT_TRUE(r.err.contains("nothing was changed")) << r.err.constData();
+        EXPECT_EQ(r.out, "") << op.first().toStdString();
     }
     // On a project's list too, which stays as it was.
     const QString f = File("p.LXWB");

@@ -368,6 +368,40 @@ TEST_F(WorkshopTest, DialogAnswersReachTheOperations) {
     }
 }
 
+// A multiplication of a million entries or more says how many it would add
+// and waits for a yes; one that would not fit in memory is refused with its
+// size, and the list stays.
+TEST_F(WorkshopTest, LargeMultiplicationsAskFirstAndTooLargeOnesAreRefused) {
+    const QStringList many(13000, QStringLiteral("abcdefghij"));
+    SetEntries(many);
+    CModalSeam::Reset();
+    CModalSeam::PushDialog([](QDialog* d) {
+        auto* dlg = qobject_cast<CMisspellGenDlg*>(d);
+        for (QCheckBox* box : {dlg->DuplicateBox(), dlg->SwappedBox(), dlg->MissingBox(), dlg->QwertyBox()})
+            box->setChecked(true);
+        return true;
+    });
+    CModalSeam::PushAnswer(CModalSeam::No);
+    EXPECT_TRUE(Run(2190));
+    ASSERT_EQ(CModalSeam::Messages().size(), 1);
+    EXPECT_TRUE(CModalSeam::Messages().first().startsWith("This would add 1079000 entries (about "))
+        << CModalSeam::Messages().first().toStdString();
+    EXPECT_TRUE(CModalSeam::Messages().first().endsWith(" Continue?"));
+    EXPECT_EQ(Entries().Strings(), many);
+
+    SetEntries({QString(20000, u'a')});
+    CModalSeam::Reset();
+    CModalSeam::PushDialog([](QDialog* d) {
+        qobject_cast<CMisspellGenDlg*>(d)->QwertyBox()->setChecked(true);
+        return true;
+    });
+    EXPECT_TRUE(Run(2190));
+    ASSERT_EQ(CModalSeam::Messages().size(), 1);
+    EXPECT_TRUE(CModalSeam::Messages().first().contains("nothing was changed"))
+        << CModalSeam::Messages().first().toStdString();
+    EXPECT_EQ(Entries().Strings(), QStringList{QString(20000, u'a')});
+}
+
 TEST_F(WorkshopTest, CommandsWithoutDialogs) {
     const struct {
         int id;

@@ -18,12 +18,14 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -924,3 +926,27 @@ TEST_F(DialogTest, KeywordEditExportsThroughTheChooser) {
 }
 
 } // namespace
+
+// A message may quote a fetched page: the box shows it as plain text, never
+// as markup.
+TEST(ModalSeamMessages, ShowTheirTextAsPlainText) {
+    CModalSeam::Reset();
+    CModalSeam::SetTestMode(false);
+    Qt::TextFormat format = Qt::AutoText;
+    QString shown;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            format = box->textFormat();
+            shown = box->text();
+            box->accept();
+        }
+    });
+    closer.start(10);
+    const QString text = QStringLiteral("<img src=x><b>Page</b> said &amp;");
+    CModalSeam::Message(nullptr, text, CModalSeam::OkOnly, CModalSeam::Warning);
+    closer.stop();
+    CModalSeam::Reset();
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_EQ(shown, text);
+}

@@ -1,6 +1,7 @@
 // The page views in a real browser engine: the web page view's navigation and
 // body, the strategy pages, the trends page with its links and commands, and
 // the tweets view's harvest of a page served on 127.0.0.1.
+#include "app/BrowserLinks.h"
 #include "app/CCommandRouter.h"
 #include "app/CMainFrame.h"
 #include "app/CModalSeam.h"
@@ -183,6 +184,19 @@ TEST_F(WebPagesTest, NavigationAndTheBody) {
     ASSERT_TRUE(RunEventsUntil([&] { return read; }));
     EXPECT_TRUE(outer.startsWith(QStringLiteral("<body>"))) << S(outer);
     EXPECT_TRUE(outer.contains(QStringLiteral("<p id=\"p\">A &amp; B at "))) << S(outer);
+}
+
+// Only http and https addresses reach the desktop; any other scheme is
+// refused on the status bar.
+TEST_F(WebPagesTest, OnlyWebAddressesOpenOutside) {
+    for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "smb://host/share", "/usr/bin/xterm"}) {
+        frame.m_strStatus.clear();
+        EXPECT_FALSE(OpenUrl(QString::fromLatin1(url))) << url;
+        EXPECT_EQ(frame.m_strStatus, QString::fromUtf16(BrowserLinks::kNotWebMessage)) << url;
+    }
+    EXPECT_TRUE(g_opened.isEmpty());
+    EXPECT_TRUE(OpenUrl(QStringLiteral("https://a.example/x")));
+    EXPECT_EQ(g_opened, QStringList{QStringLiteral("https://a.example/x")});
 }
 
 TEST_F(WebPagesTest, NewWindowsAreRefused) {

@@ -50,7 +50,16 @@ UrlCheck PrepareUrl(QString& url) {
     if (url.isEmpty())
         return UrlCheck::Empty;
     url.replace(QLatin1Char(' '), QStringLiteral("%20"));
+    const QUrl parsed(url);
+    const QString scheme = (parsed.scheme().isEmpty() ? QUrl::fromUserInput(url) : parsed).scheme().toLower();
+    if (scheme != u"http" && scheme != u"https")
+        return UrlCheck::NotWeb;
     return IsAdvertisementUrl(url) ? UrlCheck::Advertisement : UrlCheck::Open;
+}
+
+bool IsPageOwnAddress(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    return scheme == u"qrc" || (scheme == u"about" && url.path() == u"blank");
 }
 
 } // namespace BrowserLinks

@@ -63,6 +63,8 @@ CModalSeam::Answer CModalSeam::Message(QWidget* parent, const QString& text, But
     CFocusReturn focusReturn(parent);
     QMessageBox box(parent);
     box.setWindowTitle(Title());
+    // Texts may come from fetched pages: never read as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(text);
     box.setIcon(icon == Warning    ? QMessageBox::Warning
                 : icon == Critical ? QMessageBox::Critical

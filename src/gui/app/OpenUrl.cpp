@@ -2,6 +2,7 @@
 
 #include "app/BrowserLinks.h"
 #include "app/CModalSeam.h"
+#include "app/IFrameServices.h"
 
 #include <QDesktopServices>
 #include <QUrl>
@@ -28,6 +29,11 @@ bool OpenUrl(const QString& address, QWidget* parent) {
         return false;
     case BrowserLinks::UrlCheck::Advertisement:
         CModalSeam::Message(parent, QString::fromUtf16(BrowserLinks::kAdvertisementMessage));
+        return false;
+    case BrowserLinks::UrlCheck::NotWeb:
+        // Any other scheme could start a program or open a local file.
+        if (IFrameServices::Instance())
+            IFrameServices::Instance()->SetStatusMessage(QString::fromUtf16(BrowserLinks::kNotWebMessage));
         return false;
     case BrowserLinks::UrlCheck::Open:
         break;

@@ -1,5 +1,6 @@
 #include "pages/CTrendsWebView.h"
 
+#include "app/BrowserLinks.h"
 #include "app/IFrameServices.h"
 #include "app/OpenUrl.h"
 #include "listui/CopyTextToClipboard.h"
@@ -18,13 +19,6 @@ namespace {
 CTrendsWebView::ResearchHandler& ResearchHook() {
     static CTrendsWebView::ResearchHandler handler = ResearchKeywordFromLink;
     return handler;
-}
-
-// The template and blank pages load in the view itself.
-bool IsPageOwnAddress(const QUrl& url) {
-    const QString text = url.toString();
-    return url.scheme() == u"qrc" || text.contains(QStringLiteral("about:blank"), Qt::CaseInsensitive) ||
-           text.contains(QStringLiteral("res://"), Qt::CaseInsensitive);
 }
 
 // Runs once the browser's event that asked for it has returned, so research
@@ -87,7 +81,7 @@ bool CTrendsWebView::FollowOutsideLink(const QUrl& url) {
             });
         return true;
     }
-    if (IsPageOwnAddress(url))
+    if (BrowserLinks::IsPageOwnAddress(url))
         return false;
     const QString address = url.toString(QUrl::FullyEncoded);
     QWidget* parent = window();

@@ -31,6 +31,17 @@
 
 namespace {
 
+// A multiplication that would add this many entries or more says so, with
+// its size, and starts only when the user agrees; one that would not fit is
+// refused by the operation itself.
+bool ConfirmLargeOutput(QWidget* parent, const CListEstimate& estimate) {
+    constexpr double kConfirmEntries = 1000000;
+    if (!estimate.Fits() || estimate.m_fEntries < kConfirmEntries)
+        return true;
+    return CModalSeam::Message(parent, estimate.Describe() + QStringLiteral(" Continue?"), CModalSeam::YesNo,
+                               CModalSeam::Question) == CModalSeam::Yes;
+}
+
 const QString kTextExtension = QStringLiteral("txt");
 const QString kTextFilter = QStringLiteral("Text Files (*.txt)|*.txt|All Files (*.*)|*.*||");
 
@@ -321,6 +332,9 @@ void CStringListView::SelectRowList(const QList<qsizetype>& rows) {
 void CStringListView::Finish(const CListOutcome& outcome) {
     if (outcome.m_bNotify)
         OnListChanged(outcome.m_bSnapshot);
+    // A refused multiplication says how much it would have made.
+    if (outcome.m_bFailed && !outcome.m_strMessage.isEmpty())
+        CModalSeam::Message(this, outcome.m_strMessage, CModalSeam::OkOnly, CModalSeam::Warning);
     // Every operation says what it did; a message box of its own may follow.
     const QStringList* list = GetStringList();
     const QString summary = ListOutcomeSummary(outcome, list ? list->size() : 0);
@@ -460,7 +474,7 @@ void CStringListView::OnRemoveEntriesContaining(int positionPreset) {
     CMultiRowEntryDlg dlg(this);
     dlg.SetCaption(QStringLiteral("Delete keywords containing..."));
     dlg.SetPositionPreset(positionPreset);
-    if (!CModalSeam::Exec(&dlg))
+    if (!CModalSeam::Exec(&dlg) || !ConfirmLargeOutput(this, EstimateAppendWords(*list, dlg.GetText())))
         return;
     CListOutcome outcome;
     {
@@ -600,7 +614,7 @@ void CStringListView::OnGenerateMisspellings() {
     if (!list)
         return;
     CMisspellGenDlg dlg(this);
-    if (!CModalSeam::Exec(&dlg))
+    if (!CModalSeam::Exec(&dlg) || !ConfirmLargeOutput(this, EstimateMisspellings(*list, dlg.GetKinds())))
         return;
     CListOutcome outcome;
     {
@@ -612,7 +626,7 @@ void CStringListView::OnGenerateMisspellings() {
 
 void CStringListView::OnRecombineWords() {
     QStringList* list = GetStringList();
-    if (!list)
+    if (!list || !ConfirmLargeOutput(this, EstimateRecombine(*list)))
         return;
     CListOutcome outcome;
     {
