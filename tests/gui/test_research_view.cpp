@@ -133,7 +133,7 @@ protected:
     std::unique_ptr<COrmondApp> app;
 };
 
-const QStringList kEverySource = {"amazon", "recentnews", "ebay", "Google", "Yahoo", "Bing"};
+const QStringList kEverySource = {"amazon", "recentnews", "ebay", "Google", "Yahoo", "Bing", "DuckDuckGo"};
 
 QStringList Lines(const char* cell) {
     return QString::fromUtf8(cell).split('\n', Qt::SkipEmptyParts);
