@@ -504,9 +504,10 @@ TEST_F(TrendsControlsTest, ChoicesRetrievalAndTheDate) {
     ASSERT_TRUE(CCommandRouter::Instance().Execute(32853));
     EXPECT_EQ(S(edited.trimmed()), "cached phrase");
 
-    // Without a service address "Retrieve Data" says so and queues nothing.
+    // Without a service address "Retrieve Data" says so and queues nothing:
+    // top searches have no feed to fall back on.
     ASSERT_TRUE(CCommandRouter::Instance().Execute(32863));
-    EXPECT_EQ(Frame()->StatusMessage(), NoTrendsServiceMessage());
+    EXPECT_EQ(Frame()->StatusMessage(), TrendsRequestMessage(TrendsRequestResult::SearchesNeedService));
     EXPECT_TRUE(Frame()->Requests()->PendingRequests().isEmpty());
 
     // With one, the answer (through the lookups' routing of finished
