@@ -87,26 +87,32 @@ bool CLookupDriver::StartLookups(const QString& keyword, const QString& selectio
     const int maxAge = force ? 0 : kMaxAgeMinutes;
     const auto due = [&](QStringView source) { return NeedsSourceLookup(keyword, source, maxAge); };
 
-    if (due(ResearchColumns::kAmazonStamp))
-        QueueRequest(m_queue, kKindAmazon.toString(), keyword,
-                     BuildSourceRequestUrl(kSourceAmazon, region, searchText), false);
-    if (due(ResearchColumns::kNewsStamp))
-        QueueRequest(m_queue, kKindRecentNews.toString(), keyword,
-                     BuildSourceRequestUrl(kSourceNews, region, searchText), false);
-    if (due(ResearchColumns::kTweetsStamp)) {
-        // The tweets view loads the page itself; without one the source
-        // stays due.
-        if (ITweetsView* view = TweetsView())
-            view->AwaitTweets(keyword, BuildSourceRequestUrl(kSourceTweets, region, searchText));
+    // The sources in the order of their table; each due one sends its requests.
+    for (const ResearchSourceRow& source : ResearchSourceTable) {
+        if (!due(source.name))
+            continue;
+        if (source.name == ResearchColumns::kAmazonStamp) {
+            QueueRequest(m_queue, kKindAmazon.toString(), keyword,
+                         BuildSourceRequestUrl(kSourceAmazon, region, searchText), false);
+        } else if (source.name == ResearchColumns::kNewsStamp) {
+            QueueRequest(m_queue, kKindRecentNews.toString(), keyword,
+                         BuildSourceRequestUrl(kSourceNews, region, searchText), false);
+        } else if (source.name == ResearchColumns::kTweetsStamp) {
+            // The tweets view loads the page itself; without one the source
+            // stays due.
+            if (ITweetsView* view = TweetsView())
+                view->AwaitTweets(keyword, BuildSourceRequestUrl(kSourceTweets, region, searchText));
+        } else if (source.name == ResearchColumns::kEbayStamp) {
+            QueueRequest(m_queue, kKindEbay.toString(), keyword,
+                         BuildSourceRequestUrl(kSourceEbay, region, searchText), false);
+        } else if (source.name == ResearchColumns::kCompetitionStamp) {
+            if (AsciiCase::Equal(selection, u"all") || AsciiCase::Equal(selection, u"competition"))
+                doc.m_SearchResults.QueueSearchLookups(m_queue, keyword, QStringLiteral("all"), region, force);
+        } else if (source.name == ResearchColumns::kSuggestionsStamp) {
+            if (!m_suggestionRuns.contains(keyword))
+                StartSuggestions(keyword, region);
+        }
     }
-    if (due(ResearchColumns::kEbayStamp))
-        QueueRequest(m_queue, kKindEbay.toString(), keyword,
-                     BuildSourceRequestUrl(kSourceEbay, region, searchText), false);
-    if (due(ResearchColumns::kCompetitionStamp) &&
-        (AsciiCase::Equal(selection, u"all") || AsciiCase::Equal(selection, u"competition")))
-        doc.m_SearchResults.QueueSearchLookups(m_queue, keyword, QStringLiteral("all"), region, force);
-    if (due(ResearchColumns::kSuggestionsStamp) && !m_suggestionRuns.contains(keyword))
-        StartSuggestions(keyword, region);
     return true;
 }
 
@@ -184,14 +190,13 @@ void CLookupDriver::HandleSuggestionAnswer(const QString& tag, const QString& ki
 }
 
 QString CLookupDriver::SourceOfKind(const QString& kind) {
+    // An engine is named for itself; the other kinds for their source.
     if (const QString engine = EngineOfKind(kind); !engine.isEmpty())
         return engine;
-    if (AsciiCase::Equal(kind, kKindAmazon) || AsciiCase::Equal(kind, kKindAmazonProducts))
-        return ResearchColumns::kAmazonStamp.toString();
-    if (AsciiCase::Equal(kind, kKindRecentNews))
-        return ResearchColumns::kNewsStamp.toString();
-    if (AsciiCase::Equal(kind, kKindEbay))
-        return ResearchColumns::kEbayStamp.toString();
+    for (const ResearchSourceRow& source : ResearchSourceTable)
+        for (QStringView k : QStringView(source.kinds).split(u' ', Qt::SkipEmptyParts))
+            if (AsciiCase::Equal(k, kind))
+                return source.name.toString();
     return kind;
 }
 

@@ -155,6 +155,7 @@ bool IsChallengePage(QStringView page) {
         u"g-recaptcha",                              // reCAPTCHA
         u"id=\"b_captcha",                           // Bing
         u"captcha-delivery.com",                     // hosted captcha
+        u"/errors/validateCaptcha",                  // Amazon's robot check
         u"cf-challenge",                             // hosted challenge
     };
     for (QStringView marker : kMarkers)

@@ -365,6 +365,10 @@ TEST(LookupDriverEndToEnd, EverySourceFillsTheResearchRow) {
                   source != u"Tweets" && source != u"Suggestions")
             << source.toString().toStdString();
     EXPECT_EQ(server.RequestCount("/s/ref=x?node=1"), 1);
+    // A source that stored nothing adds no column: a project of the older
+    // columns is saved as it was.
+    EXPECT_LT(doc.m_ResearchTable.FindHeading("Suggestions"), 0);
+    EXPECT_LT(doc.m_ResearchTable.FindHeading("Suggestions-Last Check At"), 0);
 
     // Typed again: everything but the tweets is fresh.
     driver.EnterResearchKeyword(" red shoes ");
