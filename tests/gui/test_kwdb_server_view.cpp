@@ -64,7 +64,7 @@ protected:
     QStringList Keywords() const {
         QStringList out;
         for (int r = 0; r < List()->GetItemCount(); ++r)
-            out << List()->GetCellText(r, List()->FindColumn("Keyword"));
+            out << List()->GetCellText(r, List()->FindColumn(u"Keyword"));
         return out;
     }
     void ConnectTo(const QString& dbname) {
@@ -108,7 +108,7 @@ TEST_F(KwdbServerViewTest, ConnectToServerThenImportSearchAndCount) {
     frame->Ribbon()->ComboBox(CKwdbCommands::kSortChoice)->setCurrentIndex(3); // "Avg Search Volume"
     ASSERT_TRUE(Run(CKwdbCommands::kRefreshDisplay));
     EXPECT_EQ(Keywords(), (QStringList{"red hat", "blue shoes", "red shoes"}));
-    EXPECT_EQ(List()->GetCellText(0, List()->FindColumn("Avg Search Volume")), "-");
+    EXPECT_EQ(List()->GetCellText(0, List()->FindColumn(u"Avg Search Volume")), "-");
 
     CKwdbCommands::Instance().UpdateCountPanes(frame);
     QStringList panes;
