@@ -228,7 +228,7 @@ TEST_F(RibbonTest, CaptionsTipsAndPopupsComeFromTheTables) {
     const QList<PopupCase> popups = {
         {57603, 0, {57603, 57604}, "Save As"},
         {57607, 3, {57607, 57609, 57606}, "Print Preview"},
-        {2223, 3, {2223, 57601}, "Open Project"},
+        {2223, 3, {2223, 2230, 57601}, "Connect to Server..."},
         {2159, 3, {2163, 2159}, "Export All To CSV File"},
         {2147, 2, {2148, 2149, 2150, 2151, 2152, 2153, 2154, 2155, 2156}, "Less Than 'n' Words"},
         {2178, 2, {2183, 2184, 2187, 2188, 2185, 2186}, "Sort Descending"},
