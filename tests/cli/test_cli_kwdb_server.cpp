@@ -126,6 +126,14 @@ TEST_F(CliKwdbServer, TwoImportsAtOnceEndAsOneAfterTheOther) {
 
     QProcess* first = StartLexo(home.path(), {"kwdb", "import", "--quiet", together, a});
     QProcess* second = StartLexo(home.path(), {"kwdb", "import", "--quiet", together, b});
+    // A reader meanwhile sees each file whole or not at all: no file, either
+    // one (4,000 keywords) or both (6,000).
+    while (first->state() != QProcess::NotRunning || second->state() != QProcess::NotRunning) {
+        const QByteArray seen = Run({"kwdb", "count", together}).out;
+        EXPECT_TRUE(seen == "0\n" || seen == "4000\n" || seen == "6000\n") << seen.constData();
+        first->waitForFinished(10);
+        second->waitForFinished(10);
+    }
     const CliResult r1 = FinishLexo(first);
     const CliResult r2 = FinishLexo(second);
     EXPECT_EQ(r1.exitCode, 0) << r1.err.constData();

@@ -1,6 +1,7 @@
 #include "support/CPgTestServer.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -107,7 +108,9 @@ bool CPgTestServer::Start(QString& why) {
                     {QStringLiteral("-D"), data, QStringLiteral("-o"), options, QStringLiteral("-l"),
                      m_dir.filePath(QStringLiteral("server.log")), QStringLiteral("-w"), QStringLiteral("start")},
                     out)) {
-        why = QStringLiteral("the server did not start: ") + out;
+        QFile log(m_dir.filePath(QStringLiteral("server.log")));
+        why = QStringLiteral("the server did not start: ") + out +
+              (log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll().right(600)) : QString());
         return false;
     }
     m_bRunning = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDir>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -31,7 +32,8 @@ private:
     void Stop();
     bool RunProgram(const QString& program, const QStringList& args, QString& output) const;
 
-    QTemporaryDir m_dir;
+    // A name without spaces: the folder goes into the server's options and addresses.
+    QTemporaryDir m_dir{QDir::tempPath() + QStringLiteral("/lexo-pg-XXXXXX")};
     QString m_strBin;
     bool m_bAsPostgres = false;
     bool m_bRunning = false;

@@ -828,6 +828,10 @@ int CPgKeywordBackend::ImportCsvFile(CKeywordDatabase& db, const QString& path, 
         if (!ok)
             return failed(m_Conn.ErrorText());
         columnsChanged = changed;
+        // Fresh statistics let the next search use the indexes on a table
+        // that a large file has just filled.
+        if (importer->Gathered() >= 1000)
+            m_Conn.Run(QStringLiteral("ANALYZE %1").arg(kTable));
     } else if (readFailed) {
         message = QStringLiteral("%1: Unable To Import File (%2).").arg(name, file.errorString());
         return 0;
