@@ -14,9 +14,9 @@
 #include <QHash>
 #include <QStringDecoder>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
-#include <climits>
 #include <optional>
 #include <sqlite3.h>
 
@@ -300,8 +300,8 @@ int CKeywordDatabase::DeleteKeywords(const QStringList& keywords, IProgressSink*
     CSqliteStatement stmt;
     if (m_pBackend)
         deleted = m_pBackend->DeleteKeywords(keywords, progress);
-    else if (IsOpen() && m_Database.Prepare(QStringLiteral("DELETE FROM [Keywords] WHERE [Keyword] = ?1"), stmt) ==
-                        SQLITE_OK) {
+    else if (IsOpen() && m_Database.Prepare(QStringLiteral("DELETE FROM [Keywords] WHERE [Keyword] = ?1"),
+                                            stmt) == SQLITE_OK) {
         // One transaction: a thousand deletes are one write of the file.
         const bool transaction = m_Database.Exec(QStringLiteral("BEGIN")) == SQLITE_OK;
         const bool show = keywords.size() > 100;
@@ -385,19 +385,7 @@ int CKeywordDatabase::ImportCsvFile(const QString& path, QString& message, const
 
     // The byte-order mark chooses the encoding; without one the file is UTF-8.
     QByteArray head = file.read(3);
-    QStringConverter::Encoding encoding = QStringConverter::Utf8;
-    qsizetype skip = 0;
-    if (head.startsWith("\xEF\xBB\xBF")) {
-        skip = 3;
-    } else if (head.startsWith("\xFF\xFE")) {
-        encoding = QStringConverter::Utf16LE;
-        skip = 2;
-    } else if (head.startsWith("\xFE\xFF")) {
-        encoding = QStringConverter::Utf16BE;
-        skip = 2;
-    }
-    head.remove(0, skip);
-    QStringDecoder decoder(encoding);
+    QStringDecoder decoder(TakeByteOrderMark(head));
 
     const bool transaction = IsOpen() && m_Database.Exec(QStringLiteral("BEGIN")) == SQLITE_OK;
     std::optional<CKeywordImporter> importer;

@@ -301,12 +301,13 @@ public:
                                                  "NULL))[1]")
                                       .arg(t)
                                 : QStringLiteral(", t%1").arg(t);
-            sets += (sets.isEmpty() ? QString() : QStringLiteral(", ")) + name + QStringLiteral(" = COALESCE(EXCLUDED.") +
-                    name + QStringLiteral(", ") + kTable + u'.' + name + u')';
+            sets += (sets.isEmpty() ? QString() : QStringLiteral(", ")) + name +
+                    QStringLiteral(" = COALESCE(EXCLUDED.") + name + QStringLiteral(", ") + kTable + u'.' +
+                    name + u')';
         }
-        const QString conflict = QStringLiteral(" ON CONFLICT (") + PgDialect::FoldedKeyword() +
-                                 (sets.isEmpty() ? QStringLiteral(") DO NOTHING")
-                                                 : QStringLiteral(") DO UPDATE SET ") + sets);
+        const QString conflict =
+            QStringLiteral(" ON CONFLICT (") + PgDialect::FoldedKeyword() +
+            (sets.isEmpty() ? QStringLiteral(") DO NOTHING") : QStringLiteral(") DO UPDATE SET ") + sets);
         // Every gathered row takes a SID, as the file's upserts do; a new
         // keyword keeps the SID of its first row.
         const QString sql =
@@ -489,15 +490,16 @@ int CPgKeywordBackend::HasKeywordTable(const QString& address, const QString& pa
 bool CPgKeywordBackend::CreateSchema() {
     CPgConnection& c = m_Conn;
     const QString fold = PgDialect::FoldedKeyword();
-    bool ok = c.Run(QStringLiteral("BEGIN")) &&
-              c.Run(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kWriterLock)) &&
-              c.Run(QStringLiteral("DROP TABLE IF EXISTS %1, %2").arg(kTable, kCounter)) &&
-              c.Run(QStringLiteral("CREATE TABLE %1 (\"SID\" bigint PRIMARY KEY, \"Keyword\" text, "
-                                   "\"Avg Search Volume\" bigint, \"Advertiser Competition\" double precision)")
-                        .arg(kTable)) &&
-              c.Run(QStringLiteral("CREATE UNIQUE INDEX \"KeywordIndex\" ON %1 (%2)").arg(kTable, fold)) &&
-              c.Run(QStringLiteral("CREATE TABLE %1 (\"Last SID\" bigint NOT NULL)").arg(kCounter)) &&
-              c.Run(QStringLiteral("INSERT INTO %1 VALUES (0)").arg(kCounter));
+    bool ok =
+        c.Run(QStringLiteral("BEGIN")) &&
+        c.Run(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kWriterLock)) &&
+        c.Run(QStringLiteral("DROP TABLE IF EXISTS %1, %2").arg(kTable, kCounter)) &&
+        c.Run(QStringLiteral("CREATE TABLE %1 (\"SID\" bigint PRIMARY KEY, \"Keyword\" text, "
+                             "\"Avg Search Volume\" bigint, \"Advertiser Competition\" double precision)")
+                  .arg(kTable)) &&
+        c.Run(QStringLiteral("CREATE UNIQUE INDEX \"KeywordIndex\" ON %1 (%2)").arg(kTable, fold)) &&
+        c.Run(QStringLiteral("CREATE TABLE %1 (\"Last SID\" bigint NOT NULL)").arg(kCounter)) &&
+        c.Run(QStringLiteral("INSERT INTO %1 VALUES (0)").arg(kCounter));
     // Substring searches use trigrams where the server offers them.
     if (ok && c.Run(QStringLiteral("SAVEPOINT trigrams"))) {
         if (!c.Run(QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm")) ||
@@ -638,8 +640,9 @@ bool CPgKeywordBackend::FetchPage(qint64 page) {
     const size_t n = qMin(m_Keys.size() - from, size_t(kPageRows));
     if (!EnsureOpen())
         return false;
-    CPgResult r = m_Conn.Exec(QStringLiteral("SELECT * FROM %1 WHERE \"SID\" = ANY($1::bigint[])").arg(kTable),
-                              {SidArray(m_Keys.data() + from, n)});
+    CPgResult r =
+        m_Conn.Exec(QStringLiteral("SELECT * FROM %1 WHERE \"SID\" = ANY($1::bigint[])").arg(kTable),
+                    {SidArray(m_Keys.data() + from, n)});
     if (!r.Ok())
         return false;
     QHash<qint64, int> bySid;
@@ -718,19 +721,7 @@ int CPgKeywordBackend::ImportCsvFile(CKeywordDatabase& db, const QString& path, 
 
     // The byte-order mark chooses the encoding; without one the file is UTF-8.
     QByteArray head = file.read(3);
-    QStringConverter::Encoding encoding = QStringConverter::Utf8;
-    qsizetype skip = 0;
-    if (head.startsWith("\xEF\xBB\xBF")) {
-        skip = 3;
-    } else if (head.startsWith("\xFF\xFE")) {
-        encoding = QStringConverter::Utf16LE;
-        skip = 2;
-    } else if (head.startsWith("\xFE\xFF")) {
-        encoding = QStringConverter::Utf16BE;
-        skip = 2;
-    }
-    head.remove(0, skip);
-    QStringDecoder decoder(encoding);
+    QStringDecoder decoder(TakeByteOrderMark(head));
 
     std::optional<CPgFileImport> importer;
     QString storage;
@@ -787,7 +778,8 @@ int CPgKeywordBackend::ImportCsvFile(CKeywordDatabase& db, const QString& path, 
         if (!chunk.isEmpty()) {
             pending += decoder.decode(chunk);
             qsizetype start = 0;
-            for (qsizetype nl = pending.indexOf(u'\n'); nl >= 0 && !copyFailed; nl = pending.indexOf(u'\n', start)) {
+            for (qsizetype nl = pending.indexOf(u'\n'); nl >= 0 && !copyFailed;
+                 nl = pending.indexOf(u'\n', start)) {
                 processLine(QStringView(pending).mid(start, nl - start));
                 start = nl + 1;
             }
@@ -821,10 +813,9 @@ int CPgKeywordBackend::ImportCsvFile(CKeywordDatabase& db, const QString& path, 
             return failed(file.errorString());
         }
         bool changed = false;
-        const bool ok =
-            m_Conn.CopyEnd() &&
-            m_Conn.Run(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kWriterLock)) &&
-            importer->Merge(m_Conn, *this, changed) && m_Conn.Run(QStringLiteral("COMMIT"));
+        const bool ok = m_Conn.CopyEnd() &&
+                        m_Conn.Run(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kWriterLock)) &&
+                        importer->Merge(m_Conn, *this, changed) && m_Conn.Run(QStringLiteral("COMMIT"));
         if (!ok)
             return failed(m_Conn.ErrorText());
         columnsChanged = changed;
@@ -857,7 +848,8 @@ bool CPgKeywordBackend::AddColumn(const QString& column, const QString& type) {
     return ok;
 }
 
-bool CPgKeywordBackend::SetKeywordValue(const QString& keyword, const QString& column, const CDbValue* value) {
+bool CPgKeywordBackend::SetKeywordValue(const QString& keyword, const QString& column,
+                                        const CDbValue* value) {
     if (!EnsureOpen())
         return false;
     m_Pages.clear();
@@ -865,16 +857,18 @@ bool CPgKeywordBackend::SetKeywordValue(const QString& keyword, const QString& c
     if (AsciiCase::Equal(column, KwdbColumns::Keyword)) {
         bool ok = m_Conn.Run(QStringLiteral("BEGIN")) &&
                   m_Conn.Run(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kWriterLock));
-        CPgResult there = ok ? m_Conn.Exec(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = $1")
-                                               .arg(kTable, PgDialect::FoldedKeyword()),
-                                           {folded})
-                             : CPgResult();
+        CPgResult there =
+            ok ? m_Conn.Exec(
+                     QStringLiteral("SELECT 1 FROM %1 WHERE %2 = $1").arg(kTable, PgDialect::FoldedKeyword()),
+                     {folded})
+               : CPgResult();
         ok = ok && there.Ok();
         if (ok && there.Rows() == 0)
             ok = m_Conn.Run(QStringLiteral("UPDATE %1 SET \"Last SID\" = \"Last SID\" + 1").arg(kCounter)) &&
-                 m_Conn.Run(QStringLiteral("INSERT INTO %1 (\"SID\", \"Keyword\") SELECT \"Last SID\", $1 FROM %2")
-                                .arg(kTable, kCounter),
-                            {keyword.left(255).toUtf8()});
+                 m_Conn.Run(
+                     QStringLiteral("INSERT INTO %1 (\"SID\", \"Keyword\") SELECT \"Last SID\", $1 FROM %2")
+                         .arg(kTable, kCounter),
+                     {keyword.left(255).toUtf8()});
         ok = ok && m_Conn.Run(QStringLiteral("COMMIT"));
         if (!ok && m_Conn.InTransaction()) {
             const QString why = m_Conn.ErrorText();
@@ -976,6 +970,7 @@ bool CPgKeywordBackend::ReadSidCounter(qint64& last) {
 }
 
 bool CPgKeywordBackend::WriteSidCounter(qint64 last) {
-    return m_Conn.Run(QStringLiteral("UPDATE %1 SET \"Last SID\" = GREATEST(\"Last SID\", $1::bigint)").arg(kCounter),
-                      {Num(last)});
+    return m_Conn.Run(
+        QStringLiteral("UPDATE %1 SET \"Last SID\" = GREATEST(\"Last SID\", $1::bigint)").arg(kCounter),
+        {Num(last)});
 }

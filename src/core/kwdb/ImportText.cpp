@@ -194,8 +194,8 @@ PlannerColumn ClassifyPlannerHeader(const QString& header, QString& monthColumn)
         // Only a plausible year makes a month column: each one is a column
         // of the table, and SQLite allows only so many.
         const int year = parts.size() == 2 ? parts[1].toInt() : 0;
-        if (parts.size() == 2 && parts[1].size() == 4 && IsAllDigits(parts[1]) && year >= kFirstMonthColumnYear &&
-            year <= QDate::currentDate().year() + 1) {
+        if (parts.size() == 2 && parts[1].size() == 4 && IsAllDigits(parts[1]) &&
+            year >= kFirstMonthColumnYear && year <= QDate::currentDate().year() + 1) {
             const QString month = DatabaseMonthName(parts[0], true);
             if (!month.isEmpty()) {
                 monthColumn = month + u' ' + parts[1];
@@ -337,4 +337,20 @@ std::optional<CDbValue> ConvertForAffinity(QStringView value, ColumnAffinity aff
     if (affinity == ColumnAffinity::Numeric)
         return CDbValue::OfReal(d);
     return std::nullopt;
+}
+
+QStringConverter::Encoding TakeByteOrderMark(QByteArray& head) {
+    QStringConverter::Encoding encoding = QStringConverter::Utf8;
+    qsizetype skip = 0;
+    if (head.startsWith("\xEF\xBB\xBF")) {
+        skip = 3;
+    } else if (head.startsWith("\xFF\xFE")) {
+        encoding = QStringConverter::Utf16LE;
+        skip = 2;
+    } else if (head.startsWith("\xFE\xFF")) {
+        encoding = QStringConverter::Utf16BE;
+        skip = 2;
+    }
+    head.remove(0, skip);
+    return encoding;
 }

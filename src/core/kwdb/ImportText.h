@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringConverter>
 #include <QStringList>
 
 #include <optional>
@@ -14,6 +15,10 @@
 
 // Splits an export line into fields (tab-separated or comma-separated, see
 // the .cpp); returns the field count.
+// The encoding a planner export's byte-order mark chooses (UTF-8 without
+// one); the mark is taken off the front of `head`.
+QStringConverter::Encoding TakeByteOrderMark(QByteArray& head);
+
 int SplitImportLine(const QString& line, QStringList& fields);
 // The same as views into `storage`, which receives the line's text as the
 // fields need it; for the import's many lines, without a text per field.
