@@ -16,31 +16,16 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "FuzzKwdbWorkspace.h"
 #include "kwdb/CKeywordDatabase.h"
 #include "kwdb/DataSource.h"
 #include "kwdb/ImportText.h"
 
 namespace {
 
-void Check(bool condition) {
-    if (!condition)
-        __builtin_trap();
-}
-
 struct Workspace {
     Workspace() {
-        // Made first, the data source names outlive the database, which
-        // still drops its name when the program ends.
-        DataSourceAttributes(CKeywordDatabase::DataSourceName());
-        // tmpfs keeps the many small database files off the disk.
-        const QString base = QFileInfo(QStringLiteral("/dev/shm")).isWritable()
-                                 ? QStringLiteral("/dev/shm/lexo-fuzz-kwdb-XXXXXX")
-                                 : QDir::tempPath() + QStringLiteral("/lexo-fuzz-kwdb-XXXXXX");
-        dir = std::make_unique<QTemporaryDir>(base);
-        Check(dir->isValid());
-        // Nothing here may touch the user's settings.
-        qputenv("XDG_CONFIG_HOME", dir->filePath(QStringLiteral("config")).toLocal8Bit());
-        qputenv("XDG_DATA_HOME", dir->filePath(QStringLiteral("data")).toLocal8Bit());
+        dir = MakeKwdbFuzzFolder(QStringLiteral("kwdb"));
         db.m_bRememberPath = false;
         database = dir->filePath(QStringLiteral("fuzz.sqlite"));
         input = dir->filePath(QStringLiteral("input.csv"));

@@ -1,6 +1,7 @@
 // Arbitrary bytes as a keyword database file: opening it, counting, showing
 // and searching its rows, sorting, importing a small export into it and
 // deleting a keyword must end in a clear refusal or work; never a crash.
+#include "FuzzKwdbWorkspace.h"
 #include "kwdb/CKeywordDatabase.h"
 #include "kwdb/CKeywordDbViewCore.h"
 #include "kwdb/DataSource.h"
@@ -18,21 +19,9 @@
 
 namespace {
 
-void Check(bool condition) {
-    if (!condition)
-        __builtin_trap();
-}
-
 struct Workspace {
     Workspace() {
-        DataSourceAttributes(CKeywordDatabase::DataSourceName());
-        const QString base = QFileInfo(QStringLiteral("/dev/shm")).isWritable()
-                                 ? QStringLiteral("/dev/shm/lexo-fuzz-kwdb-open-XXXXXX")
-                                 : QDir::tempPath() + QStringLiteral("/lexo-fuzz-kwdb-open-XXXXXX");
-        dir = std::make_unique<QTemporaryDir>(base);
-        Check(dir->isValid());
-        qputenv("XDG_CONFIG_HOME", dir->filePath(QStringLiteral("config")).toLocal8Bit());
-        qputenv("XDG_DATA_HOME", dir->filePath(QStringLiteral("data")).toLocal8Bit());
+        dir = MakeKwdbFuzzFolder(QStringLiteral("kwdb-open"));
         database = dir->filePath(QStringLiteral("fuzz.sqlite"));
         csv = dir->filePath(QStringLiteral("add.csv"));
         QFile f(csv);

@@ -2,6 +2,7 @@
 // builds, the placeholders of the condition ("{UITEXT:...}", "[TODAY-N]"),
 // the LIKE patterns, and the query itself on a small database. A plain text
 // must find the keyword that is that very text.
+#include "FuzzKwdbWorkspace.h"
 #include "kwdb/CKeywordDatabase.h"
 #include "kwdb/CKeywordDbViewCore.h"
 #include "kwdb/CLikePattern.h"
@@ -21,21 +22,9 @@
 
 namespace {
 
-void Check(bool condition) {
-    if (!condition)
-        __builtin_trap();
-}
-
 struct Workspace {
     Workspace() {
-        DataSourceAttributes(CKeywordDatabase::DataSourceName());
-        const QString base = QFileInfo(QStringLiteral("/dev/shm")).isWritable()
-                                 ? QStringLiteral("/dev/shm/lexo-fuzz-search-XXXXXX")
-                                 : QDir::tempPath() + QStringLiteral("/lexo-fuzz-search-XXXXXX");
-        dir = std::make_unique<QTemporaryDir>(base);
-        Check(dir->isValid());
-        qputenv("XDG_CONFIG_HOME", dir->filePath(QStringLiteral("config")).toLocal8Bit());
-        qputenv("XDG_DATA_HOME", dir->filePath(QStringLiteral("data")).toLocal8Bit());
+        dir = MakeKwdbFuzzFolder(QStringLiteral("search"));
         db.m_bRememberPath = false;
         db.m_fnPrompt = [](const QString&, const QString&, QString& answer) {
             answer = QStringLiteral("shoes");
@@ -103,7 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             Check(view.ApplySearch(text, QStringLiteral("None"), false, &message));
             bool found = false;
             for (int r = 0; r < view.GetItemCount() && !found; ++r)
-                found = w.db.GetKeywordCellText(r, KwdbColumns::Keyword).compare(text, Qt::CaseInsensitive) == 0;
+                found =
+                    w.db.GetKeywordCellText(r, KwdbColumns::Keyword).compare(text, Qt::CaseInsensitive) == 0;
             Check(found);
             w.db.DeleteKeywords({text});
         }
