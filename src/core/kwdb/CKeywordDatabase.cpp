@@ -383,10 +383,6 @@ int CKeywordDatabase::ImportCsvFile(const QString& path, QString& message, const
         return 0;
     }
 
-    // The byte-order mark chooses the encoding; without one the file is UTF-8.
-    QByteArray head = file.read(3);
-    QStringDecoder decoder(TakeByteOrderMark(head));
-
     const bool transaction = IsOpen() && m_Database.Exec(QStringLiteral("BEGIN")) == SQLITE_OK;
     std::optional<CKeywordImporter> importer;
     QString storage;
@@ -422,36 +418,10 @@ int CKeywordDatabase::ImportCsvFile(const QString& path, QString& message, const
     };
 
     CProgressTicker ticker(progress, qMax<qint64>(file.size(), 1));
-    QString pending;
-    QByteArray chunk = head;
-    qint64 done = 3;
-    bool readFailed = false;
-    for (;;) {
-        if (!chunk.isEmpty()) {
-            pending += decoder.decode(chunk);
-            qsizetype start = 0;
-            for (qsizetype nl = pending.indexOf(u'\n'); nl >= 0; nl = pending.indexOf(u'\n', start)) {
-                processLine(QStringView(pending).mid(start, nl - start));
-                start = nl + 1;
-                if (importer && importer->Failed())
-                    break;
-            }
-            pending.remove(0, start);
-        }
-        if (importer && importer->Failed())
-            break;
-        if (file.atEnd())
-            break;
-        chunk = file.read(1 << 20);
-        if (chunk.isEmpty()) {
-            readFailed = file.error() != QFileDevice::NoError;
-            break;
-        }
-        done += chunk.size();
-        ticker.Step(done);
-    }
-    if (!(importer && importer->Failed()) && !readFailed && !pending.isEmpty())
-        processLine(pending);
+    const bool readFailed = !ReadImportLines(file, ticker, [&](QStringView line) {
+        processLine(line);
+        return !(importer && importer->Failed());
+    });
     if (firstFieldCount == 1 && !importer)
         oneColumn = true;
 

@@ -719,10 +719,6 @@ int CPgKeywordBackend::ImportCsvFile(CKeywordDatabase& db, const QString& path, 
     // Rows already read by the view may change under it now.
     m_Pages.clear();
 
-    // The byte-order mark chooses the encoding; without one the file is UTF-8.
-    QByteArray head = file.read(3);
-    QStringDecoder decoder(TakeByteOrderMark(head));
-
     std::optional<CPgFileImport> importer;
     QString storage;
     QList<QStringView> fields;
@@ -770,33 +766,10 @@ int CPgKeywordBackend::ImportCsvFile(CKeywordDatabase& db, const QString& path, 
     };
 
     CProgressTicker ticker(progress, qMax<qint64>(file.size(), 1));
-    QString pending;
-    QByteArray chunk = head;
-    qint64 done = 3;
-    bool readFailed = false;
-    for (;;) {
-        if (!chunk.isEmpty()) {
-            pending += decoder.decode(chunk);
-            qsizetype start = 0;
-            for (qsizetype nl = pending.indexOf(u'\n'); nl >= 0 && !copyFailed;
-                 nl = pending.indexOf(u'\n', start)) {
-                processLine(QStringView(pending).mid(start, nl - start));
-                start = nl + 1;
-            }
-            pending.remove(0, start);
-        }
-        if (copyFailed || file.atEnd())
-            break;
-        chunk = file.read(1 << 20);
-        if (chunk.isEmpty()) {
-            readFailed = file.error() != QFileDevice::NoError;
-            break;
-        }
-        done += chunk.size();
-        ticker.Step(done);
-    }
-    if (!copyFailed && !readFailed && !pending.isEmpty())
-        processLine(pending);
+    const bool readFailed = !ReadImportLines(file, ticker, [&](QStringView line) {
+        processLine(line);
+        return !copyFailed;
+    });
     if (firstFieldCount == 1 && !importer)
         oneColumn = true;
 

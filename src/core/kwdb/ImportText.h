@@ -1,11 +1,14 @@
 #pragma once
 
 #include "kwdb/CSqliteStatement.h"
+#include "util/IProgressSink.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QFile>
 #include <QString>
 #include <QStringConverter>
+#include <QStringDecoder>
 #include <QStringList>
 
 #include <optional>
@@ -18,6 +21,42 @@
 // The encoding a planner export's byte-order mark chooses (UTF-8 without
 // one); the mark is taken off the front of `head`.
 QStringConverter::Encoding TakeByteOrderMark(QByteArray& head);
+
+// Reads an opened planner export line by line: the byte-order mark chooses
+// the encoding, blocks of 1 MB are decoded as they come, and each line
+// (without its '\n') goes to `line`, which answers whether to go on. The
+// ticker steps by bytes read. False when reading the file failed.
+template <typename LineHandler> bool ReadImportLines(QFile& file, CProgressTicker& ticker, LineHandler line) {
+    QByteArray chunk = file.read(3);
+    QStringDecoder decoder(TakeByteOrderMark(chunk));
+    QString pending;
+    qint64 done = 3;
+    bool goOn = true;
+    for (;;) {
+        if (!chunk.isEmpty()) {
+            pending += decoder.decode(chunk);
+            qsizetype start = 0;
+            for (qsizetype nl = pending.indexOf(u'\n'); nl >= 0 && goOn; nl = pending.indexOf(u'\n', start)) {
+                goOn = line(QStringView(pending).mid(start, nl - start));
+                start = nl + 1;
+            }
+            pending.remove(0, start);
+        }
+        if (!goOn || file.atEnd())
+            break;
+        chunk = file.read(1 << 20);
+        if (chunk.isEmpty()) {
+            if (file.error() != QFileDevice::NoError)
+                return false;
+            break;
+        }
+        done += chunk.size();
+        ticker.Step(done);
+    }
+    if (goOn && !pending.isEmpty())
+        line(QStringView(pending));
+    return true;
+}
 
 int SplitImportLine(const QString& line, QStringList& fields);
 // The same as views into `storage`, which receives the line's text as the
