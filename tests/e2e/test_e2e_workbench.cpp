@@ -93,6 +93,13 @@ protected:
                        hr.value("y").toInt() + hr.value("h").toInt();
         });
     }
+    // The button of an open message box.
+    std::optional<QJsonObject> MessageBoxButton() const {
+        return driver.WidgetWhere([](const QJsonObject& w) {
+            return w.value("windowClass").toString() == QLatin1String("QMessageBox") &&
+                   w.value("class").toString() == QLatin1String("QPushButton");
+        });
+    }
     QString StatusText(const QString& name) const {
         const auto pane = driver.Widget(name);
         return pane ? pane->value("text").toString() : QString();
@@ -123,7 +130,6 @@ TEST_F(WorkbenchE2E, ResearchBoxEnterLooksUpAndShowsIdeas) {
                                                                   SearchTextOf(QStringLiteral("red shoes"))));
     EXPECT_TRUE(CWorkbenchDriver::WaitFor([&] { return server.RequestCount(news) > 0; }, 30000))
         << "no request reached the server";
-    const auto base = [&] { return ListWithColumn(QStringLiteral("Keyword")); };
     EXPECT_TRUE(CWorkbenchDriver::WaitFor([&] {
         const auto baseList = driver.WidgetWhere([](const QJsonObject& w) {
             return w.value("class").toString() == QLatin1String("CBaseKeywordList");
@@ -142,7 +148,6 @@ TEST_F(WorkbenchE2E, ResearchBoxEnterLooksUpAndShowsIdeas) {
             })
             .has_value();
     })) << "no news headline in the views";
-    (void)base;
 
     // The keypad's Enter does the same for another keyword.
     ASSERT_TRUE(ClickControl(32771));
@@ -176,13 +181,8 @@ TEST_F(WorkbenchE2E, WorkshopOperationUndoSaveAndReopen) {
     // Remove Duplicates: its message box, closed with a click on OK.
     ASSERT_TRUE(ClickControl(2122));
     std::optional<QJsonObject> ok;
-    ASSERT_TRUE(CWorkbenchDriver::WaitFor([&] {
-        ok = driver.WidgetWhere([](const QJsonObject& w) {
-            return w.value("windowClass").toString() == QLatin1String("QMessageBox") &&
-                   w.value("class").toString() == QLatin1String("QPushButton");
-        });
-        return ok.has_value();
-    })) << "no message box";
+    ASSERT_TRUE(CWorkbenchDriver::WaitFor([&] { return (ok = MessageBoxButton()).has_value(); }))
+        << "no message box";
     ASSERT_TRUE(driver.ClickWidget(*ok));
     EXPECT_TRUE(CWorkbenchDriver::WaitFor([&] {
         return StatusText(QStringLiteral("listCountPane")).startsWith("3 entries");
@@ -195,13 +195,7 @@ TEST_F(WorkbenchE2E, WorkshopOperationUndoSaveAndReopen) {
         return StatusText(QStringLiteral("listCountPane")).startsWith("4 entries");
     })) << StatusText(QStringLiteral("listCountPane")).toStdString();
     ASSERT_TRUE(ClickControl(2122));
-    ASSERT_TRUE(CWorkbenchDriver::WaitFor([&] {
-        ok = driver.WidgetWhere([](const QJsonObject& w) {
-            return w.value("windowClass").toString() == QLatin1String("QMessageBox") &&
-                   w.value("class").toString() == QLatin1String("QPushButton");
-        });
-        return ok.has_value();
-    }));
+    ASSERT_TRUE(CWorkbenchDriver::WaitFor([&] { return (ok = MessageBoxButton()).has_value(); }));
     ASSERT_TRUE(driver.ClickWidget(*ok));
     ASSERT_TRUE(driver.Key(QStringLiteral("ctrl+s")));
     EXPECT_TRUE(CWorkbenchDriver::WaitFor([&] { return !driver.MainTitle().contains(QLatin1Char('*')); }))
