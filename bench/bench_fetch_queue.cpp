@@ -6,9 +6,9 @@
 //
 // URL is a page of the fixture server (bench_fetch_server); each request
 // adds "?N" so no two are the same line. Settings go to a temporary folder.
-#include "app/CSettingsStore.h"
-#include "fetch/CRequestQueue.h"
-#include "fetch/TextHelpers.h"
+#include "core/app/CSettingsStore.h"
+#include "core/fetch/CRequestQueue.h"
+#include "core/fetch/TextHelpers.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -9,9 +9,9 @@
 // read), reads_without_value, then with --scroll 1 the time of reading the
 // keyword of every row of the whole table in order (scroll_ms), and
 // peak_kb.
-#include "kwdb/CKeywordDatabase.h"
-#include "kwdb/CKeywordDbViewCore.h"
-#include "kwdb/DataSource.h"
+#include "core/kwdb/CKeywordDatabase.h"
+#include "core/kwdb/CKeywordDbViewCore.h"
+#include "core/kwdb/DataSource.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -8,10 +8,10 @@
 // Prints the median of R runs (5 by default) in milliseconds. Qt's model
 // inverts a selection of many ranges in time that grows with their square,
 // so its invert runs on M rows (30,000 by default).
-#include "app/CModalSeam.h"
-#include "project/CKwListView.h"
-#include "project/CMultiRowEntryDlg.h"
-#include "project/COrmondDoc.h"
+#include "core/project/COrmondDoc.h"
+#include "gui/command/CModalSeam.h"
+#include "gui/dialogs/CMultiRowEntryDlg.h"
+#include "gui/listviews/CKwListView.h"
 
 #include "BenchPhrases.h"
 

@@ -4,7 +4,7 @@
 //
 // Prints MB/s for save and load, their ratio to cp, and the peak memory of a
 // process that only loads the file.
-#include "project/COrmondDoc.h"
+#include "core/project/COrmondDoc.h"
 
 #include "BenchPhrases.h"
 

@@ -9,9 +9,9 @@
 // the same page's result markers: the older layouts and today's pages
 // (Bing li.b_algo, Yahoo algo-sr, Google's basic page, DuckDuckGo, Amazon's
 // and eBay's search pages, the news search feed).
-#include "research/CSearchResultTableData.h"
-#include "research/CompetitionSources.h"
-#include "research/ResultParsers.h"
+#include "core/lookup/CompetitionSources.h"
+#include "core/research/CSearchResultTableData.h"
+#include "core/research/ResultParsers.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -4,8 +4,8 @@
 // property, and a scratch folder that holds the database files and stands in
 // for the settings and data folders.
 
-#include "kwdb/CKeywordDatabase.h"
-#include "kwdb/DataSource.h"
+#include "core/kwdb/CKeywordDatabase.h"
+#include "core/kwdb/DataSource.h"
 
 #include <QDir>
 #include <QFileInfo>

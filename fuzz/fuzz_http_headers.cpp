@@ -1,8 +1,8 @@
 // Arbitrary bytes as an answer's header block and as a redirect's location:
 // the Location search, the charset read from the headers, and the
 // resolution of the location against the address that was asked for.
-#include "fetch/HttpTransfer.h"
-#include "fetch/TextHelpers.h"
+#include "core/fetch/HttpTransfer.h"
+#include "core/fetch/TextHelpers.h"
 
 #include <QByteArray>
 #include <QString>

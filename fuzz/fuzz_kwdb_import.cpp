@@ -17,9 +17,9 @@
 #include <QTemporaryDir>
 
 #include "FuzzKwdbWorkspace.h"
-#include "kwdb/CKeywordDatabase.h"
-#include "kwdb/DataSource.h"
-#include "kwdb/ImportText.h"
+#include "core/kwdb/CKeywordDatabase.h"
+#include "core/kwdb/DataSource.h"
+#include "core/kwdb/ImportText.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // and searching its rows, sorting, importing a small export into it and
 // deleting a keyword must end in a clear refusal or work; never a crash.
 #include "FuzzKwdbWorkspace.h"
-#include "kwdb/CKeywordDatabase.h"
-#include "kwdb/CKeywordDbViewCore.h"
-#include "kwdb/DataSource.h"
+#include "core/kwdb/CKeywordDatabase.h"
+#include "core/kwdb/CKeywordDbViewCore.h"
+#include "core/kwdb/DataSource.h"
 
 #include <QByteArray>
 #include <QDir>

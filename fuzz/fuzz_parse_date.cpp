@@ -8,7 +8,7 @@
 #include <QString>
 #include <QTime>
 
-#include "util/DateText.h"
+#include "core/util/DateText.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Arbitrary bytes as a project file: the reader must fail cleanly or load,
 // and whatever it loads must save and load again to the same bytes.
-#include "project/COrmondDoc.h"
+#include "core/project/COrmondDoc.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

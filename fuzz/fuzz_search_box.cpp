@@ -3,11 +3,11 @@
 // the LIKE patterns, and the query itself on a small database. A plain text
 // must find the keyword that is that very text.
 #include "FuzzKwdbWorkspace.h"
-#include "kwdb/CKeywordDatabase.h"
-#include "kwdb/CKeywordDbViewCore.h"
-#include "kwdb/CLikePattern.h"
-#include "kwdb/DataSource.h"
-#include "kwdb/ImportText.h"
+#include "core/kwdb/CKeywordDatabase.h"
+#include "core/kwdb/CKeywordDbViewCore.h"
+#include "core/kwdb/CLikePattern.h"
+#include "core/kwdb/DataSource.h"
+#include "core/kwdb/ImportText.h"
 
 #include <QByteArray>
 #include <QDate>

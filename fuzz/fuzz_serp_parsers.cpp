@@ -1,9 +1,9 @@
 // Search-engine result pages: the Google, Yahoo, Bing, DuckDuckGo and RSS
 // readers, the redirect links and the challenge test over any text, then
 // the whole analysis with the text as every engine's page.
-#include "research/CSearchResultTableData.h"
-#include "research/PageReading.h"
-#include "research/ResultParsers.h"
+#include "core/research/CSearchResultTableData.h"
+#include "core/research/PageReading.h"
+#include "core/research/ResultParsers.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Arbitrary bytes as the settings file: the reader takes what it can, and
 // what it took writes and reads back unchanged.
-#include "app/CSettingsStore.h"
+#include "core/app/CSettingsStore.h"
 
 #include <cstddef>
 #include <cstdint>

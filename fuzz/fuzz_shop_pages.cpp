@@ -1,9 +1,9 @@
 // Competition source pages: Amazon department boxes and product lists, eBay
 // feeds and search pages, news pages and feeds, suggestion answers, tweet paragraphs and the tweet and numeric-reference
 // clean-up, over any text.
-#include "research/CompetitionSources.h"
-#include "research/ResearchText.h"
-#include "research/SearchSuggestions.h"
+#include "core/lookup/CompetitionSources.h"
+#include "core/research/ResearchText.h"
+#include "core/research/SearchSuggestions.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Text files as list input: the decoding of any bytes (UTF-16 after FF FE,
 // UTF-8, Windows-1252 when not UTF-8), then the split into keywords, which
 // the command line's sharing split must repeat entry for entry.
-#include "../src/cli/SharedLines.h"
-#include "project/ListEditing.h"
+#include "cli/SharedLines.h"
+#include "core/lists/ListEditing.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // A trends service answer (and a trending-searches feed) through the page renderers, the phrase list and
 // the phrase-link reader. The answer must never add markup: every "<" of a
 // rendered page starts one of the page's own tags, and quotes come in pairs.
-#include "pages/TrendsClient.h"
-#include "pages/TrendsPage.h"
+#include "core/pages/TrendsClient.h"
+#include "core/pages/TrendsPage.h"
 
 #include <QStringList>
 

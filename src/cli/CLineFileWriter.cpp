@@ -1,6 +1,6 @@
-#include "CLineFileWriter.h"
+#include "cli/CLineFileWriter.h"
 
-#include "CliSupport.h"
+#include "cli/CliSupport.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,7 +1,7 @@
-#include "CliSupport.h"
+#include "cli/CliSupport.h"
 
-#include "project/COrmondDoc.h"
-#include "project/ListEditing.h"
+#include "core/lists/ListEditing.h"
+#include "core/project/COrmondDoc.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -47,6 +47,12 @@ void OutLine(const QString& text) {
     QByteArray b = text.toUtf8();
     b.append('\n');
     OutBytes(b);
+}
+
+void ResetOut() {
+    OutBuffer().clear();
+    OutError() = 0;
+    std::clearerr(stdout);
 }
 
 void FlushOut() {

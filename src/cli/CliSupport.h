@@ -1,6 +1,6 @@
 #pragma once
 
-#include "util/IProgressSink.h"
+#include "core/util/IProgressSink.h"
 
 #include <QByteArray>
 #include <QCommandLineParser>
@@ -24,11 +24,19 @@ struct CliCommand {
 
 namespace Cli {
 
+// Runs one command line (the arguments after the program name) and returns
+// its exit status. Every command works on the process's standard streams.
+int Run(const QStringList& args);
+// Every command, in the order of the overview.
+QList<CliCommand> AllCommands();
+
 // Standard output, written as UTF-8 in large blocks.
 void Out(const QString& text);
 void OutLine(const QString& text);
 void OutBytes(const QByteArray& bytes);
 void FlushOut();
+// Forgets buffered output and any earlier write failure: a new run starts.
+void ResetOut();
 // Flushes standard output; false when any write to it failed, with the
 // system's reason printed when `report` is set.
 bool FinishOut(bool report);

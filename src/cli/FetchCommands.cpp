@@ -1,6 +1,6 @@
-#include "CliSupport.h"
+#include "cli/CliSupport.h"
 
-#include "fetch/CRequestQueue.h"
+#include "core/fetch/CRequestQueue.h"
 
 #include <QEventLoop>
 #include <QTimer>

@@ -1,11 +1,11 @@
-#include "CliSupport.h"
+#include "cli/CliSupport.h"
 
-#include "kwdb/CKeywordDatabase.h"
-#include "kwdb/CKeywordDbViewCore.h"
-#include "kwdb/CPgKeywordBackend.h"
-#include "kwdb/DataSource.h"
-#include "kwdb/KeywordAddress.h"
-#include "kwdb/KeywordCopy.h"
+#include "core/kwdb/CKeywordDatabase.h"
+#include "core/kwdb/CKeywordDbViewCore.h"
+#include "core/kwdb/CPgKeywordBackend.h"
+#include "core/kwdb/DataSource.h"
+#include "core/kwdb/KeywordAddress.h"
+#include "core/kwdb/KeywordCopy.h"
 
 #include <QFileInfo>
 #include <cstdio>

@@ -1,9 +1,9 @@
-#include "LineFiles.h"
+#include "cli/LineFiles.h"
 
-#include "CLineFileWriter.h"
-#include "CliSupport.h"
+#include "cli/CLineFileWriter.h"
+#include "cli/CliSupport.h"
 
-#include "project/ListEditing.h"
+#include "core/lists/ListEditing.h"
 
 #include <QFile>
 #include <QStringDecoder>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SharedLines.h"
-#include "project/ListTypes.h"
+#include "cli/SharedLines.h"
+#include "core/lists/ListTypes.h"
 
 #include <QString>
 #include <QStringList>

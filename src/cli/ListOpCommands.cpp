@@ -1,17 +1,17 @@
 // lexo list OP FILE LIST and lexo text OP [INPUT]: every list operation, on a
 // project's list or on a plain list of lines. Both command sets are made from
 // one table of operations.
-#include "CLineFileWriter.h"
-#include "CliSupport.h"
-#include "LineFiles.h"
+#include "cli/CLineFileWriter.h"
+#include "cli/CliSupport.h"
+#include "cli/LineFiles.h"
 
-#include "project/COrmondDoc.h"
-#include "project/ListCleaning.h"
-#include "project/ListEditing.h"
-#include "project/ListExport.h"
-#include "project/ListModifying.h"
-#include "project/ListSelecting.h"
-#include "util/AsciiCase.h"
+#include "core/lists/ListCleaning.h"
+#include "core/lists/ListEditing.h"
+#include "core/lists/ListExport.h"
+#include "core/lists/ListModifying.h"
+#include "core/lists/ListSelecting.h"
+#include "core/project/COrmondDoc.h"
+#include "core/util/CaseFold.h"
 
 #include <QCommandLineParser>
 #include <algorithm>

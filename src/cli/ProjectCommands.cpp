@@ -1,8 +1,8 @@
-#include "CliSupport.h"
+#include "cli/CliSupport.h"
 
-#include "project/COrmondDoc.h"
-#include "project/ListEditing.h"
-#include "util/AsciiCase.h"
+#include "core/lists/ListEditing.h"
+#include "core/project/COrmondDoc.h"
+#include "core/util/CaseFold.h"
 
 #include <QFileInfo>
 

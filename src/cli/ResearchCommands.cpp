@@ -1,14 +1,14 @@
-#include "CliSupport.h"
+#include "cli/CliSupport.h"
 
-#include "fetch/CRequestQueue.h"
-#include "project/COrmondDoc.h"
-#include "research/CLookupDriver.h"
-#include "research/CSearchResultTableData.h"
-#include "research/CompetitionSources.h"
-#include "research/IRequestQueue.h"
-#include "research/ResearchSources.h"
-#include "research/SearchQueries.h"
-#include "util/AsciiCase.h"
+#include "core/fetch/CRequestQueue.h"
+#include "core/lookup/CLookupDriver.h"
+#include "core/lookup/CompetitionSources.h"
+#include "core/lookup/ResearchSources.h"
+#include "core/project/COrmondDoc.h"
+#include "core/research/CSearchResultTableData.h"
+#include "core/research/IRequestQueue.h"
+#include "core/research/SearchQueries.h"
+#include "core/util/CaseFold.h"
 
 #include <QEventLoop>
 #include <QTimer>

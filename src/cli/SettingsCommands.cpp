@@ -1,6 +1,6 @@
-#include "CliSupport.h"
+#include "cli/CliSupport.h"
 
-#include "app/CSettingsStore.h"
+#include "core/app/CSettingsStore.h"
 
 namespace {
 

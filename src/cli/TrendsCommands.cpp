@@ -1,9 +1,9 @@
-#include "CliSupport.h"
+#include "cli/CliSupport.h"
 
-#include "fetch/CRequestQueue.h"
-#include "pages/TrendsClient.h"
-#include "pages/TrendsPage.h"
-#include "project/COrmondDoc.h"
+#include "core/fetch/CRequestQueue.h"
+#include "core/pages/TrendsClient.h"
+#include "core/pages/TrendsPage.h"
+#include "core/project/COrmondDoc.h"
 
 #include <QDate>
 #include <QEventLoop>

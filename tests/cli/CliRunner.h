@@ -5,7 +5,8 @@
 #include <QString>
 #include <QStringList>
 
-// Runs the `lexo` program with its settings and data folders in `home`.
+// Runs `lexo` with its settings and data folders in `home`: in this process
+// with its standard streams swapped for files, or as a program of its own.
 struct CliResult {
     int exitCode = -1;
     QByteArray out;
@@ -13,14 +14,18 @@ struct CliResult {
 };
 
 struct CliRunOptions {
+    // Run the program itself rather than its commands in this process (the
+    // two options below always do).
+    bool process = false;
     // Not empty: standard output goes to this file (e.g. /dev/full) instead.
     QString stdoutFile;
     // >= 0: the largest file the program may write, in bytes (a full disk).
     qint64 fileSizeLimit = -1;
 };
 
-// A program that does not start, does not finish in time or dies from a
-// signal fails the calling test with its standard error and elapsed time.
+// In this process unless the options ask for the program. A program that
+// does not start, does not finish in time or dies from a signal fails the
+// calling test with its standard error and elapsed time.
 CliResult RunLexo(const QString& home, const QStringList& args, const QByteArray& input = QByteArray(),
                   const CliRunOptions& options = CliRunOptions());
 

@@ -16,6 +16,11 @@ QCoreApplication& CoreApplication() {
     return *app;
 }
 
+void ProcessPostedEvents(int rounds) {
+    for (int i = 0; i < rounds; ++i)
+        QCoreApplication::processEvents();
+}
+
 bool RunEventsUntil(const std::function<bool()>& done, int limitMs) {
     CoreApplication();
     if (done())

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "util/IProgressSink.h"
+#include "core/util/IProgressSink.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "app/BrowserLinks.h"
+#include "core/app/BrowserLinks.h"
 
-#include "app/BuildConfig.h"
-#include "app/CSettingsStore.h"
-#include "app/SettingsKeys.h"
+#include "core/app/BuildConfig.h"
+#include "core/app/CSettingsStore.h"
+#include "core/app/SettingsKeys.h"
 
 namespace {
 

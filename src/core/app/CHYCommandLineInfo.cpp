@@ -1,4 +1,4 @@
-#include "app/CHYCommandLineInfo.h"
+#include "core/app/CHYCommandLineInfo.h"
 
 void CHYCommandLineInfo::ParseCommandLine(const QStringList& args) {
     for (const QString& arg : args) {

@@ -1,7 +1,7 @@
-#include "app/CHalyardAppCore.h"
+#include "core/app/CHalyardAppCore.h"
 
-#include "app/CSettingsStore.h"
-#include "app/SettingsKeys.h"
+#include "core/app/CSettingsStore.h"
+#include "core/app/SettingsKeys.h"
 
 #include <QFileInfo>
 

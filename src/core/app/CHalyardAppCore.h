@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CHYCommandLineInfo.h"
+#include "core/app/CHYCommandLineInfo.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "app/CSettingsStore.h"
+#include "core/app/CSettingsStore.h"
 
-#include "util/AsciiCase.h"
+#include "core/util/CaseFold.h"
 
 #include <QDir>
 #include <QFile>

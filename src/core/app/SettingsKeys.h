@@ -148,13 +148,16 @@ inline QString SplitterColumnSection(QStringView name) {
 // Height of row 0 of a two-row splitter, width of column 0 of a two-column one.
 inline constexpr IntKey SplitterRowHeight{{}, u"Height", 200};
 inline constexpr IntKey SplitterColumnWidth{{}, u"Width", 250};
-// The two in use: the task panel width and the top view height.
+// The two in use: the task panel width and the top view height
+// ("Splitter" + "-Column", "ThreeWaySplitter" + "-Row").
 inline constexpr IntKey TaskPanelWidth{u"Splitter-Column", u"Width", 250};
 inline constexpr IntKey TopViewHeight{u"ThreeWaySplitter-Row", u"Height", 200};
 
 // ---- toolkit state ----
 inline constexpr QStringView kCommandBars = u"CommandBars";
 inline constexpr QStringView kNormalLayout = u"NormalLayout";
+// The main window's docks and toolbars.
+inline constexpr BinaryKey NormalLayoutState{kNormalLayout, u"State"};
 
 // ---- resizable dialogs: geometry bytes under "WindowPlacement" ----
 inline constexpr QStringView kMultiRowEntryDlg = u"Multi Row Entry Dlg";
@@ -201,7 +204,8 @@ inline constexpr StringKey ServiceKeywordPlanner{kServiceAddresses, u"Keyword Pl
 inline constexpr StringKey ServiceTrends{kServiceAddresses, u"Trends Service", u""};
 inline constexpr StringKey ServicePage{kServiceAddresses, u"Page Service", u""};
 // Web search through the no-script result page.
-inline constexpr StringKey ServiceDuckDuckGo{kServiceAddresses, u"DuckDuckGo", u"https://html.duckduckgo.com"};
+inline constexpr StringKey ServiceDuckDuckGo{kServiceAddresses, u"DuckDuckGo",
+                                             u"https://html.duckduckgo.com"};
 // Search suggestions: whole addresses to which the encoded query is
 // appended; "{lang}" is the region's language; empty turns one off.
 inline constexpr StringKey ServiceSuggestGoogle{

@@ -1,8 +1,8 @@
-#include "fetch/CHgSession.h"
+#include "core/fetch/CHgSession.h"
 
-#include "fetch/CHttpGet.h"
-#include "fetch/CRequestQueue.h"
-#include "fetch/HttpTransfer.h"
+#include "core/fetch/CHttpGet.h"
+#include "core/fetch/CRequestQueue.h"
+#include "core/fetch/HttpTransfer.h"
 
 #include <curl/curl.h>
 

@@ -1,4 +1,4 @@
-#include "fetch/CHttpGet.h"
+#include "core/fetch/CHttpGet.h"
 
 #include <sys/eventfd.h>
 #include <unistd.h>

@@ -1,17 +1,6 @@
-#include "fetch/CMarkerFinder.h"
+#include "core/fetch/CMarkerFinder.h"
 
-namespace {
-
-// A-Z and the Latin-1 capitals, as every marker search of the fetched pages folds.
-char16_t Fold(char16_t c) {
-    if (c >= u'A' && c <= u'Z')
-        return char16_t(c + 32);
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
-        return char16_t(c + 32);
-    return c;
-}
-
-} // namespace
+#include "core/util/CaseFold.h"
 
 CMarkerFinder::CMarkerFinder(QStringView marker, Case mode) : m_noCase(mode == AnyCase) {
     m_marker.reserve(size_t(marker.size()));
@@ -31,13 +20,12 @@ CMarkerFinder::CMarkerFinder(QStringView marker, Case mode) : m_noCase(mode == A
     // when no other character folds to it.
     if (!m_marker.empty()) {
         const char16_t first = m_marker[0];
-        m_plainFirst = !m_noCase || !((first >= u'a' && first <= u'z') ||
-                                      (first >= 0xE0 && first <= 0xFE && first != 0xF7));
+        m_plainFirst = !m_noCase || Latin1Case::OnlyItselfFoldsTo(first);
     }
 }
 
 char16_t CMarkerFinder::Conv(char16_t c) const {
-    return m_noCase ? Fold(c) : c;
+    return m_noCase ? Latin1Case::Fold(c) : c;
 }
 
 qsizetype CMarkerFinder::IndexIn(const QChar* hay, qsizetype from, qsizetype end) const {

@@ -1,9 +1,9 @@
-#include "fetch/CRequestQueue.h"
+#include "core/fetch/CRequestQueue.h"
 
-#include "app/CSettingsStore.h"
-#include "fetch/HttpTransfer.h"
-#include "fetch/TextHelpers.h"
-#include "util/AsciiCase.h"
+#include "core/app/CSettingsStore.h"
+#include "core/fetch/HttpTransfer.h"
+#include "core/fetch/TextHelpers.h"
+#include "core/util/CaseFold.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>

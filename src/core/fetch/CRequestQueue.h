@@ -1,7 +1,7 @@
 #pragma once
 
-#include "fetch/CHttpGet.h"
-#include "fetch/CHttpThrottle.h"
+#include "core/fetch/CHttpGet.h"
+#include "core/fetch/CHttpThrottle.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -1,20 +1,16 @@
-#include "fetch/HttpTransfer.h"
+#include "core/fetch/HttpTransfer.h"
 
-#include "fetch/CHgSession.h"
-#include "fetch/CHttpGet.h"
-#include "fetch/CRequestQueue.h"
-#include "fetch/TextHelpers.h"
-#include "util/AsciiCase.h"
+#include "core/fetch/CHgSession.h"
+#include "core/fetch/CHttpGet.h"
+#include "core/fetch/CRequestQueue.h"
+#include "core/fetch/TextHelpers.h"
+#include "core/util/CaseFold.h"
 
 #include <QUrl>
 
 #include <curl/curl.h>
 
 namespace {
-
-bool StartsWithNoCase(QStringView text, QStringView prefix) {
-    return text.size() >= prefix.size() && AsciiCase::Equal(text.first(prefix.size()), prefix);
-}
 
 QList<QByteArray> SplitHeaderLines(const QString& lines) {
     QList<QByteArray> out;
@@ -65,7 +61,7 @@ void HttpTransfer(CHttpGet& request) {
     QString url = request.m_strUrl;
     const QList<QByteArray> headerLines = SplitHeaderLines(request.m_strHeaders);
     quint32 flags = request.m_dwFlags;
-    if (StartsWithNoCase(url, u"https://"))
+    if (AsciiCase::StartsWith(url, u"https://"))
         flags |= HttpOpenFlags::INTERNET_FLAG_SECURE;
 
     CHgSession session(request);
@@ -164,9 +160,9 @@ void HttpTransfer(CHttpGet& request) {
             }
             ++redirects;
             url = next;
-            if (StartsWithNoCase(url, u"https://"))
+            if (AsciiCase::StartsWith(url, u"https://"))
                 flags |= HttpOpenFlags::INTERNET_FLAG_SECURE;
-            else if (StartsWithNoCase(url, u"http://"))
+            else if (AsciiCase::StartsWith(url, u"http://"))
                 flags &= ~HttpOpenFlags::INTERNET_FLAG_SECURE;
             continue;
         }

@@ -1,8 +1,9 @@
-#include "fetch/TextHelpers.h"
+#include "core/fetch/TextHelpers.h"
 
 #include "HtmlNamedReferences.h"
 
-#include "fetch/CMarkerFinder.h"
+#include "core/fetch/CMarkerFinder.h"
+#include "core/util/CaseFold.h"
 
 #include <QSet>
 #include <QSysInfo>
@@ -54,28 +55,9 @@ constexpr int kLatin1 = 28591;
 // The longest incomplete character a chunk may hand on to the next one.
 constexpr qsizetype kMaxPendingBytes = 8;
 
-char16_t Fold(char16_t c) {
-    if (c >= u'A' && c <= u'Z')
-        return char16_t(c + 32);
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
-        return char16_t(c + 32);
-    return c;
-}
-
+inline char16_t Fold(char16_t c) { return Latin1Case::Fold(c); }
 QString Folded(QStringView s) {
-    QString out(s.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < s.size(); ++i)
-        out[i] = QChar(Fold(s[i].unicode()));
-    return out;
-}
-
-bool StartsWithNoCase(QStringView text, QStringView prefix) {
-    if (text.size() < prefix.size())
-        return false;
-    for (qsizetype i = 0; i < prefix.size(); ++i)
-        if (Fold(text[i].unicode()) != Fold(prefix[i].unicode()))
-            return false;
-    return true;
+    return Latin1Case::Lower(s);
 }
 
 bool IsCWhiteSpace(char16_t c) {
@@ -440,13 +422,15 @@ void DecodeOtherNamedReferences(QString& text) {
     static const std::vector<QStringView> tableNames = [] {
         std::vector<QStringView> names;
         for (const HtmlEntityRow& row : HtmlEntityTable)
-            if (row.search.startsWith(u'&') && row.search.size() > 2 && IsAsciiLetter(row.search[1].unicode()))
+            if (row.search.startsWith(u'&') && row.search.size() > 2 &&
+                IsAsciiLetter(row.search[1].unicode()))
                 names.push_back(row.search.sliced(1, row.search.size() - 2));
         return names;
     }();
     const auto lookup = [](QStringView name) -> const HtmlNamedReference* {
-        const auto it = std::lower_bound(kHtmlNamedReferences.begin(), kHtmlNamedReferences.end(), name,
-                                         [](const HtmlNamedReference& r, QStringView n) { return r.name < n; });
+        const auto it =
+            std::lower_bound(kHtmlNamedReferences.begin(), kHtmlNamedReferences.end(), name,
+                             [](const HtmlNamedReference& r, QStringView n) { return r.name < n; });
         return it != kHtmlNamedReferences.end() && it->name == name ? &*it : nullptr;
     };
     const qsizetype n = text.size();
@@ -644,9 +628,9 @@ qsizetype ExtractAllBetweenMarkers(const QString& source, QStringList& list, con
 }
 
 void HostFromUrl(QString& url) {
-    if (StartsWithNoCase(url, u"http://"))
+    if (Latin1Case::StartsWith(url, u"http://"))
         url.remove(0, 7);
-    else if (StartsWithNoCase(url, u"https://"))
+    else if (Latin1Case::StartsWith(url, u"https://"))
         url.remove(0, 8);
     const qsizetype slash = url.indexOf(u'/');
     if (slash >= 0)

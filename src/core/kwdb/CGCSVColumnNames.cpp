@@ -1,6 +1,6 @@
-#include "kwdb/CGCSVColumnNames.h"
+#include "core/kwdb/CGCSVColumnNames.h"
 
-#include "util/AsciiCase.h"
+#include "core/util/CaseFold.h"
 
 #include <QFile>
 

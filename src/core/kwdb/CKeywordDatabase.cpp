@@ -1,12 +1,12 @@
-#include "kwdb/CKeywordDatabase.h"
+#include "core/kwdb/CKeywordDatabase.h"
 
-#include "app/CSettingsStore.h"
-#include "kwdb/CKeywordImporter.h"
-#include "kwdb/DataSource.h"
-#include "kwdb/ImportText.h"
-#include "kwdb/KeywordAddress.h"
-#include "util/AsciiCase.h"
-#include "util/IProgressSink.h"
+#include "core/app/CSettingsStore.h"
+#include "core/kwdb/CKeywordImporter.h"
+#include "core/kwdb/DataSource.h"
+#include "core/kwdb/ImportText.h"
+#include "core/kwdb/KeywordAddress.h"
+#include "core/util/CaseFold.h"
+#include "core/util/IProgressSink.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "kwdb/CGCSVColumnNames.h"
-#include "kwdb/CKeywordQuery.h"
-#include "kwdb/CSqliteDatabase.h"
-#include "kwdb/IKeywordBackend.h"
-#include "tables/CGenericData.h"
+#include "core/kwdb/CGCSVColumnNames.h"
+#include "core/kwdb/CKeywordQuery.h"
+#include "core/kwdb/CSqliteDatabase.h"
+#include "core/kwdb/IKeywordBackend.h"
+#include "core/tables/CGenericData.h"
 
 #include <QDate>
 #include <QString>

@@ -1,12 +1,12 @@
 // The keyword database on a server: the parts of CKeywordDatabase that
 // differ from the file.
-#include "app/CSettingsStore.h"
-#include "kwdb/CKeywordDatabase.h"
-#include "kwdb/CPgKeywordBackend.h"
-#include "kwdb/DataSource.h"
-#include "kwdb/ImportText.h"
-#include "kwdb/KeywordAddress.h"
-#include "util/AsciiCase.h"
+#include "core/app/CSettingsStore.h"
+#include "core/kwdb/CKeywordDatabase.h"
+#include "core/kwdb/CPgKeywordBackend.h"
+#include "core/kwdb/DataSource.h"
+#include "core/kwdb/ImportText.h"
+#include "core/kwdb/KeywordAddress.h"
+#include "core/util/CaseFold.h"
 
 #include <libpq-fe.h>
 

@@ -1,11 +1,11 @@
-#include "kwdb/CKeywordDbViewCore.h"
+#include "core/kwdb/CKeywordDbViewCore.h"
 
-#include "app/CSettingsStore.h"
-#include "kwdb/CKeywordDatabase.h"
-#include "kwdb/DataSource.h"
-#include "kwdb/ImportText.h"
-#include "util/AsciiCase.h"
-#include "util/IProgressSink.h"
+#include "core/app/CSettingsStore.h"
+#include "core/kwdb/CKeywordDatabase.h"
+#include "core/kwdb/DataSource.h"
+#include "core/kwdb/ImportText.h"
+#include "core/util/CaseFold.h"
+#include "core/util/IProgressSink.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "kwdb/CKeywordImporter.h"
+#include "core/kwdb/CKeywordImporter.h"
 
-#include "fetch/TextHelpers.h"
-#include "kwdb/CKeywordDatabase.h"
+#include "core/fetch/TextHelpers.h"
+#include "core/kwdb/CKeywordDatabase.h"
 
 #include <algorithm>
 #include <sqlite3.h>

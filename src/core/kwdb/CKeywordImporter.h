@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kwdb/CSqliteStatement.h"
-#include "kwdb/ImportText.h"
+#include "core/kwdb/CSqliteStatement.h"
+#include "core/kwdb/ImportText.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
-#include "kwdb/CKeywordQuery.h"
+#include "core/kwdb/CKeywordQuery.h"
 
-#include "kwdb/CSqliteDatabase.h"
-#include "util/AsciiCase.h"
+#include "core/kwdb/CSqliteDatabase.h"
+#include "core/util/CaseFold.h"
 
 #include <sqlite3.h>
 

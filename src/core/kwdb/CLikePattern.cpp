@@ -1,12 +1,12 @@
-#include "kwdb/CLikePattern.h"
+#include "core/kwdb/CLikePattern.h"
+
+#include "core/util/CaseFold.h"
 
 #include <sqlite3.h>
 
 namespace {
 
-inline char32_t Fold(char32_t c) {
-    return (c >= U'A' && c <= U'Z') ? c + 32 : c;
-}
+inline char32_t Fold(char32_t c) { return AsciiCase::Fold(c); }
 
 // UTF-8 to code points; each byte that starts no valid sequence becomes
 // U+FFFD, so any bytes decode.

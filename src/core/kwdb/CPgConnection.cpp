@@ -1,4 +1,4 @@
-#include "kwdb/CPgConnection.h"
+#include "core/kwdb/CPgConnection.h"
 
 #include <libpq-fe.h>
 

@@ -1,13 +1,13 @@
-#include "kwdb/CPgKeywordBackend.h"
+#include "core/kwdb/CPgKeywordBackend.h"
 
-#include "app/CSettingsStore.h"
-#include "fetch/TextHelpers.h"
-#include "kwdb/CKeywordDatabase.h"
-#include "kwdb/CKeywordImporter.h"
-#include "kwdb/ImportText.h"
-#include "kwdb/PgDialect.h"
-#include "util/AsciiCase.h"
-#include "util/IProgressSink.h"
+#include "core/app/CSettingsStore.h"
+#include "core/fetch/TextHelpers.h"
+#include "core/kwdb/CKeywordDatabase.h"
+#include "core/kwdb/CKeywordImporter.h"
+#include "core/kwdb/ImportText.h"
+#include "core/kwdb/PgDialect.h"
+#include "core/util/CaseFold.h"
+#include "core/util/IProgressSink.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kwdb/CPgConnection.h"
-#include "kwdb/IKeywordBackend.h"
+#include "core/kwdb/CPgConnection.h"
+#include "core/kwdb/IKeywordBackend.h"
 
 #include <QHash>
 

@@ -1,6 +1,6 @@
-#include "kwdb/CSqliteDatabase.h"
+#include "core/kwdb/CSqliteDatabase.h"
 
-#include "kwdb/CLikePattern.h"
+#include "core/kwdb/CLikePattern.h"
 
 #include <QFile>
 #include <sqlite3.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kwdb/CSqliteStatement.h"
+#include "core/kwdb/CSqliteStatement.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "kwdb/CSqliteStatement.h"
+#include "core/kwdb/CSqliteStatement.h"
 
 #include <sqlite3.h>
 

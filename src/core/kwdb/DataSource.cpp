@@ -1,10 +1,10 @@
-#include "kwdb/DataSource.h"
+#include "core/kwdb/DataSource.h"
 
-#include "kwdb/CKeywordDatabase.h"
-#include "kwdb/CKeywordQuery.h"
-#include "kwdb/CSqliteDatabase.h"
-#include "util/AsciiCase.h"
-#include "util/DateText.h"
+#include "core/kwdb/CKeywordDatabase.h"
+#include "core/kwdb/CKeywordQuery.h"
+#include "core/kwdb/CSqliteDatabase.h"
+#include "core/util/CaseFold.h"
+#include "core/util/DateText.h"
 
 #include <QFileInfo>
 #include <QHash>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tables/CGenericData.h"
+#include "core/tables/CGenericData.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
-#include "kwdb/ImportText.h"
+#include "core/kwdb/ImportText.h"
 
-#include "util/AsciiCase.h"
-#include "util/DateText.h"
+#include "core/util/CaseFold.h"
+#include "core/util/DateText.h"
 
 #include <charconv>
 #include <cmath>

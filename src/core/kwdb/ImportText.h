@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kwdb/CSqliteStatement.h"
-#include "util/IProgressSink.h"
+#include "core/kwdb/CSqliteStatement.h"
+#include "core/util/IProgressSink.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,6 +1,6 @@
-#include "kwdb/KeywordAddress.h"
+#include "core/kwdb/KeywordAddress.h"
 
-#include "app/CSettingsStore.h"
+#include "core/app/CSettingsStore.h"
 
 #include <QStringList>
 

@@ -1,11 +1,11 @@
-#include "kwdb/KeywordCopy.h"
+#include "core/kwdb/KeywordCopy.h"
 
-#include "kwdb/CKeywordDatabase.h"
-#include "kwdb/CKeywordQuery.h"
-#include "kwdb/CPgKeywordBackend.h"
-#include "kwdb/DataSource.h"
-#include "kwdb/KeywordAddress.h"
-#include "util/IProgressSink.h"
+#include "core/kwdb/CKeywordDatabase.h"
+#include "core/kwdb/CKeywordQuery.h"
+#include "core/kwdb/CPgKeywordBackend.h"
+#include "core/kwdb/DataSource.h"
+#include "core/kwdb/KeywordAddress.h"
+#include "core/util/IProgressSink.h"
 
 #include <QFile>
 #include <QFileInfo>

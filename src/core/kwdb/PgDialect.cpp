@@ -1,7 +1,7 @@
-#include "kwdb/PgDialect.h"
+#include "core/kwdb/PgDialect.h"
 
-#include "kwdb/CPgConnection.h"
-#include "util/AsciiCase.h"
+#include "core/kwdb/CPgConnection.h"
+#include "core/util/CaseFold.h"
 
 #include <QList>
 

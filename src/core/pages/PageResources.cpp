@@ -1,6 +1,6 @@
-#include "pages/PageResources.h"
+#include "core/pages/PageResources.h"
 
-#include "fetch/TextHelpers.h"
+#include "core/fetch/TextHelpers.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
-#include "pages/StrategyPages.h"
+#include "core/pages/StrategyPages.h"
 
-#include "pages/PageResources.h"
+#include "core/pages/PageResources.h"
 
 namespace StrategyPages {
 

@@ -1,11 +1,11 @@
-#include "pages/TrendsClient.h"
+#include "core/pages/TrendsClient.h"
 
-#include "app/CSettingsStore.h"
-#include "app/SettingsKeys.h"
-#include "fetch/CRequestQueue.h"
-#include "project/COrmondDoc.h"
-#include "util/DateText.h"
-#include "fetch/TextHelpers.h"
+#include "core/app/CSettingsStore.h"
+#include "core/app/SettingsKeys.h"
+#include "core/fetch/CRequestQueue.h"
+#include "core/fetch/TextHelpers.h"
+#include "core/project/COrmondDoc.h"
+#include "core/util/DateText.h"
 
 #include <QDate>
 

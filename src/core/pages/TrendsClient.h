@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pages/TrendsPage.h"
-#include "util/CDateValue.h"
+#include "core/pages/TrendsPage.h"
+#include "core/util/CDateValue.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,10 +1,10 @@
-#include "pages/TrendsPage.h"
+#include "core/pages/TrendsPage.h"
 
-#include "app/CSettingsStore.h"
-#include "app/SettingsKeys.h"
-#include "fetch/TextHelpers.h"
-#include "project/COrmondDoc.h"
-#include "util/AsciiCase.h"
+#include "core/app/CSettingsStore.h"
+#include "core/app/SettingsKeys.h"
+#include "core/fetch/TextHelpers.h"
+#include "core/project/COrmondDoc.h"
+#include "core/util/CaseFold.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -103,14 +103,10 @@ void AppendEscaped(QString& out, QStringView text) {
     }
 }
 
-bool StartsWithNoCase(QStringView text, QStringView prefix) {
-    return text.size() >= prefix.size() && AsciiCase::Equal(text.first(prefix.size()), prefix);
-}
-
 // Only web addresses from the answer become links; anything else (a script
 // or data address, a relative path) would act inside the page.
 bool IsWebAddress(QStringView text) {
-    return StartsWithNoCase(text, u"http://") || StartsWithNoCase(text, u"https://");
+    return AsciiCase::StartsWith(text, u"http://") || AsciiCase::StartsWith(text, u"https://");
 }
 
 // An optional link field: shown when it holds an address other than "-".

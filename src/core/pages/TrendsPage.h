@@ -1,6 +1,6 @@
 #pragma once
 
-#include "util/CDateValue.h"
+#include "core/util/CDateValue.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,10 +1,10 @@
-#include "project/COrmondDoc.h"
+#include "core/project/COrmondDoc.h"
 
-#include "app/CSettingsStore.h"
-#include "tables/CArchiveReader.h"
-#include "tables/CArchiveWriter.h"
-#include "util/AsciiCase.h"
-#include "util/CDateValue.h"
+#include "core/app/CSettingsStore.h"
+#include "core/tables/CArchiveReader.h"
+#include "core/tables/CArchiveWriter.h"
+#include "core/util/CDateValue.h"
+#include "core/util/CaseFold.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -55,8 +55,7 @@ const std::array<QString, COrmondDoc::kListCount>& COrmondDoc::ListNames() {
 }
 
 COrmondDoc::COrmondDoc() {
-    m_strMarketRegion =
-        ValidRegion(CSettingsStore::GetProfileString(u"Settings", u"Market Region", QStringLiteral("us")));
+    m_strMarketRegion = ValidRegion(CSettingsStore::Get(SettingsKeys::MarketRegion));
 }
 
 QString COrmondDoc::ValidRegion(const QString& code) {
@@ -86,7 +85,6 @@ CUndoStringArray* COrmondDoc::GetKeywordList(const QString& name) {
 
 void COrmondDoc::SetMarketRegion(const QString& code) {
     m_strMarketRegion = ValidRegion(code);
-    CSettingsStore::WriteProfileString(u"Settings", u"Market Region", m_strMarketRegion);
 }
 
 bool COrmondDoc::FindOrAddKeywordRow(const QString& keyword, int& index) {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "project/CUndoStringArray.h"
-#include "research/CSearchResultTableData.h"
-#include "tables/CPivotedTableData.h"
+#include "core/lists/CUndoStringArray.h"
+#include "core/research/CSearchResultTableData.h"
+#include "core/tables/CPivotedTableData.h"
 
 #include <QString>
 #include <array>

@@ -1,15 +1,15 @@
-#include "research/CSearchResultTableData.h"
+#include "core/research/CSearchResultTableData.h"
 
-#include "fetch/TextHelpers.h"
-#include "app/CSettingsStore.h"
-#include "research/CMarkerFinder.h"
-#include "research/CStopWordFilter.h"
-#include "research/IRequestQueue.h"
-#include "research/ResearchText.h"
-#include "research/ResultParsers.h"
-#include "research/SearchQueries.h"
-#include "util/AsciiCase.h"
-#include "util/DateText.h"
+#include "core/app/CSettingsStore.h"
+#include "core/fetch/TextHelpers.h"
+#include "core/research/CStopWordFilter.h"
+#include "core/research/IRequestQueue.h"
+#include "core/research/MarkerSearch.h"
+#include "core/research/ResearchText.h"
+#include "core/research/ResultParsers.h"
+#include "core/research/SearchQueries.h"
+#include "core/util/CaseFold.h"
+#include "core/util/DateText.h"
 
 #include <QHash>
 

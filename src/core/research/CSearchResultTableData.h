@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tables/CPivotedTableData.h"
+#include "core/tables/CPivotedTableData.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,10 +14,7 @@ class IRequestQueue;
 // the time it was stored, and the cached keyword suggestions. Once all three
 // engines have answered, AnalyzeSearchResults ranks the result titles and
 // derives the suggestions from the phrases that recur in titles and
-// snippets.
-//
-// The project document holds one by value without linking this library:
-// keep the constructor, the destructor and any virtual function inline.
+// snippets. The project document holds one by value.
 class CSearchResultTableData : public CPivotedTableData {
 public:
     static constexpr int kEngineCount = 3;
@@ -51,8 +48,8 @@ public:
 
     // Queues the engines named by the selection ("All" or an engine name,
     // ignoring case) in the order Google, Yahoo, Bing, DuckDuckGo (when its
-    // address is set), with 100 results asked of Google and Yahoo. Force first clears the keyword's lookup times.
-    // Returns the number queued.
+    // address is set), with 100 results asked of Google and Yahoo. Force first clears the keyword's lookup
+    // times. Returns the number queued.
     int QueueSearchLookups(IRequestQueue& jobs, const QString& keyword, const QString& engineSelection,
                            const QString& marketRegion, bool force);
 

@@ -1,14 +1,12 @@
-#include "research/CStopWordFilter.h"
+#include "core/research/CStopWordFilter.h"
 
-#include "fetch/TextHelpers.h"
+#include "core/fetch/TextHelpers.h"
+#include "core/util/CaseFold.h"
 
 namespace {
 
 QString Folded(QStringView text) {
-    QString out(text.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < text.size(); ++i)
-        out[i] = QChar(CStopWordFilter::Fold(text[i].unicode()));
-    return out;
+    return Latin1Case::Lower(text);
 }
 
 template <class F> void ForEachWord(QStringView text, F f) {
@@ -49,12 +47,7 @@ CStopWordFilter::CStopWordFilter(const QString& referenceText) : m_folded(Folded
 }
 
 bool CStopWordFilter::SameWord(QStringView a, QStringView b) {
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        if (Fold(a[i].unicode()) != Fold(b[i].unicode()))
-            return false;
-    return true;
+    return Latin1Case::Equal(a, b);
 }
 
 bool CStopWordFilter::ContainsStrayStopWord(QStringView phrase) const {

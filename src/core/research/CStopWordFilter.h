@@ -16,14 +16,7 @@ public:
     // fetch helpers' fold: A-Z and the Latin-1 capitals).
     bool ContainsStrayStopWord(QStringView phrase) const;
 
-    // The fold of the fetch helpers' word tests.
-    static char16_t Fold(char16_t c) {
-        if (c >= u'A' && c <= u'Z')
-            return char16_t(c + 32);
-        if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
-            return char16_t(c + 32);
-        return c;
-    }
+    // Equal words under the fetch helpers' fold.
     static bool SameWord(QStringView a, QStringView b);
 
 private:

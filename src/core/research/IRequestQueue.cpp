@@ -1,6 +1,6 @@
-#include "research/IRequestQueue.h"
+#include "core/research/IRequestQueue.h"
 
-#include "fetch/TextHelpers.h"
+#include "core/fetch/TextHelpers.h"
 
 QString MakeRequestLine(const QString& url, const QString& tag, const QString& kind) {
     QString line;

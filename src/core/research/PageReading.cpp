@@ -1,6 +1,6 @@
-#include "research/PageReading.h"
+#include "core/research/PageReading.h"
 
-#include "research/CMarkerFinder.h"
+#include "core/research/MarkerSearch.h"
 
 #include <QByteArray>
 #include <QUrl>

@@ -1,7 +1,7 @@
-#include "research/ResearchText.h"
+#include "core/research/ResearchText.h"
 
-#include "fetch/TextHelpers.h"
-#include "research/CMarkerFinder.h"
+#include "core/fetch/TextHelpers.h"
+#include "core/research/MarkerSearch.h"
 
 #include <cstring>
 

@@ -1,8 +1,8 @@
-#include "research/ResultParsers.h"
+#include "core/research/ResultParsers.h"
 
-#include "fetch/TextHelpers.h"
-#include "research/CMarkerFinder.h"
-#include "research/PageReading.h"
+#include "core/fetch/TextHelpers.h"
+#include "core/research/MarkerSearch.h"
+#include "core/research/PageReading.h"
 
 #include <algorithm>
 

@@ -1,9 +1,8 @@
-#include "research/SearchQueries.h"
+#include "core/research/SearchQueries.h"
 
-#include "app/CSettingsStore.h"
-#include "fetch/TextHelpers.h"
-#include "project/COrmondDoc.h"
-#include "util/AsciiCase.h"
+#include "core/app/CSettingsStore.h"
+#include "core/fetch/TextHelpers.h"
+#include "core/util/CaseFold.h"
 
 using namespace SettingsKeys;
 
@@ -204,13 +203,6 @@ RegionTokenResult ApplyRegionTokens(const QString& text) {
     }
     result.keyword = rest.trimmed();
     return result;
-}
-
-QString ApplyRegionTokens(COrmondDoc& doc, const QString& text) {
-    RegionTokenResult r = ApplyRegionTokens(text);
-    if (!r.region.isEmpty())
-        doc.SetMarketRegion(r.region);
-    return r.keyword;
 }
 
 const SourceRequestRow* FindSourceRequest(QStringView source, QStringView region) {

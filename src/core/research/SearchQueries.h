@@ -1,13 +1,11 @@
 #pragma once
 
-#include "app/SettingsKeys.h"
+#include "core/app/SettingsKeys.h"
 
 #include <QString>
 #include <QStringView>
 
 #include <array>
-
-class COrmondDoc;
 
 // Query addresses of the research lookups: the search engines per market
 // region and the request of every competition source. Hosts come from the
@@ -74,9 +72,6 @@ struct RegionTokenResult {
 // token is removed. The keyword left is trimmed again, so it is the text a
 // research row stores.
 RegionTokenResult ApplyRegionTokens(const QString& text);
-// The same, storing a chosen region in the project (and its setting).
-// Returns the keyword left.
-QString ApplyRegionTokens(COrmondDoc& doc, const QString& text);
 
 // ---- Competition source requests ----
 

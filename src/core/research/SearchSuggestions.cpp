@@ -1,9 +1,9 @@
-#include "research/SearchSuggestions.h"
+#include "core/research/SearchSuggestions.h"
 
-#include "app/CSettingsStore.h"
-#include "fetch/TextHelpers.h"
-#include "research/SearchQueries.h"
-#include "util/AsciiCase.h"
+#include "core/app/CSettingsStore.h"
+#include "core/fetch/TextHelpers.h"
+#include "core/research/SearchQueries.h"
+#include "core/util/CaseFold.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,4 +1,4 @@
-#include "tables/CArchiveReader.h"
+#include "core/tables/CArchiveReader.h"
 
 #include <QtEndian>
 #include <cstring>

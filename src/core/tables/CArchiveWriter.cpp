@@ -1,4 +1,4 @@
-#include "tables/CArchiveWriter.h"
+#include "core/tables/CArchiveWriter.h"
 
 #include <QtEndian>
 #include <cstring>

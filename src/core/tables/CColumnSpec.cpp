@@ -1,6 +1,6 @@
-#include "tables/CColumnSpec.h"
+#include "core/tables/CColumnSpec.h"
 
-#include "util/AsciiCase.h"
+#include "core/util/CaseFold.h"
 
 #include <limits>
 

@@ -1,7 +1,7 @@
-#include "tables/CGenericData.h"
+#include "core/tables/CGenericData.h"
 
-#include "util/AsciiCase.h"
-#include "util/CDateValue.h"
+#include "core/util/CDateValue.h"
+#include "core/util/CaseFold.h"
 
 #include <QLocale>
 #include <cmath>

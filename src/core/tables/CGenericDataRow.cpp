@@ -1,8 +1,8 @@
-#include "tables/CGenericDataRow.h"
+#include "core/tables/CGenericDataRow.h"
 
-#include "tables/CArchiveReader.h"
-#include "tables/CArchiveWriter.h"
-#include "tables/CGenericHeadings.h"
+#include "core/tables/CArchiveReader.h"
+#include "core/tables/CArchiveWriter.h"
+#include "core/tables/CGenericHeadings.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "tables/CGenericHeadings.h"
+#include "core/tables/CGenericHeadings.h"
 
-#include "tables/CArchiveReader.h"
-#include "tables/CArchiveWriter.h"
+#include "core/tables/CArchiveReader.h"
+#include "core/tables/CArchiveWriter.h"
 
 void CGenericHeadings::Write(CArchiveWriter& ar) const {
     ar.WriteCount(quint32(size()));

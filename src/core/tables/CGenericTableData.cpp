@@ -1,8 +1,8 @@
-#include "tables/CGenericTableData.h"
+#include "core/tables/CGenericTableData.h"
 
-#include "tables/CArchiveReader.h"
-#include "tables/CArchiveWriter.h"
-#include "util/AsciiCase.h"
+#include "core/tables/CArchiveReader.h"
+#include "core/tables/CArchiveWriter.h"
+#include "core/util/CaseFold.h"
 
 int CGenericTableData::FindHeading(const QString& name) const {
     if (name.isEmpty())

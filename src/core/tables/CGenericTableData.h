@@ -1,8 +1,8 @@
 #pragma once
 
-#include "tables/CGenericDataRow.h"
-#include "tables/CGenericHeadings.h"
-#include "tables/CSortableObArray.h"
+#include "core/tables/CGenericDataRow.h"
+#include "core/tables/CGenericHeadings.h"
+#include "core/tables/CSortableObArray.h"
 
 #include <QString>
 

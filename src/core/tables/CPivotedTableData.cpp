@@ -1,7 +1,7 @@
-#include "tables/CPivotedTableData.h"
+#include "core/tables/CPivotedTableData.h"
 
-#include "tables/CArchiveReader.h"
-#include "tables/CArchiveWriter.h"
+#include "core/tables/CArchiveReader.h"
+#include "core/tables/CArchiveWriter.h"
 
 void CPivotedTableData::Write(CArchiveWriter& ar) const {
     ar.WriteString(m_strCurrentKey);

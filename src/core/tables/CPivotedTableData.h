@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tables/CSimplePivotedTableData.h"
+#include "core/tables/CSimplePivotedTableData.h"
 
 // A keyed table that writes its current key in front of the table.
 class CPivotedTableData : public CSimplePivotedTableData {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tables/CGenericTableData.h"
+#include "core/tables/CGenericTableData.h"
 
 // A table used as a keyed store: one row per key. Remembers the key of the
 // row picked last; that key is not written with the table.

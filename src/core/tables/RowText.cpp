@@ -1,31 +1,15 @@
-#include "tables/RowText.h"
+#include "core/tables/RowText.h"
 
-#include "util/IProgressSink.h"
+#include "core/tables/CColumnSpec.h"
+#include "core/util/IProgressSink.h"
 
 namespace RowText {
-
-namespace {
-
-bool IsColumnListSeparator(QChar c) {
-    switch (c.unicode()) {
-    case u'\r':
-    case u'\n':
-    case u'\t':
-    case u';':
-    case u',':
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
 
 QStringList SplitColumnList(QStringView columns) {
     QStringList captions;
     qsizetype start = 0;
     for (qsizetype i = 0; i <= columns.size(); ++i) {
-        if (i < columns.size() && !IsColumnListSeparator(columns[i]))
+        if (i < columns.size() && !CColumnSpec::IsSeparator(columns[i]))
             continue;
         if (i > start)
             captions.append(columns.mid(start, i - start).toString());

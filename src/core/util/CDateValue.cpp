@@ -1,4 +1,4 @@
-#include "util/CDateValue.h"
+#include "core/util/CDateValue.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "util/DateText.h"
+#include "core/util/DateText.h"
 
 #include <QDate>
 #include <QLocale>
@@ -7,7 +7,7 @@
 
 #include <string_view>
 
-#include "util/AsciiCase.h"
+#include "core/util/CaseFold.h"
 
 namespace {
 

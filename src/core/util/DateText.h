@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringView>
 
-#include "util/CDateValue.h"
+#include "core/util/CDateValue.h"
 
 // Date and month-name helpers shared by the lookups, the keyword database and
 // the trends page. None keeps state; all may be called from any thread.

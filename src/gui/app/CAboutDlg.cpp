@@ -1,8 +1,8 @@
-#include "app/CAboutDlg.h"
+#include "gui/app/CAboutDlg.h"
 
-#include "app/BrowserLinks.h"
-#include "app/BuildConfig.h"
-#include "app/OpenUrl.h"
+#include "core/app/BrowserLinks.h"
+#include "core/app/BuildConfig.h"
+#include "gui/command/OpenUrl.h"
 
 #include <QDialogButtonBox>
 #include <QGroupBox>

@@ -1,4 +1,4 @@
-#include "app/CBusyIndicator.h"
+#include "gui/app/CBusyIndicator.h"
 
 #include <QPainter>
 #include <QTimer>

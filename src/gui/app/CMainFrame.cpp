@@ -1,22 +1,23 @@
-#include "app/CMainFrame.h"
+#include "gui/app/CMainFrame.h"
 
-#include "app/BrowserLinks.h"
-#include "app/BuildConfig.h"
-#include "app/CBusyIndicator.h"
-#include "app/CCommandRouter.h"
-#include "app/CCommandTable.h"
-#include "app/CMenuTable.h"
-#include "app/CModalSeam.h"
-#include "app/CRibbonBar.h"
-#include "app/CSettingsStore.h"
-#include "app/CTaskPanel.h"
-#include "app/OpenUrl.h"
-#include "app/SettingsKeys.h"
-#include "fetch/CRequestQueue.h"
-#include "fetch/TextHelpers.h"
-#include "listui/CBaseKeywordList.h"
-#include "listui/CXTListBase.h"
-#include "project/COrmondDoc.h"
+#include "core/app/BrowserLinks.h"
+#include "core/app/BuildConfig.h"
+#include "core/app/CSettingsStore.h"
+#include "core/app/SettingsKeys.h"
+#include "core/fetch/CRequestQueue.h"
+#include "core/fetch/TextHelpers.h"
+#include "core/project/COrmondDoc.h"
+#include "gui/app/CBusyIndicator.h"
+#include "gui/app/CTaskPanel.h"
+#include "gui/command/CCommandRouter.h"
+#include "gui/command/CModalSeam.h"
+#include "gui/command/CommandIds.h"
+#include "gui/command/OpenUrl.h"
+#include "gui/listui/CBaseKeywordList.h"
+#include "gui/listui/CXTListBase.h"
+#include "gui/ribbon/CCommandTable.h"
+#include "gui/ribbon/CMenuTable.h"
+#include "gui/ribbon/CRibbonBar.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -36,18 +37,18 @@
 namespace {
 
 constexpr int kHeartbeatMs = 3000;
-const QString kMainSplitter = QStringLiteral("Splitter");
-const QString kRightSplitter = QStringLiteral("ThreeWaySplitter");
+const QString kMainSplitter = SettingsKeys::kSplitterName.toString();
+const QString kRightSplitter = SettingsKeys::kThreeWaySplitterName.toString();
 
 // Task items: research sources, keyword lists, strategy pages.
 bool IsResearchItem(int id) {
-    return id >= 32778 && id <= 32787;
+    return id >= CommandIds::TaskProductIdeas && id <= CommandIds::TaskSuggestionIdeas;
 }
 bool IsListItem(int id) {
-    return id >= 32795 && id <= 32799;
+    return id >= CommandIds::TaskPrimaryKeywords && id <= CommandIds::TaskScratchPad;
 }
 bool IsStrategyItem(int id) {
-    return id >= 32815 && id <= 32820;
+    return id >= CommandIds::TaskStrategyIntroduction && id <= CommandIds::TaskStrategyRegional;
 }
 
 } // namespace
@@ -110,7 +111,7 @@ CMainFrame::CMainFrame(COrmondDoc* doc, Options options, QWidget* parent)
     addDockWidget(Qt::RightDockWidgetArea, m_pBasePane);
     resizeDocks({m_pBasePane}, {200}, Qt::Horizontal);
     if (!m_options.noPaneState) {
-        if (const auto state = CSettingsStore::GetProfileBinary(u"NormalLayout", u"State"))
+        if (const auto state = CSettingsStore::Get(SettingsKeys::NormalLayoutState))
             restoreState(*state);
     }
 
@@ -133,47 +134,49 @@ CMainFrame::CMainFrame(COrmondDoc* doc, Options options, QWidget* parent)
 
     // Frame commands.
     OnCommand(401, [this] { ToggleTray(); });
-    OnCommand(1430, [this] { ToggleTray(); });
-    OnCommand(1431, [this] { QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); });
+    OnCommand(CommandIds::SendToTray, [this] { ToggleTray(); });
+    OnCommand(CommandIds::TrayExit,
+              [this] { QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); });
     OnCommand(
-        1464,
+        CommandIds::StopAll,
         [this] {
             if (m_stopAll)
                 m_stopAll();
         },
         [this](CCmdUI& ui) { ui.Enable(m_hasPendingRequests && m_hasPendingRequests()); });
     OnCommand(
-        2220, [this] { m_nDbViewChoice = 2220; },
-        [this](CCmdUI& ui) { ui.SetCheck(m_nDbViewChoice == 2220); });
+        CommandIds::KwdbShowKeywordList, [this] { m_nDbViewChoice = CommandIds::KwdbShowKeywordList; },
+        [this](CCmdUI& ui) { ui.SetCheck(m_nDbViewChoice == CommandIds::KwdbShowKeywordList); });
     OnCommand(
-        32836, [this] { ShowBasePane(!IsBasePaneOpen()); },
+        CommandIds::ShowBaseKeywords, [this] { ShowBasePane(!IsBasePaneOpen()); },
         [this](CCmdUI& ui) { ui.SetCheck(IsBasePaneOpen()); });
-    OnCommand(32840, [this] { ShowStartView(); });
+    OnCommand(CommandIds::ShowStartView, [this] { ShowStartView(); });
     // F6 and Shift+F6: the focus to the next or previous pane.
-    OnCommand(57680, [this] { FocusNextPane(1); });
-    OnCommand(57681, [this] { FocusNextPane(-1); });
-    OnCommand(35001, [this] { m_pRibbon->Customize(0); });
-    OnCommand(9607, [this] { m_pRibbon->Customize(0); });
-    OnCommand(2115, [this] {
+    OnCommand(CommandIds::NextPane, [this] { FocusNextPane(1); });
+    OnCommand(CommandIds::PreviousPane, [this] { FocusNextPane(-1); });
+    OnCommand(CommandIds::Customize, [this] { m_pRibbon->Customize(0); });
+    OnCommand(CommandIds::CustomizeQuickAccess, [this] { m_pRibbon->Customize(0); });
+    OnCommand(CommandIds::Logo, [this] {
         const bool dated = BuildConfig::kProductTitle.contains(BuildConfig::kBuildDatePlaceholder);
         OpenUrl(BrowserLinks::BuildPageUrl(dated ? QStringLiteral("update") : QStringLiteral("home")), this);
     });
     OnCommand(
-        2221, [this] { OpenUrl(CSettingsStore::Get(SettingsKeys::ServiceKeywordPlanner), this); },
+        CommandIds::KwdbShowKeywordTool,
+        [this] { OpenUrl(CSettingsStore::Get(SettingsKeys::ServiceKeywordPlanner), this); },
         [](CCmdUI& ui) { ui.SetCheck(false); });
-    OnCommandRange(32778, 32787, [this](int id) {
+    OnCommandRange(CommandIds::TaskProductIdeas, CommandIds::TaskSuggestionIdeas, [this](int id) {
         m_pDoc->m_nCurrentView = id;
         UpdateAllViews();
         ReplaceTopView(ViewKind::Results);
         ShowBasePane(true);
         RefreshBaseKeywordPane(-1);
     });
-    OnCommandRange(32795, 32799, [this](int id) {
+    OnCommandRange(CommandIds::TaskPrimaryKeywords, CommandIds::TaskScratchPad, [this](int id) {
         ReplaceTopView(ViewKind::KwList);
         ShowBasePane(false);
         m_pTopView->SelectContent(id);
     });
-    OnCommandRange(32815, 32820, [this](int id) {
+    OnCommandRange(CommandIds::TaskStrategyIntroduction, CommandIds::TaskStrategyRegional, [this](int id) {
         ReplaceTopView(ViewKind::Strategy);
         ShowBasePane(false);
         m_pTopView->SelectContent(id);
@@ -184,8 +187,14 @@ CMainFrame::CMainFrame(COrmondDoc* doc, Options options, QWidget* parent)
     RefreshBaseKeywordPane(-1);
 }
 
+CXTListCtrlEx* CMainFrame::BaseKeywordListCtrl() const {
+    return m_pBaseList;
+}
+
 CMainFrame::~CMainFrame() {
     SaveSplitters();
+    if (IFrameServices::Instance() == this)
+        IFrameServices::SetInstance(nullptr);
 }
 
 void CMainFrame::CreateStatusBar() {
@@ -201,7 +210,8 @@ void CMainFrame::CreateStatusBar() {
     QFont bold = m_pLogo->font();
     bold.setBold(true);
     m_pLogo->setFont(bold);
-    connect(m_pLogo, &QToolButton::clicked, this, [] { CCommandRouter::Instance().Execute(2115); });
+    connect(m_pLogo, &QToolButton::clicked, this,
+            [] { CCommandRouter::Instance().Execute(CommandIds::Logo); });
     bar->addWidget(m_pLogo);
 
     m_pMessage = new QLabel(bar);
@@ -244,7 +254,8 @@ void CMainFrame::CreateTray() {
     menu->addAction(QStringLiteral("&Restore Window..."), this,
                     [] { CCommandRouter::Instance().Execute(401); });
     menu->addSeparator();
-    menu->addAction(QStringLiteral("E&xit"), this, [] { CCommandRouter::Instance().Execute(1431); });
+    menu->addAction(QStringLiteral("E&xit"), this,
+                    [] { CCommandRouter::Instance().Execute(CommandIds::TrayExit); });
     m_pTray->setContextMenu(menu);
     connect(m_pTray, &QSystemTrayIcon::activated, this, [](QSystemTrayIcon::ActivationReason r) {
         if (r == QSystemTrayIcon::DoubleClick || r == QSystemTrayIcon::Trigger)
@@ -287,20 +298,16 @@ void CMainFrame::RestorePlacement() {
 void CMainFrame::SaveSplitters() {
     const QList<int> main = m_pMainSplitter->sizes();
     if (main.size() == 2 && main[0] > 0)
-        CSettingsStore::WriteProfileInt(QString(kMainSplitter + QStringLiteral("-Column")), u"Width",
-                                        main[0]);
+        CSettingsStore::Set(SettingsKeys::TaskPanelWidth, main[0]);
     const QList<int> right = m_pRightSplitter->sizes();
     if (right.size() == 2 && !m_pRightSplitter->widget(1)->isHidden() && right[0] > 0)
-        CSettingsStore::WriteProfileInt(QString(kRightSplitter + QStringLiteral("-Row")), u"Height",
-                                        right[0]);
+        CSettingsStore::Set(SettingsKeys::TopViewHeight, right[0]);
 }
 
 void CMainFrame::RestoreSplitters() {
-    const int width =
-        CSettingsStore::GetProfileInt(QString(kMainSplitter + QStringLiteral("-Column")), u"Width", 250);
+    const int width = CSettingsStore::Get(SettingsKeys::TaskPanelWidth);
     m_pMainSplitter->setSizes({width, qMax(1, this->width() - width)});
-    const int height =
-        CSettingsStore::GetProfileInt(QString(kRightSplitter + QStringLiteral("-Row")), u"Height", 200);
+    const int height = CSettingsStore::Get(SettingsKeys::TopViewHeight);
     m_pRightSplitter->setSizes({height, qMax(1, this->height() - height)});
 }
 
@@ -371,7 +378,7 @@ void CMainFrame::OnRibbonTabChanged(const QString& caption) {
         ShowBasePane(false);
         if (caption.compare(QLatin1String("Trends"), Qt::CaseInsensitive) == 0) {
             ReplaceTopView(ViewKind::Trends);
-            CCommandRouter::Instance().Execute(32862, false);
+            CCommandRouter::Instance().Execute(CommandIds::TrendsSourceBox, false);
         } else if (caption.compare(QLatin1String("Workshop"), Qt::CaseInsensitive) == 0) {
             ReplaceTopView(ViewKind::KwListTab);
         } else {
@@ -403,7 +410,8 @@ void CMainFrame::ShowStartView() {
             return;
         }
     }
-    SelectTaskItem(m_pDoc->m_ResearchTable.GetRowCount() > 0 ? 32784 : 32815);
+    SelectTaskItem(m_pDoc->m_ResearchTable.GetRowCount() > 0 ? CommandIds::TaskNewsIdeas
+                                                             : CommandIds::TaskStrategyIntroduction);
 }
 
 void CMainFrame::SelectTaskItem(int id) {
@@ -559,7 +567,7 @@ void CMainFrame::closeEvent(QCloseEvent* e) {
         return;
     }
     m_pRibbon->SaveState();
-    CSettingsStore::WriteProfileBinary(u"NormalLayout", u"State", saveState());
+    CSettingsStore::Set(SettingsKeys::NormalLayoutState, saveState());
     CSettingsStore::Set(SettingsKeys::WindowPosition, saveGeometry());
     if (m_saveModified && !m_saveModified()) {
         e->ignore();

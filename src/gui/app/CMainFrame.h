@@ -1,8 +1,9 @@
 #pragma once
 
-#include "app/CCommandTarget.h"
-#include "app/CView.h"
-#include "app/IFrameServices.h"
+#include "gui/command/CCommandTarget.h"
+#include "gui/command/CView.h"
+#include "gui/command/CommandIds.h"
+#include "gui/command/IFrameServices.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -41,7 +42,7 @@ public:
     COrmondDoc* GetDocument() const { return m_pDoc; }
 
     // Views.
-    CView* TopView() const { return m_pTopView; }
+    CView* TopView() const override { return m_pTopView; }
     CView* TweetsView() const { return m_pTweetsView; }
     // The active view's command target (the route's first stop).
     CCommandTarget* ActiveViewTarget() const;
@@ -70,6 +71,7 @@ public:
     QString RegionPaneText() const;
     bool IsBasePaneOpen() const;
     CBaseKeywordList* BaseKeywordList() const { return m_pBaseList; }
+    CXTListCtrlEx* BaseKeywordListCtrl() const override;
     void ShowBasePane(bool show);
     bool AreCountPanesShown() const;
     bool IsBusyPaneShown() const;
@@ -142,7 +144,7 @@ private:
 
     QString m_strTab = QStringLiteral("Research");
     int m_nSelectedTaskItem = 0;
-    int m_nDbViewChoice = 2220;
+    int m_nDbViewChoice = CommandIds::KwdbShowKeywordList;
     int m_nHeartbeatDepth = 0;
     bool m_bInTray = false;
 };

@@ -1,21 +1,22 @@
-#include "app/COrmondApp.h"
+#include "gui/app/COrmondApp.h"
 
-#include "app/BrowserLinks.h"
-#include "app/CAboutDlg.h"
-#include "app/CCommandRouter.h"
-#include "app/CMainFrame.h"
-#include "app/CModalSeam.h"
-#include "app/CRibbonBar.h"
-#include "app/CSettingsStore.h"
-#include "app/OpenUrl.h"
-#include "app/SettingsKeys.h"
-#include "fetch/HttpTransfer.h"
-#include "kwdb/KwdbViews.h"
-#include "listui/FileNamePrompt.h"
-#include "pages/PageViews.h"
-#include "project/COrmondDoc.h"
-#include "project/ListViews.h"
-#include "research/ResearchViews.h"
+#include "core/app/BrowserLinks.h"
+#include "core/app/CSettingsStore.h"
+#include "core/app/SettingsKeys.h"
+#include "core/fetch/HttpTransfer.h"
+#include "core/project/COrmondDoc.h"
+#include "gui/app/CAboutDlg.h"
+#include "gui/app/CMainFrame.h"
+#include "gui/command/CCommandRouter.h"
+#include "gui/command/CModalSeam.h"
+#include "gui/command/CommandIds.h"
+#include "gui/command/OpenUrl.h"
+#include "gui/kwdb/KwdbViews.h"
+#include "gui/listui/FileNamePrompt.h"
+#include "gui/listviews/ListViews.h"
+#include "gui/pages/PageViews.h"
+#include "gui/research/ResearchViews.h"
+#include "gui/ribbon/CRibbonBar.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -38,8 +39,8 @@ QString ProjectFolder(const COrmondDoc& doc) {
 } // namespace
 
 COrmondApp::COrmondApp() {
-    OnCommand(57600, [this] { NewDocument(); });
-    OnCommand(57601, [this] {
+    OnCommand(CommandIds::FileNew, [this] { NewDocument(); });
+    OnCommand(CommandIds::FileOpen, [this] {
         const QString path =
             CModalSeam::OpenFileName(m_pFrame.get(), QStringLiteral("Open"), ProjectFolder(*m_pDoc), kFilter);
         if (!path.isEmpty()) {
@@ -47,21 +48,24 @@ COrmondApp::COrmondApp() {
             OpenDocumentFile(path);
         }
     });
-    OnCommand(57603, [this] { Save(); });
-    OnCommand(57604, [this] { SaveAs(); });
-    OnCommand(57606, [this] {
+    OnCommand(CommandIds::FileSave, [this] { Save(); });
+    OnCommand(CommandIds::FileSaveAs, [this] { SaveAs(); });
+    OnCommand(CommandIds::FilePrintSetup, [this] {
         QPrinter printer;
         QPageSetupDialog dlg(&printer, m_pFrame.get());
         CModalSeam::Exec(&dlg);
     });
-    OnCommand(57664, [this] {
+    OnCommand(CommandIds::AppAbout, [this] {
         CAboutDlg dlg(m_pFrame.get());
         CModalSeam::Exec(&dlg);
     });
-    OnCommand(57665, [this] { m_pFrame->close(); });
-    OnCommand(2112, [this] { OpenUrl(BrowserLinks::BuildPageUrl(QStringLiteral("home")), m_pFrame.get()); });
-    OnCommand(2113, [this] { OpenUrl(BrowserLinks::BuildPageUrl(QStringLiteral("more")), m_pFrame.get()); });
-    OnCommand(2114, [this] { OpenUrl(BrowserLinks::BuildPageUrl(QStringLiteral("docs")), m_pFrame.get()); });
+    OnCommand(CommandIds::AppExit, [this] { m_pFrame->close(); });
+    OnCommand(CommandIds::HomePage,
+              [this] { OpenUrl(BrowserLinks::BuildPageUrl(QStringLiteral("home")), m_pFrame.get()); });
+    OnCommand(CommandIds::Extras,
+              [this] { OpenUrl(BrowserLinks::BuildPageUrl(QStringLiteral("more")), m_pFrame.get()); });
+    OnCommand(CommandIds::KnowledgeBase,
+              [this] { OpenUrl(BrowserLinks::BuildPageUrl(QStringLiteral("docs")), m_pFrame.get()); });
     OnCommandRange(
         kFirstRecentCommand, kFirstRecentCommand + 3,
         [this](int id) {

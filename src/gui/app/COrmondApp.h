@@ -1,8 +1,10 @@
 #pragma once
 
-#include "app/CCommandTarget.h"
-#include "app/CHalyardAppCore.h"
-#include "app/CRecentFileList.h"
+#include "core/app/CHalyardAppCore.h"
+#include "core/app/CRecentFileList.h"
+#include "gui/command/CCommandTarget.h"
+#include "gui/command/CommandIds.h"
+#include "gui/command/IAppRegistry.h"
 
 #include <QStringList>
 #include <memory>
@@ -13,7 +15,7 @@ class COrmondDoc;
 // The workbench's application: start-up, the project commands (new, open,
 // save, save as, recent projects, dropped files) and the maker's pages.
 // The last stop of the command route.
-class COrmondApp : public CCommandTarget {
+class COrmondApp : public CCommandTarget, public IAppRegistry {
 public:
     COrmondApp();
     ~COrmondApp() override;
@@ -33,16 +35,14 @@ public:
     // "Save changes to %1?": true to go on (saved or discarded).
     bool SaveModified();
 
-    // Puts a target on the command route after the frame, before the
-    // application: frame-level commands of the view libraries live there.
-    void AddCommandTarget(CCommandTarget* target) { m_extraTargets << target; }
+    void AddCommandTarget(CCommandTarget* target) override { m_extraTargets << target; }
 
     CMainFrame* Frame() const { return m_pFrame.get(); }
-    COrmondDoc* Document() const { return m_pDoc.get(); }
+    COrmondDoc* Document() const override { return m_pDoc.get(); }
     const CHalyardAppCore& Core() const { return m_core; }
     const QStringList& RecentFiles() const { return m_recent.Files(); }
 
-    static constexpr int kFirstRecentCommand = 57616;
+    static constexpr int kFirstRecentCommand = CommandIds::FileRecentFirst;
 
 private:
     void UpdateTitle();

@@ -1,7 +1,7 @@
-#include "app/CScreenshotRunner.h"
+#include "gui/app/CScreenshotRunner.h"
 
-#include "app/CMainFrame.h"
-#include "app/CTaskPanel.h"
+#include "gui/app/CMainFrame.h"
+#include "gui/app/CTaskPanel.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,4 +1,6 @@
-#include "app/CTaskPanel.h"
+#include "gui/app/CTaskPanel.h"
+
+#include "gui/command/CommandIds.h"
 
 #include <QIcon>
 #include <QLabel>
@@ -9,35 +11,35 @@
 
 const QList<CTaskPanel::Group>& CTaskPanel::Groups() {
     static const QList<Group> groups = {
-        {32776,
+        {CommandIds::TaskGroupKeywordIdeas,
          "help-hint",
          {
-             {32784, "news-subscribe"},
-             {32778, "view-barcode"},
-             {32785, "view-financial-list"},
-             {32781, "im-user"},
-             {32780, "go-top"},
-             {32779, "format-text-bold"},
-             {32787, "edit-find"},
+             {CommandIds::TaskNewsIdeas, "news-subscribe"},
+             {CommandIds::TaskProductIdeas, "view-barcode"},
+             {CommandIds::TaskMarketplaceIdeas, "view-financial-list"},
+             {CommandIds::TaskSocialIdeas, "im-user"},
+             {CommandIds::TaskRankedTitleIdeas, "go-top"},
+             {CommandIds::TaskSemanticIdeas, "format-text-bold"},
+             {CommandIds::TaskSuggestionIdeas, "edit-find"},
          },
          true},
-        {32777,
+        {CommandIds::TaskGroupKeywordLibrary,
          "folder-documents",
          {
-             {32795, "view-list-text"},
-             {32796, "view-list-text"},
-             {32797, "view-list-text"},
-             {32798, "view-list-text"},
-             {32799, "document-edit"},
+             {CommandIds::TaskPrimaryKeywords, "view-list-text"},
+             {CommandIds::TaskSecondaryKeywords, "view-list-text"},
+             {CommandIds::TaskMiscellaneousKeywords, "view-list-text"},
+             {CommandIds::TaskNegativeKeywords, "view-list-text"},
+             {CommandIds::TaskScratchPad, "document-edit"},
          },
          true},
-        {32775,
+        {CommandIds::TaskGroupKeywordResearch,
          "help-contents",
          {
-             {32815, "help-about"},
-             {32816, "office-chart-pie"},
-             {32817, "edit-find"},
-             {32818, "office-chart-bar"},
+             {CommandIds::TaskStrategyIntroduction, "help-about"},
+             {CommandIds::TaskStrategyTargetMarket, "office-chart-pie"},
+             {CommandIds::TaskStrategyKeywordResearch, "edit-find"},
+             {CommandIds::TaskStrategyCompetition, "office-chart-bar"},
          },
          true},
     };

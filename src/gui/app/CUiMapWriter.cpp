@@ -1,4 +1,4 @@
-#include "app/CUiMapWriter.h"
+#include "gui/app/CUiMapWriter.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

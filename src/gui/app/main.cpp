@@ -1,9 +1,9 @@
-#include "app/CMainFrame.h"
-#include "app/COrmondApp.h"
-#include "app/CRibbonBar.h"
-#include "app/CScreenshotRunner.h"
-#include "app/CUiMapWriter.h"
-#include "pages/CWebPageView.h"
+#include "gui/app/CMainFrame.h"
+#include "gui/app/COrmondApp.h"
+#include "gui/app/CScreenshotRunner.h"
+#include "gui/app/CUiMapWriter.h"
+#include "gui/pages/CWebPageView.h"
+#include "gui/ribbon/CRibbonBar.h"
 
 #include <QApplication>
 #include <QFile>

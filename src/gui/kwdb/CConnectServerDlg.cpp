@@ -1,7 +1,7 @@
-#include "kwdb/CConnectServerDlg.h"
+#include "gui/kwdb/CConnectServerDlg.h"
 
-#include "kwdb/CPgKeywordBackend.h"
-#include "kwdb/KeywordAddress.h"
+#include "core/kwdb/CPgKeywordBackend.h"
+#include "core/kwdb/KeywordAddress.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,16 +1,16 @@
-#include "kwdb/CGoogleCSVDbView.h"
+#include "gui/kwdb/CGoogleCSVDbView.h"
 
-#include "app/CModalSeam.h"
-#include "app/IFrameServices.h"
-#include "kwdb/CKeywordDatabase.h"
-#include "kwdb/CKeywordDbList.h"
-#include "kwdb/CKeywordQuery.h"
-#include "kwdb/CKwdbCommands.h"
-#include "kwdb/ImportText.h"
-#include "listui/CXTHeaderCtrlEx.h"
-#include "listui/ListRowCommands.h"
-#include "project/COrmondDoc.h"
-#include "project/CProgressDlg.h"
+#include "core/kwdb/CKeywordDatabase.h"
+#include "core/kwdb/CKeywordQuery.h"
+#include "core/kwdb/ImportText.h"
+#include "core/project/COrmondDoc.h"
+#include "gui/command/CModalSeam.h"
+#include "gui/command/IFrameServices.h"
+#include "gui/dialogs/CProgressDlg.h"
+#include "gui/kwdb/CKeywordDbList.h"
+#include "gui/kwdb/CKwdbCommands.h"
+#include "gui/listui/CXTHeaderCtrlEx.h"
+#include "gui/listui/ListRowCommands.h"
 
 #include <QVBoxLayout>
 

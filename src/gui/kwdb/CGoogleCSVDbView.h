@@ -1,7 +1,8 @@
 #pragma once
 
-#include "app/CView.h"
-#include "kwdb/CKeywordDbViewCore.h"
+#include "core/kwdb/CKeywordDbViewCore.h"
+#include "gui/command/CView.h"
+#include "gui/command/CommandIds.h"
 
 #include <QList>
 #include <QString>
@@ -24,12 +25,12 @@ class CGoogleCSVDbView : public CView {
 public:
     static constexpr int kContextMenuId = 428;
 
-    static constexpr int kDeleteSelected = 2213;
-    static constexpr int kDeleteAll = 2214;
-    static constexpr int kCopySelectedKeywords = 2215;
-    static constexpr int kCopyAllKeywords = 2216;
-    static constexpr int kSelectedToMyKeywords = 2232;
-    static constexpr int kAllToMyKeywords = 2233;
+    static constexpr int kDeleteSelected = CommandIds::KwdbDeleteSelected;
+    static constexpr int kDeleteAll = CommandIds::KwdbDeleteAll;
+    static constexpr int kCopySelectedKeywords = CommandIds::KwdbCopySelectedKeywords;
+    static constexpr int kCopyAllKeywords = CommandIds::KwdbCopyAllKeywords;
+    static constexpr int kSelectedToMyKeywords = CommandIds::IdeasSelectedToMyKeywords;
+    static constexpr int kAllToMyKeywords = CommandIds::IdeasAllToMyKeywords;
 
     explicit CGoogleCSVDbView(COrmondDoc* doc, QWidget* parent = nullptr);
     ~CGoogleCSVDbView() override;

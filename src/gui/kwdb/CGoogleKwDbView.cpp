@@ -1,9 +1,9 @@
-#include "kwdb/CGoogleKwDbView.h"
+#include "gui/kwdb/CGoogleKwDbView.h"
 
-#include "kwdb/CKeywordDbList.h"
-#include "project/CMenuListDlg.h"
-#include "project/COrmondDoc.h"
-#include "project/CProgressDlg.h"
+#include "core/project/COrmondDoc.h"
+#include "gui/dialogs/CMenuListDlg.h"
+#include "gui/dialogs/CProgressDlg.h"
+#include "gui/kwdb/CKeywordDbList.h"
 
 CGoogleKwDbView::CGoogleKwDbView(COrmondDoc* doc, QWidget* parent) : CGoogleCSVDbView(doc, parent) {}
 

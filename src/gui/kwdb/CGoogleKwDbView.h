@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kwdb/CGoogleCSVDbView.h"
+#include "gui/kwdb/CGoogleCSVDbView.h"
 
 // The keyword database view the "Kw Database" tab shows: the database view
 // with its own context menu and sending keywords to the project's lists.

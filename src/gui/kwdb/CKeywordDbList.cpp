@@ -1,6 +1,6 @@
-#include "kwdb/CKeywordDbList.h"
+#include "gui/kwdb/CKeywordDbList.h"
 
-#include "kwdb/CGoogleCSVDbView.h"
+#include "gui/kwdb/CGoogleCSVDbView.h"
 
 CKeywordDbList::CKeywordDbList(CGoogleCSVDbView* view, QWidget* parent)
     : CXTListViewEx(parent), m_pView(view) {}

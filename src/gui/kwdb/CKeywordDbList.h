@@ -1,6 +1,6 @@
 #pragma once
 
-#include "listui/CXTListViewEx.h"
+#include "gui/listui/CXTListViewEx.h"
 
 class CGoogleCSVDbView;
 

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "app/CCommandTarget.h"
-#include "kwdb/CKeywordDatabase.h"
+#include "core/kwdb/CKeywordDatabase.h"
+#include "gui/command/CCommandTarget.h"
+#include "gui/command/CommandIds.h"
 
 #include <QPointer>
 #include <QString>
@@ -18,14 +19,14 @@ class QWidget;
 // view is active. The row commands are the database view's own.
 class CKwdbCommands : public CCommandTarget {
 public:
-    static constexpr int kNewDb = 2217;
-    static constexpr int kOpenDb = 2223;
-    static constexpr int kImportCsv = 2218;
-    static constexpr int kImportFolder = 2224;
-    static constexpr int kSortChoice = 2227;
-    static constexpr int kSortDescending = 2228;
-    static constexpr int kRefreshDisplay = 2229;
-    static constexpr int kConnectServer = 2230;
+    static constexpr int kNewDb = CommandIds::KwdbNew;
+    static constexpr int kOpenDb = CommandIds::KwdbOpen;
+    static constexpr int kImportCsv = CommandIds::KwdbImportCsv;
+    static constexpr int kImportFolder = CommandIds::KwdbImportFolder;
+    static constexpr int kSortChoice = CommandIds::KwdbSortBox;
+    static constexpr int kSortDescending = CommandIds::KwdbSortDescending;
+    static constexpr int kRefreshDisplay = CommandIds::KwdbFilterBox;
+    static constexpr int kConnectServer = CommandIds::KwdbConnectServer;
 
     static CKwdbCommands& Instance();
 

@@ -1,10 +1,10 @@
-#include "kwdb/KwdbViews.h"
+#include "gui/kwdb/KwdbViews.h"
 
-#include "app/COrmondApp.h"
-#include "kwdb/CGoogleKwDbView.h"
-#include "kwdb/CKwdbCommands.h"
+#include "gui/command/IAppRegistry.h"
+#include "gui/kwdb/CGoogleKwDbView.h"
+#include "gui/kwdb/CKwdbCommands.h"
 
-void RegisterKwdbViews(COrmondApp& app) {
+void RegisterKwdbViews(IAppRegistry& app) {
     CKwdbCommands& commands = CKwdbCommands::Instance();
     commands.Reset();
     app.AddCommandTarget(&commands);

@@ -1,6 +1,6 @@
 #pragma once
 
-class COrmondApp;
+class IAppRegistry;
 
 // Registers the keyword database view with the frame and the application.
-void RegisterKwdbViews(COrmondApp& app);
+void RegisterKwdbViews(IAppRegistry& app);

@@ -1,7 +1,7 @@
-#include "kwdb/ServerQueryRunner.h"
+#include "gui/kwdb/ServerQueryRunner.h"
 
-#include "app/CModalSeam.h"
-#include "project/CProgressDlg.h"
+#include "gui/command/CModalSeam.h"
+#include "gui/dialogs/CProgressDlg.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>

@@ -1,8 +1,8 @@
-#include "listui/CBaseKeywordList.h"
+#include "gui/listui/CBaseKeywordList.h"
 
-#include "app/CSettingsStore.h"
-#include "listui/CXTHeaderCtrlEx.h"
-#include "project/COrmondDoc.h"
+#include "core/app/CSettingsStore.h"
+#include "core/project/COrmondDoc.h"
+#include "gui/listui/CXTHeaderCtrlEx.h"
 
 namespace {
 const QString kKeywordColumn = QStringLiteral("Keyword");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "listui/CXTListCtrlEx.h"
+#include "gui/listui/CXTListCtrlEx.h"
 
 class COrmondDoc;
 

@@ -1,10 +1,10 @@
-#include "listui/CListColSetupDlg.h"
+#include "gui/listui/CListColSetupDlg.h"
 
-#include "app/CModalSeam.h"
-#include "app/SettingsKeys.h"
-#include "project/DialogLayout.h"
-#include "tables/RowText.h"
-#include "util/AsciiCase.h"
+#include "core/app/SettingsKeys.h"
+#include "core/tables/RowText.h"
+#include "core/util/CaseFold.h"
+#include "gui/command/CModalSeam.h"
+#include "gui/dialogs/DialogLayout.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "listui/CXTListViewEx.h"
+#include "gui/listui/CXTListViewEx.h"
 
 #include <QDialog>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "listui/CListColors.h"
+#include "gui/listui/CListColors.h"
 
-#include "app/CSettingsStore.h"
-#include "listui/CListProfile.h"
+#include "core/app/CSettingsStore.h"
+#include "gui/listui/CListProfile.h"
 
 using namespace SettingsKeys;
 

@@ -1,7 +1,7 @@
-#include "listui/CListCtrlVisualSetupDlg.h"
+#include "gui/listui/CListCtrlVisualSetupDlg.h"
 
-#include "app/CModalSeam.h"
-#include "project/DialogLayout.h"
+#include "gui/command/CModalSeam.h"
+#include "gui/dialogs/DialogLayout.h"
 
 #include <QApplication>
 #include <QColorDialog>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "listui/CListColors.h"
-#include "listui/CListFont.h"
+#include "gui/listui/CListColors.h"
+#include "gui/listui/CListFont.h"
 
 #include <QDialog>
 #include <QFont>

@@ -1,7 +1,7 @@
-#include "listui/CListFont.h"
+#include "gui/listui/CListFont.h"
 
-#include "app/CSettingsStore.h"
-#include "listui/CListProfile.h"
+#include "core/app/CSettingsStore.h"
+#include "gui/listui/CListProfile.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>

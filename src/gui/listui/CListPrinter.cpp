@@ -1,6 +1,6 @@
-#include "listui/CListPrinter.h"
+#include "gui/listui/CListPrinter.h"
 
-#include "listui/CXTListBase.h"
+#include "gui/listui/CXTListBase.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>

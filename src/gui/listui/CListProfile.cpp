@@ -1,6 +1,6 @@
-#include "listui/CListProfile.h"
+#include "gui/listui/CListProfile.h"
 
-#include "util/AsciiCase.h"
+#include "core/util/CaseFold.h"
 
 bool CListProfile::WriteEntries(QStringView section, const QList<CSettingsStore::Entry>& entries) {
     if (section.isEmpty())

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CSettingsStore.h"
+#include "core/app/CSettingsStore.h"
 
 #include <QList>
 #include <QStringView>

@@ -1,8 +1,8 @@
-#include "listui/CListRowCommandTarget.h"
+#include "gui/listui/CListRowCommandTarget.h"
 
-#include "listui/CXTListCtrlEx.h"
-#include "listui/CXTListViewEx.h"
-#include "listui/ListRowCommands.h"
+#include "gui/listui/CXTListCtrlEx.h"
+#include "gui/listui/CXTListViewEx.h"
+#include "gui/listui/ListRowCommands.h"
 
 namespace {
 const QString kKeywordColumn = QStringLiteral("Keyword");

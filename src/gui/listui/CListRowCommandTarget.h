@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/CCommandTarget.h"
+#include "gui/command/CCommandTarget.h"
+#include "gui/command/CommandIds.h"
 
 #include <functional>
 
@@ -20,18 +21,18 @@ public:
     using BaseListProvider = std::function<CXTListCtrlEx*()>;
 
     enum Command {
-        kCopyAll = 1454,
-        kCopySelected = 1455,
-        kExportAllCsv = 2159,
-        kExportSelectedCsv = 2163,
-        kSearchGoogle = 2210,
-        kSearchYahoo = 2211,
-        kSearchBing = 2212,
-        kColumnsAllRows = 1465,
-        kColumnsSelectedRows = 1466,
-        kBaseCopySelected = 2240,
-        kBaseCopyAll = 2241,
-        kBaseColors = 32848,
+        kCopyAll = CommandIds::RowsCopyAll,
+        kCopySelected = CommandIds::RowsCopySelected,
+        kExportAllCsv = CommandIds::ListExportAllToCsv,
+        kExportSelectedCsv = CommandIds::ListExportSelectedToCsv,
+        kSearchGoogle = CommandIds::RowsSearchGoogle,
+        kSearchYahoo = CommandIds::RowsSearchYahoo,
+        kSearchBing = CommandIds::RowsSearchBing,
+        kColumnsAllRows = CommandIds::RowsSelectColumnsAllRows,
+        kColumnsSelectedRows = CommandIds::RowsSelectColumnsSelectedRows,
+        kBaseCopySelected = CommandIds::IdeasCopySelected,
+        kBaseCopyAll = CommandIds::IdeasCopyAll,
+        kBaseColors = CommandIds::BaseColorsAndFont,
     };
 
     CListRowCommandTarget(ActiveListProvider activeList, BaseListProvider baseList);

@@ -1,4 +1,4 @@
-#include "listui/CRowSelectionModel.h"
+#include "gui/listui/CRowSelectionModel.h"
 
 #include <algorithm>
 #include <limits>

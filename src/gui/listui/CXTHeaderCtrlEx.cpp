@@ -1,6 +1,6 @@
-#include "listui/CXTHeaderCtrlEx.h"
+#include "gui/listui/CXTHeaderCtrlEx.h"
 
-#include "listui/CXTListBase.h"
+#include "gui/listui/CXTListBase.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/command/CommandIds.h"
+
 #include <QHeaderView>
 #include <QList>
 #include <QString>
@@ -16,12 +18,12 @@ public:
     // Header menu of lists that offer column setup.
     static constexpr int kHeaderMenuId = 402;
     // Its commands, handled here except 1452, which goes on to the list.
-    static constexpr int kSortAscending = 9325;
-    static constexpr int kSortDescending = 9326;
-    static constexpr int kAlignLeft = 9327;
-    static constexpr int kAlignCenter = 9328;
-    static constexpr int kAlignRight = 9329;
-    static constexpr int kSetupColumns = 1452;
+    static constexpr int kSortAscending = CommandIds::HeaderSortAscending;
+    static constexpr int kSortDescending = CommandIds::HeaderSortDescending;
+    static constexpr int kAlignLeft = CommandIds::HeaderAlignLeft;
+    static constexpr int kAlignCenter = CommandIds::HeaderAlignCenter;
+    static constexpr int kAlignRight = CommandIds::HeaderAlignRight;
+    static constexpr int kSetupColumns = CommandIds::RowsSetupColumns;
 
     explicit CXTHeaderCtrlEx(QWidget* parent = nullptr);
 

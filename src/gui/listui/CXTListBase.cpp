@@ -1,14 +1,14 @@
-#include "listui/CXTListBase.h"
+#include "gui/listui/CXTListBase.h"
 
-#include "app/CCmdUI.h"
-#include "app/CCommandRouter.h"
-#include "app/CCommandTarget.h"
-#include "listui/CListFont.h"
-#include "listui/CRowSelectionModel.h"
-#include "listui/CXTHeaderCtrlEx.h"
-#include "listui/CXTListDelegate.h"
-#include "listui/CXTListModel.h"
-#include "util/AsciiCase.h"
+#include "core/util/CaseFold.h"
+#include "gui/command/CCmdUI.h"
+#include "gui/command/CCommandRouter.h"
+#include "gui/command/CCommandTarget.h"
+#include "gui/listui/CListFont.h"
+#include "gui/listui/CRowSelectionModel.h"
+#include "gui/listui/CXTHeaderCtrlEx.h"
+#include "gui/listui/CXTListDelegate.h"
+#include "gui/listui/CXTListModel.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "listui/CListColors.h"
-#include "tables/CColumnSpec.h"
+#include "core/tables/CColumnSpec.h"
+#include "gui/listui/CListColors.h"
 
 #include <QIcon>
 #include <QList>

@@ -1,9 +1,9 @@
-#include "listui/CXTListCtrlEx.h"
+#include "gui/listui/CXTListCtrlEx.h"
 
-#include "app/CCommandRouter.h"
-#include "app/CCommandTarget.h"
-#include "listui/CXTHeaderCtrlEx.h"
-#include "util/AsciiCase.h"
+#include "core/util/CaseFold.h"
+#include "gui/command/CCommandRouter.h"
+#include "gui/command/CCommandTarget.h"
+#include "gui/listui/CXTHeaderCtrlEx.h"
 
 #include <QMenu>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "listui/CXTListBase.h"
+#include "gui/listui/CXTListBase.h"
 
 #include <QString>
 

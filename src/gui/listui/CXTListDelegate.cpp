@@ -1,6 +1,6 @@
-#include "listui/CXTListDelegate.h"
+#include "gui/listui/CXTListDelegate.h"
 
-#include "listui/CRowSelectionModel.h"
+#include "gui/listui/CRowSelectionModel.h"
 
 CXTListDelegate::CXTListDelegate(CRowSelectionModel* selection, QObject* parent)
     : QStyledItemDelegate(parent), m_pSelection(selection) {}

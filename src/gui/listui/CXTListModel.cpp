@@ -1,6 +1,6 @@
-#include "listui/CXTListModel.h"
+#include "gui/listui/CXTListModel.h"
 
-#include "listui/CXTListBase.h"
+#include "gui/listui/CXTListBase.h"
 
 #include <QBrush>
 #include <QIcon>

@@ -1,14 +1,14 @@
-#include "listui/CXTListViewEx.h"
+#include "gui/listui/CXTListViewEx.h"
 
-#include "app/CCommandRouter.h"
-#include "app/CModalSeam.h"
-#include "app/CSettingsStore.h"
-#include "listui/CListPrinter.h"
-#include "listui/CXTHeaderCtrlEx.h"
-#include "listui/CXTListModel.h"
-#include "project/COrmondDoc.h"
-#include "util/AsciiCase.h"
-#include "util/DateText.h"
+#include "core/app/CSettingsStore.h"
+#include "core/project/COrmondDoc.h"
+#include "core/util/CaseFold.h"
+#include "core/util/DateText.h"
+#include "gui/command/CCommandRouter.h"
+#include "gui/command/CModalSeam.h"
+#include "gui/listui/CListPrinter.h"
+#include "gui/listui/CXTHeaderCtrlEx.h"
+#include "gui/listui/CXTListModel.h"
 
 #include <QApplication>
 #include <QMenu>

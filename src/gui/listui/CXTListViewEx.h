@@ -1,7 +1,8 @@
 #pragma once
 
-#include "app/CCommandTarget.h"
-#include "listui/CXTListBase.h"
+#include "gui/command/CCommandTarget.h"
+#include "gui/command/CommandIds.h"
+#include "gui/listui/CXTListBase.h"
 
 #include <QString>
 #include <functional>
@@ -23,16 +24,16 @@ class CXTListViewEx : public CXTListBase, public CCommandTarget {
 public:
     // Commands handled here.
     enum Command {
-        kSelectAll = 1456,
-        kUnselectAll = 1457,
-        kInvertSelection = 1458,
-        kSelectAllKeywords = 2155,
-        kInvertKeywordSelection = 2156,
-        kColorsAndFonts = 1421,
-        kSetupColumns = 1452,
-        kPrint = 57607,
+        kSelectAll = CommandIds::RowsSelectAll,
+        kUnselectAll = CommandIds::RowsUnselectAll,
+        kInvertSelection = CommandIds::RowsInvertSelection,
+        kSelectAllKeywords = CommandIds::ListSelectAll,
+        kInvertKeywordSelection = CommandIds::ListInvertSelection,
+        kColorsAndFonts = CommandIds::RowsColorsAndFonts,
+        kSetupColumns = CommandIds::RowsSetupColumns,
+        kPrint = CommandIds::FilePrint,
         kPrintDirect = 57608,
-        kPrintPreview = 57609,
+        kPrintPreview = CommandIds::FilePrintPreview,
     };
 
     // What the column setup dialog is given.

@@ -1,4 +1,4 @@
-#include "listui/CopyTextToClipboard.h"
+#include "gui/listui/CopyTextToClipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
-#include "listui/FileNamePrompt.h"
+#include "gui/listui/FileNamePrompt.h"
 
-#include "app/CModalSeam.h"
-#include "app/CSettingsStore.h"
+#include "core/app/CSettingsStore.h"
+#include "gui/command/CModalSeam.h"
 
 #include <QClipboard>
 #include <QDir>

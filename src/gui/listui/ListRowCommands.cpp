@@ -1,13 +1,13 @@
-#include "listui/ListRowCommands.h"
+#include "gui/listui/ListRowCommands.h"
 
-#include "listui/CXTListViewEx.h"
-#include "listui/CopyTextToClipboard.h"
-#include "listui/FileNamePrompt.h"
-#include "project/CProgressDlg.h"
-#include "project/ListExport.h"
-#include "research/SearchQueries.h"
-#include "tables/RowText.h"
-#include "util/AsciiCase.h"
+#include "core/lists/ListExport.h"
+#include "core/research/SearchQueries.h"
+#include "core/tables/RowText.h"
+#include "core/util/CaseFold.h"
+#include "gui/dialogs/CProgressDlg.h"
+#include "gui/listui/CXTListViewEx.h"
+#include "gui/listui/CopyTextToClipboard.h"
+#include "gui/listui/FileNamePrompt.h"
 
 #include <QLabel>
 

@@ -1,6 +1,6 @@
-#include "app/OpenUrl.h"
-#include "listui/CXTListBase.h"
-#include "listui/ListRowCommands.h"
+#include "gui/command/OpenUrl.h"
+#include "gui/listui/CXTListBase.h"
+#include "gui/listui/ListRowCommands.h"
 
 // Apart from the other row commands: the browser opener lives with the
 // program, so only what searches needs it.

@@ -1,7 +1,7 @@
-#include "pages/CStrategyView.h"
+#include "gui/pages/CStrategyView.h"
 
-#include "pages/PageResources.h"
-#include "pages/StrategyPages.h"
+#include "core/pages/PageResources.h"
+#include "core/pages/StrategyPages.h"
 
 CStrategyView::CStrategyView(COrmondDoc* doc, QWidget* parent)
     : CWebPageView(ViewKind::Strategy, doc, parent,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/CWebPageView.h"
+#include "gui/pages/CWebPageView.h"
 
 // One of the six built-in strategy pages, chosen from the task panel. The
 // page's body goes into the strategy page template once it has loaded.

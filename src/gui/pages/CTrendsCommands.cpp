@@ -1,10 +1,10 @@
-#include "pages/CTrendsCommands.h"
+#include "gui/pages/CTrendsCommands.h"
 
-#include "app/CCommandRouter.h"
-#include "app/CRibbonBar.h"
-#include "app/IFrameServices.h"
-#include "pages/TrendsClient.h"
-#include "util/DateText.h"
+#include "core/pages/TrendsClient.h"
+#include "core/util/DateText.h"
+#include "gui/command/CCommandRouter.h"
+#include "gui/command/IFrameServices.h"
+#include "gui/ribbon/CRibbonBar.h"
 
 #include <QComboBox>
 #include <QDate>

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "app/CCommandTarget.h"
-#include "pages/TrendsPage.h"
-#include "util/CDateValue.h"
+#include "core/pages/TrendsPage.h"
+#include "core/util/CDateValue.h"
+#include "gui/command/CCommandTarget.h"
+#include "gui/command/CommandIds.h"
 
 #include <QPointer>
 
@@ -19,12 +20,12 @@ class QWidget;
 // does the work.
 class CTrendsCommands : public CCommandTarget {
 public:
-    static constexpr int kSourceBox = 32862;
-    static constexpr int kRegionBox = 32859;
-    static constexpr int kDatePicker = 32865;
-    static constexpr int kSetToday = 32866;
-    static constexpr int kRetrieveData = 32863;
-    static constexpr int kStartupComplete = 2277;
+    static constexpr int kSourceBox = CommandIds::TrendsSourceBox;
+    static constexpr int kRegionBox = CommandIds::TrendsRegionBox;
+    static constexpr int kDatePicker = CommandIds::TrendsDatePicker;
+    static constexpr int kSetToday = CommandIds::TrendsSetToday;
+    static constexpr int kRetrieveData = CommandIds::TrendsRetrieve;
+    static constexpr int kStartupComplete = CommandIds::StartupComplete;
 
     CTrendsCommands();
 

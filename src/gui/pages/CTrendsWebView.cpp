@@ -1,15 +1,15 @@
-#include "pages/CTrendsWebView.h"
+#include "gui/pages/CTrendsWebView.h"
 
-#include "app/BrowserLinks.h"
-#include "app/IFrameServices.h"
-#include "app/OpenUrl.h"
-#include "listui/CopyTextToClipboard.h"
-#include "pages/CTrendsCommands.h"
-#include "pages/PageResources.h"
-#include "pages/TrendsClient.h"
-#include "project/KeywordExport.h"
-#include "project/ListEditing.h"
-#include "research/ResearchCommands.h"
+#include "core/app/BrowserLinks.h"
+#include "core/lists/ListEditing.h"
+#include "core/pages/PageResources.h"
+#include "core/pages/TrendsClient.h"
+#include "gui/command/IFrameServices.h"
+#include "gui/command/OpenUrl.h"
+#include "gui/listui/CopyTextToClipboard.h"
+#include "gui/listviews/KeywordExport.h"
+#include "gui/pages/CTrendsCommands.h"
+#include "gui/research/ResearchCommands.h"
 
 #include <QApplication>
 #include <QTimer>

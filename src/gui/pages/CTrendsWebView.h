@@ -1,7 +1,8 @@
 #pragma once
 
-#include "pages/CWebPageView.h"
-#include "pages/TrendsPage.h"
+#include "core/pages/TrendsPage.h"
+#include "gui/command/CommandIds.h"
+#include "gui/pages/CWebPageView.h"
 
 #include <functional>
 #include <optional>
@@ -14,8 +15,8 @@
 class CTrendsWebView : public CWebPageView {
     Q_OBJECT
 public:
-    static constexpr int kCopy = 57634;
-    static constexpr int kEditAndExport = 32853;
+    static constexpr int kCopy = CommandIds::EditCopy;
+    static constexpr int kEditAndExport = CommandIds::EditAndExport;
 
     CTrendsWebView(COrmondDoc* doc, QWidget* parent = nullptr);
 

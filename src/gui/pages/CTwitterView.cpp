@@ -1,7 +1,7 @@
-#include "pages/CTwitterView.h"
+#include "gui/pages/CTwitterView.h"
 
-#include "project/COrmondDoc.h"
-#include "research/CompetitionSources.h"
+#include "core/lookup/CompetitionSources.h"
+#include "core/project/COrmondDoc.h"
 
 CTwitterView::CTwitterView(COrmondDoc* doc, QWidget* parent) : CWebPageView(ViewKind::Tweets, doc, parent) {}
 

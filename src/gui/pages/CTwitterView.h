@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pages/CWebPageView.h"
-#include "research/ITweetsView.h"
+#include "core/research/ITweetsView.h"
+#include "gui/pages/CWebPageView.h"
 
 // The tweets view in the hidden second row: the lookups hand it a keyword
 // and the search page's address; when the page is complete its messages are

@@ -1,9 +1,9 @@
-#include "pages/CWebPageView.h"
+#include "gui/pages/CWebPageView.h"
 
-#include "app/CModalSeam.h"
-#include "app/IFrameServices.h"
-#include "pages/PageResources.h"
-#include "util/AsciiCase.h"
+#include "core/pages/PageResources.h"
+#include "core/util/CaseFold.h"
+#include "gui/command/CModalSeam.h"
+#include "gui/command/IFrameServices.h"
 
 #include <QApplication>
 #include <QJsonArray>

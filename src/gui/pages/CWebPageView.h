@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CView.h"
+#include "gui/command/CView.h"
 
 #include <QString>
 #include <QUrl>

@@ -1,7 +1,7 @@
 #pragma once
 
-class COrmondApp;
+class IAppRegistry;
 
 // Registers the web page views (trends, strategy pages, tweets) and puts the
 // trends controls' commands on the route.
-void RegisterPageViews(COrmondApp& app);
+void RegisterPageViews(IAppRegistry& app);

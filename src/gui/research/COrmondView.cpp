@@ -1,13 +1,13 @@
-#include "research/COrmondView.h"
+#include "gui/research/COrmondView.h"
 
-#include "app/OpenUrl.h"
-#include "listui/CXTHeaderCtrlEx.h"
-#include "listui/ListRowCommands.h"
-#include "project/COrmondDoc.h"
-#include "project/KeywordExport.h"
-#include "research/CompetitionSources.h"
-#include "research/SearchQueries.h"
-#include "util/AsciiCase.h"
+#include "core/lookup/CompetitionSources.h"
+#include "core/project/COrmondDoc.h"
+#include "core/research/SearchQueries.h"
+#include "core/util/CaseFold.h"
+#include "gui/command/OpenUrl.h"
+#include "gui/listui/CXTHeaderCtrlEx.h"
+#include "gui/listui/ListRowCommands.h"
+#include "gui/listviews/KeywordExport.h"
 
 #include <QVBoxLayout>
 

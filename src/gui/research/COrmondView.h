@@ -1,7 +1,8 @@
 #pragma once
 
-#include "app/CView.h"
-#include "listui/CXTListViewEx.h"
+#include "gui/command/CView.h"
+#include "gui/command/CommandIds.h"
+#include "gui/listui/CXTListViewEx.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,13 +22,13 @@ public:
     // Commands of the results view. The row copies (1454, 1455) are the
     // ones every list view has.
     enum Command {
-        kSearchGoogle = 2210,
-        kSearchYahoo = 2211,
-        kSearchBing = 2212,
-        kExportSelected = 32849,
-        kCopySelectedIdeas = 32851,
-        kCopyAllIdeas = 32852,
-        kEditAndExport = 32853,
+        kSearchGoogle = CommandIds::RowsSearchGoogle,
+        kSearchYahoo = CommandIds::RowsSearchYahoo,
+        kSearchBing = CommandIds::RowsSearchBing,
+        kExportSelected = CommandIds::IdeasExportSelectedToLibrary,
+        kCopySelectedIdeas = CommandIds::IdeasSelectedKeywords,
+        kCopyAllIdeas = CommandIds::IdeasCopyAllKeywords,
+        kEditAndExport = CommandIds::EditAndExport,
     };
 
     explicit CKeywordIdeaList(QWidget* parent = nullptr);

@@ -1,14 +1,15 @@
-#include "research/CResearchCommands.h"
+#include "gui/research/CResearchCommands.h"
 
-#include "app/CCommandRouter.h"
-#include "app/CModalSeam.h"
-#include "app/COrmondApp.h"
-#include "app/CRibbonBar.h"
-#include "app/IFrameServices.h"
-#include "fetch/CRequestQueue.h"
-#include "listui/CBaseKeywordList.h"
-#include "project/COrmondDoc.h"
-#include "research/ITweetsView.h"
+#include "core/fetch/CRequestQueue.h"
+#include "core/project/COrmondDoc.h"
+#include "core/research/ITweetsView.h"
+#include "gui/command/CCommandRouter.h"
+#include "gui/command/CModalSeam.h"
+#include "gui/command/CommandIds.h"
+#include "gui/command/IAppRegistry.h"
+#include "gui/command/IFrameServices.h"
+#include "gui/listui/CBaseKeywordList.h"
+#include "gui/ribbon/CRibbonBar.h"
 
 #include <QComboBox>
 #include <QTimer>
@@ -17,8 +18,8 @@
 
 namespace {
 
-constexpr int kShowBasePaneCommand = 32836;
-constexpr int kNewsIdeasItem = 32784;
+constexpr int kShowBasePaneCommand = CommandIds::ShowBaseKeywords;
+constexpr int kNewsIdeasItem = CommandIds::TaskNewsIdeas;
 
 // Every application started in this process keeps its commands to the end:
 // its route may still name them while it goes.
@@ -29,7 +30,7 @@ std::vector<std::unique_ptr<CResearchCommands>>& AllCommands() {
 
 } // namespace
 
-CResearchCommands::CResearchCommands(COrmondApp& app) : m_app(app) {
+CResearchCommands::CResearchCommands(IAppRegistry& app) : m_app(app) {
     OnCommand(kResearchKeyword, [this] { OnResearchKeyword(); });
     OnCommand(kDeleteSelected, [this] { OnDeleteSelected(); });
     OnCommand(kDeleteAll, [this] { OnDeleteAll(); });
@@ -42,7 +43,7 @@ CResearchCommands* CResearchCommands::Current() {
     return AllCommands().empty() ? nullptr : AllCommands().back().get();
 }
 
-CResearchCommands* CResearchCommands::Attach(COrmondApp& app) {
+CResearchCommands* CResearchCommands::Attach(IAppRegistry& app) {
     AllCommands().push_back(std::make_unique<CResearchCommands>(app));
     return AllCommands().back().get();
 }

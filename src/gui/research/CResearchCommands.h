@@ -1,8 +1,9 @@
 #pragma once
 
-#include "app/CCommandTarget.h"
-#include "research/CLookupDriver.h"
-#include "research/IRequestQueue.h"
+#include "core/lookup/CLookupDriver.h"
+#include "core/research/IRequestQueue.h"
+#include "gui/command/CCommandTarget.h"
+#include "gui/command/CommandIds.h"
 
 #include <QPointer>
 #include <QString>
@@ -10,7 +11,7 @@
 #include <memory>
 
 class CBaseKeywordList;
-class COrmondApp;
+class IAppRegistry;
 class COrmondDoc;
 class CRequestQueue;
 class QObject;
@@ -23,21 +24,21 @@ class QObject;
 class CResearchCommands : public CCommandTarget {
 public:
     enum Command {
-        kResearchKeyword = 32771,
-        kDeleteSelected = 32845,
-        kDeleteAll = 32846,
-        kLookupAgain = 32847,
+        kResearchKeyword = CommandIds::ResearchKeywordBox,
+        kDeleteSelected = CommandIds::BaseDeleteSelected,
+        kDeleteAll = CommandIds::BaseDeleteAll,
+        kLookupAgain = CommandIds::BaseLookupAgain,
     };
     static constexpr QStringView kDeleteAllQuestion =
         u"Delete All Entries!\n\nYou can't undo this. Are you sure?";
 
-    explicit CResearchCommands(COrmondApp& app);
+    explicit CResearchCommands(IAppRegistry& app);
     ~CResearchCommands() override;
 
     // The commands of the application started last; none before.
     static CResearchCommands* Current();
     // Makes the commands of a starting application current.
-    static CResearchCommands* Attach(COrmondApp& app);
+    static CResearchCommands* Attach(IAppRegistry& app);
 
     // The driver of the running frame, made and set as the frame's result
     // handler on first use; none without a frame.
@@ -66,7 +67,7 @@ private:
     void OnDeleteAll();
     void OnLookupAgain();
 
-    COrmondApp& m_app;
+    IAppRegistry& m_app;
     QPointer<QObject> m_pWiredFrame;
     CRequestQueue* m_pWiredQueue = nullptr;
     std::unique_ptr<CRequestQueueRef<CRequestQueue>> m_pQueue;

@@ -1,12 +1,12 @@
-#include "research/ResearchViews.h"
+#include "gui/research/ResearchViews.h"
 
-#include "app/COrmondApp.h"
-#include "app/CView.h"
-#include "research/COrmondView.h"
-#include "research/CResearchCommands.h"
-#include "research/ResearchCommands.h"
+#include "gui/command/CView.h"
+#include "gui/command/IAppRegistry.h"
+#include "gui/research/COrmondView.h"
+#include "gui/research/CResearchCommands.h"
+#include "gui/research/ResearchCommands.h"
 
-void RegisterResearchViews(COrmondApp& app) {
+void RegisterResearchViews(IAppRegistry& app) {
     CResearchCommands* commands = CResearchCommands::Attach(app);
     app.AddCommandTarget(commands);
     CView::RegisterFactory(ViewKind::Results, [commands](COrmondDoc* doc, QWidget* parent) -> CView* {

@@ -1,6 +1,6 @@
 #pragma once
 
-class COrmondApp;
+class IAppRegistry;
 
 // Registers the research results and tweets views and the lookups with the frame and the application.
-void RegisterResearchViews(COrmondApp& app);
+void RegisterResearchViews(IAppRegistry& app);

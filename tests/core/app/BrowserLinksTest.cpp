@@ -1,5 +1,5 @@
-#include "app/BrowserLinks.h"
-#include "app/CSettingsStore.h"
+#include "core/app/BrowserLinks.h"
+#include "core/app/CSettingsStore.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

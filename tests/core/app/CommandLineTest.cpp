@@ -1,4 +1,4 @@
-#include "app/CHYCommandLineInfo.h"
+#include "core/app/CHYCommandLineInfo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "app/CSettingsStore.h"
-#include "app/SettingsKeys.h"
+#include "core/app/CSettingsStore.h"
+#include "core/app/SettingsKeys.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

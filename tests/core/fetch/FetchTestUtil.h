@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fetch/CRequestQueue.h"
+#include "core/fetch/CRequestQueue.h"
 #include "support/QtEventLoop.h"
 #include "support/TestSupport.h"
 

@@ -1,9 +1,9 @@
 #include "KwdbTestUtil.h"
 
-#include "app/CSettingsStore.h"
-#include "fetch/TextHelpers.h"
-#include "kwdb/DataSource.h"
-#include "kwdb/ImportText.h"
+#include "core/app/CSettingsStore.h"
+#include "core/fetch/TextHelpers.h"
+#include "core/kwdb/DataSource.h"
+#include "core/kwdb/ImportText.h"
 
 #include <QFile>
 #include <QRandomGenerator>

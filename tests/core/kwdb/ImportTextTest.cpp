@@ -1,6 +1,6 @@
-#include "kwdb/ImportText.h"
-#include "kwdb/CGCSVColumnNames.h"
-#include "kwdb/CLikePattern.h"
+#include "core/kwdb/CGCSVColumnNames.h"
+#include "core/kwdb/CLikePattern.h"
+#include "core/kwdb/ImportText.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kwdb/CKeywordDatabase.h"
+#include "core/kwdb/CKeywordDatabase.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "app/CSettingsStore.h"
-#include "kwdb/CKeywordDatabase.h"
-#include "kwdb/CKeywordDbViewCore.h"
-#include "kwdb/KeywordAddress.h"
-#include "kwdb/PgDialect.h"
+#include "core/app/CSettingsStore.h"
+#include "core/kwdb/CKeywordDatabase.h"
+#include "core/kwdb/CKeywordDbViewCore.h"
+#include "core/kwdb/KeywordAddress.h"
+#include "core/kwdb/PgDialect.h"
 #include "support/CPgTestServer.h"
 #include "support/TestSupport.h"
 

@@ -1,8 +1,8 @@
 #include "KwdbTestUtil.h"
 
-#include "app/CSettingsStore.h"
-#include "kwdb/CKeywordDbViewCore.h"
-#include "kwdb/DataSource.h"
+#include "core/app/CSettingsStore.h"
+#include "core/kwdb/CKeywordDbViewCore.h"
+#include "core/kwdb/DataSource.h"
 
 namespace {
 

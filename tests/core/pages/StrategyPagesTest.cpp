@@ -1,5 +1,5 @@
-#include "pages/StrategyPages.h"
-#include "pages/PageResources.h"
+#include "core/pages/PageResources.h"
+#include "core/pages/StrategyPages.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,13 +1,13 @@
-#include "pages/TrendsClient.h"
+#include "core/pages/TrendsClient.h"
 
-#include "app/CSettingsStore.h"
-#include "app/SettingsKeys.h"
-#include "fetch/CRequestQueue.h"
-#include "project/COrmondDoc.h"
+#include "core/app/CSettingsStore.h"
+#include "core/app/SettingsKeys.h"
+#include "core/fetch/CRequestQueue.h"
+#include "core/project/COrmondDoc.h"
+#include "core/util/DateText.h"
 #include "support/CFixtureWebServer.h"
 #include "support/QtEventLoop.h"
 #include "support/TestSupport.h"
-#include "util/DateText.h"
 
 #include <QDate>
 #include <QTime>

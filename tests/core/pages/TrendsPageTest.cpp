@@ -1,6 +1,6 @@
-#include "pages/TrendsPage.h"
-#include "app/CSettingsStore.h"
-#include "project/COrmondDoc.h"
+#include "core/app/CSettingsStore.h"
+#include "core/pages/TrendsPage.h"
+#include "core/project/COrmondDoc.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

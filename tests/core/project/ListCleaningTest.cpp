@@ -1,8 +1,8 @@
-#include "project/ListCleaning.h"
 #include "ListTestUtil.h"
-#include "project/CTermMatcher.h"
+#include "core/lists/CTermMatcher.h"
+#include "core/lists/ListCleaning.h"
+#include "core/util/CaseFold.h"
 #include "support/TestSupport.h"
-#include "util/AsciiCase.h"
 
 #include <QRandomGenerator>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "project/ListEditing.h"
 #include "ListTestUtil.h"
-#include "project/CUndoStringArray.h"
+#include "core/lists/CUndoStringArray.h"
+#include "core/lists/ListEditing.h"
+#include "core/util/CaseFold.h"
 #include "support/TestSupport.h"
-#include "util/AsciiCase.h"
 
 #include <QDir>
 #include <QRandomGenerator>

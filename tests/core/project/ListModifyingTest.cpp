@@ -1,10 +1,10 @@
-#include "project/ListModifying.h"
 #include "ListTestUtil.h"
-#include "project/CUndoStringArray.h"
-#include "project/ListCleaning.h"
-#include "project/ListEditing.h"
+#include "core/lists/CUndoStringArray.h"
+#include "core/lists/ListCleaning.h"
+#include "core/lists/ListEditing.h"
+#include "core/lists/ListModifying.h"
+#include "core/util/CaseFold.h"
 #include "support/TestSupport.h"
-#include "util/AsciiCase.h"
 
 #include <QRandomGenerator>
 #include <functional>

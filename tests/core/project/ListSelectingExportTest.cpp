@@ -1,7 +1,7 @@
 #include "ListTestUtil.h"
-#include "project/CUndoStringArray.h"
-#include "project/ListExport.h"
-#include "project/ListSelecting.h"
+#include "core/lists/CUndoStringArray.h"
+#include "core/lists/ListExport.h"
+#include "core/lists/ListSelecting.h"
 #include "support/TestSupport.h"
 
 #include <QFile>

@@ -1,10 +1,10 @@
-#include "research/CompetitionSources.h"
-#include "research/ResearchSources.h"
-#include "app/CSettingsStore.h"
-#include "project/COrmondDoc.h"
-#include "research/IRequestQueue.h"
+#include "core/app/CSettingsStore.h"
+#include "core/lookup/CompetitionSources.h"
+#include "core/lookup/ResearchSources.h"
+#include "core/project/COrmondDoc.h"
+#include "core/research/IRequestQueue.h"
+#include "core/util/DateText.h"
 #include "support/TestSupport.h"
-#include "util/DateText.h"
 
 #include "QtPrinters.h"
 

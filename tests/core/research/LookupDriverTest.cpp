@@ -1,16 +1,16 @@
-#include "research/CLookupDriver.h"
+#include "core/lookup/CLookupDriver.h"
 
 #include "ResearchFixtureSite.h"
-#include "fetch/CRequestQueue.h"
-#include "fetch/TextHelpers.h"
-#include "project/COrmondDoc.h"
-#include "research/CompetitionSources.h"
-#include "research/IRequestQueue.h"
-#include "research/ITweetsView.h"
-#include "research/SearchSuggestions.h"
-#include "app/CSettingsStore.h"
+#include "core/app/CSettingsStore.h"
+#include "core/fetch/CRequestQueue.h"
+#include "core/fetch/TextHelpers.h"
+#include "core/lookup/CompetitionSources.h"
+#include "core/project/COrmondDoc.h"
+#include "core/research/IRequestQueue.h"
+#include "core/research/ITweetsView.h"
+#include "core/research/SearchSuggestions.h"
+#include "core/util/DateText.h"
 #include "support/QtEventLoop.h"
-#include "util/DateText.h"
 
 #include "QtPrinters.h"
 
@@ -43,12 +43,10 @@ protected:
         doc.m_onUpdateAllViews = [this] { ++updates; };
         doc.SetMarketRegion("us");
         driver.SetClock([] { return kNow; });
-        CLookupDriver::StoreTrendsResponse = nullptr;
         // The suggestion services have a test of their own.
         for (const SuggestionServiceRow& service : SuggestionServiceTable)
             CSettingsStore::Set(*service.address, QStringLiteral(""));
     }
-    void TearDown() override { CLookupDriver::StoreTrendsResponse = nullptr; }
 
     int AddRow(const QString& keyword) {
         int row = -1;
@@ -243,7 +241,6 @@ TEST_F(LookupDriverTest, ResearchKeywordBox) {
 
 TEST_F(LookupDriverTest, RoutingByKind) {
     const int row = AddRow("red shoes");
-    QStringList trends;
     const QString ebayFeed =
         QString::fromUtf8(TestSupport::ReadAll(TestSupport::Fixture("ebay-feed-duplicate-titles.xml")));
     const struct {
@@ -256,8 +253,7 @@ TEST_F(LookupDriverTest, RoutingByKind) {
         {"RecentNews", "<h3 class=r>Headline</h3>", "News", true},
         {"AmazonProducts", "<div class=title>Boots</div>", "Product", true},
         {"unknown", "<div class=title>Boots</div>", "", false},
-        {"GHS", "answer", "", false},
-        {"trends", "answer", "", false},
+        {"GHS", "answer", "", false}, // the trends client knows its kinds in lower case
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -272,15 +268,11 @@ TEST_F(LookupDriverTest, RoutingByKind) {
     }
     EXPECT_TRUE(lines.isEmpty());
 
-    // The trends answers go to the trends client once it listens.
-    CLookupDriver::StoreTrendsResponse = [&](COrmondDoc& d, const QString& tag, const QString& kind,
-                                             const QString& text) {
-        EXPECT_EQ(&d, &doc);
-        trends << tag + "|" + kind + "|" + text;
-    };
-    driver.ParseRequestResult("us|2024-05-01", "ghs", "a");
-    driver.ParseRequestResult("us|2024-05-01", "Trends", "b", QString(), false);
-    EXPECT_EQ(trends, QStringList({"us|2024-05-01|ghs|a", "us|2024-05-01|Trends|b"}));
+    // The trends answers go to the project's trends caches.
+    driver.ParseRequestResult("us;2024-05-01;10", "ghs", "a");
+    EXPECT_EQ(doc.m_GhsTrendsCache.GetRowCount(), 1);
+    driver.ParseRequestResult("us;2024-05-01;10", "trends", "b", QString(), false);
+    EXPECT_EQ(doc.m_TrendsCache.GetRowCount(), 1);
 
     // An Amazon search page with a department box queues the department.
     driver.ParseRequestResult("red shoes", "amazon",

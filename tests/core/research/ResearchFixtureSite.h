@@ -4,9 +4,9 @@
 // the service addresses point at it, and each request the lookups make
 // gets a small page of ours.
 
-#include "app/CSettingsStore.h"
-#include "app/SettingsKeys.h"
-#include "research/SearchQueries.h"
+#include "core/app/CSettingsStore.h"
+#include "core/app/SettingsKeys.h"
+#include "core/research/SearchQueries.h"
 #include "support/CFixtureWebServer.h"
 #include "support/TestSupport.h"
 

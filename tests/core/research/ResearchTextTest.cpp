@@ -1,4 +1,4 @@
-#include "research/ResearchText.h"
+#include "core/research/ResearchText.h"
 
 #include "QtPrinters.h"
 

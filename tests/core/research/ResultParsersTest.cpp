@@ -1,5 +1,5 @@
-#include "research/ResultParsers.h"
-#include "research/PageReading.h"
+#include "core/research/PageReading.h"
+#include "core/research/ResultParsers.h"
 #include "support/TestSupport.h"
 
 #include "QtPrinters.h"

@@ -1,7 +1,8 @@
-#include "research/SearchQueries.h"
-#include "app/CSettingsStore.h"
-#include "project/COrmondDoc.h"
-#include "research/IRequestQueue.h"
+#include "core/app/CSettingsStore.h"
+#include "core/lookup/CLookupDriver.h"
+#include "core/project/COrmondDoc.h"
+#include "core/research/IRequestQueue.h"
+#include "core/research/SearchQueries.h"
 #include "support/TestSupport.h"
 
 #include "QtPrinters.h"

@@ -1,10 +1,10 @@
-#include "fetch/TextHelpers.h"
-#include "research/CSearchResultTableData.h"
-#include "research/CStopWordFilter.h"
-#include "research/IRequestQueue.h"
-#include "research/ResearchText.h"
+#include "core/fetch/TextHelpers.h"
+#include "core/research/CSearchResultTableData.h"
+#include "core/research/CStopWordFilter.h"
+#include "core/research/IRequestQueue.h"
+#include "core/research/ResearchText.h"
+#include "core/util/DateText.h"
 #include "support/TestSupport.h"
-#include "util/DateText.h"
 
 #include "QtPrinters.h"
 

@@ -1,0 +1,332 @@
+#include "core/lookup/CLookupDriver.h"
+
+#include "core/app/CSettingsStore.h"
+#include "core/fetch/TextHelpers.h"
+#include "core/lookup/CompetitionSources.h"
+#include "core/lookup/ResearchSources.h"
+#include "core/pages/TrendsClient.h"
+#include "core/project/COrmondDoc.h"
+#include "core/research/CSearchResultTableData.h"
+#include "core/research/IRequestQueue.h"
+#include "core/research/ITweetsView.h"
+#include "core/research/PageReading.h"
+#include "core/research/SearchQueries.h"
+#include "core/util/CDateValue.h"
+#include "core/util/CaseFold.h"
+#include "core/util/DateText.h"
+
+namespace {
+
+// A stamp cell as a date; anything but a stored number is not one.
+CDateValue StampDate(const CVariant& v) {
+    if (v.Type() == VT_DATE || v.Type() == VT_R8 || v.Type() == VT_R4)
+        return CDateValue(v.AsReal());
+    CDateValue invalid;
+    invalid.SetStatus(CDateValue::Invalid);
+    return invalid;
+}
+
+int FindKeywordRow(const COrmondDoc& doc, const QString& keyword) {
+    return doc.m_ResearchTable.FindRowByText(ResearchColumns::kKeyword.toString(), keyword);
+}
+
+// The canonical engine name of a kind, or empty when it names none.
+QString EngineOfKind(const QString& kind) {
+    for (const QString& engine : CSearchResultTableData::SearchEngineNames())
+        if (AsciiCase::Equal(kind, engine))
+            return engine;
+    return QString();
+}
+
+} // namespace
+
+bool NeedsSourceLookup(const COrmondDoc& doc, const QString& keyword, QStringView source, int maxAgeMinutes,
+                       double now) {
+    const int row = FindKeywordRow(doc, keyword);
+    if (row < 0)
+        return true;
+    const CDateValue stamp = StampDate(doc.m_ResearchTable.GetCell(row, LastCheckColumn(source)));
+    if (!IsUsableDate(stamp))
+        return true;
+    const double cutoff = now - double(maxAgeMinutes) / 1440.0;
+    return !(stamp.GetOleDate() > cutoff);
+}
+
+const std::array<QStringView, CLookupDriver::kSourceCount>& CLookupDriver::SourceNames() {
+    static_assert(kSourceCount == ResearchSourceTable.size());
+    static const std::array<QStringView, kSourceCount> names = [] {
+        std::array<QStringView, kSourceCount> n;
+        for (size_t i = 0; i < kSourceCount; ++i)
+            n[i] = ResearchSourceTable[i].name;
+        return n;
+    }();
+    return names;
+}
+
+CLookupDriver::CLookupDriver(COrmondDoc* doc, IRequestQueue& queue) : m_pDoc(doc), m_queue(queue) {}
+
+double CLookupDriver::Now() const {
+    return m_clock ? m_clock() : CDateValue::Now().GetOleDate();
+}
+
+ITweetsView* CLookupDriver::TweetsView() const {
+    return m_findTweetsView ? m_findTweetsView() : nullptr;
+}
+
+bool CLookupDriver::NeedsSourceLookup(const QString& keyword, QStringView source, int maxAgeMinutes) const {
+    return !m_pDoc || ::NeedsSourceLookup(*m_pDoc, keyword, source, maxAgeMinutes, Now());
+}
+
+bool CLookupDriver::StartLookups(const QString& keyword, const QString& selection, bool force) {
+    if (!m_pDoc)
+        return false;
+    // A request whose tag is empty could never find its row.
+    if (keyword.isEmpty())
+        return true;
+    COrmondDoc& doc = *m_pDoc;
+    const QString region = doc.GetMarketRegion();
+    const QString searchText = SearchTextOf(keyword);
+    const int maxAge = force ? 0 : kMaxAgeMinutes;
+    const auto due = [&](QStringView source) { return NeedsSourceLookup(keyword, source, maxAge); };
+
+    // The sources in the order of their table; each due one sends its requests.
+    for (const ResearchSourceRow& source : ResearchSourceTable) {
+        if (!due(source.name))
+            continue;
+        if (source.name == ResearchColumns::kAmazonStamp) {
+            QueueRequest(m_queue, kKindAmazon.toString(), keyword,
+                         BuildSourceRequestUrl(kSourceAmazon, region, searchText), false);
+        } else if (source.name == ResearchColumns::kNewsStamp) {
+            QueueRequest(m_queue, kKindRecentNews.toString(), keyword,
+                         BuildSourceRequestUrl(kSourceNews, region, searchText), false);
+        } else if (source.name == ResearchColumns::kTweetsStamp) {
+            // The tweets view loads the page itself; without one the source
+            // stays due.
+            if (ITweetsView* view = TweetsView())
+                view->AwaitTweets(keyword, BuildSourceRequestUrl(kSourceTweets, region, searchText));
+        } else if (source.name == ResearchColumns::kEbayStamp) {
+            QueueRequest(m_queue, kKindEbay.toString(), keyword,
+                         BuildSourceRequestUrl(kSourceEbay, region, searchText), false);
+        } else if (source.name == ResearchColumns::kCompetitionStamp) {
+            if (AsciiCase::Equal(selection, u"all") || AsciiCase::Equal(selection, u"competition"))
+                doc.m_SearchResults.QueueSearchLookups(m_queue, keyword, QStringLiteral("all"), region,
+                                                       force);
+        } else if (source.name == ResearchColumns::kSuggestionsStamp) {
+            if (!m_suggestionRuns.contains(keyword))
+                StartSuggestions(keyword, region);
+        }
+    }
+    return true;
+}
+
+int CLookupDriver::StartSuggestions(const QString& keyword, const QString& region) {
+    SuggestionRun run;
+    run.tally = std::make_shared<CSuggestionTally>();
+    const QStringList queries = SuggestionQueries(keyword);
+    for (const SuggestionServiceRow& service : SuggestionServiceTable) {
+        const QString kind = kSuggestKindPrefix.toString() + service.name.toString();
+        for (const QString& query : queries) {
+            const QString url = SuggestionRequestUrl(service, query, region);
+            if (url.isEmpty())
+                break;
+            if (QueueRequest(m_queue, kind, keyword, url, false))
+                ++run.asked;
+        }
+    }
+    if (run.asked > 0)
+        m_suggestionRuns.insert(keyword, run);
+    return run.asked;
+}
+
+CLookupDriver::SuggestionProgress CLookupDriver::SuggestionsProgress(const QString& keyword) const {
+    const auto it = m_suggestionRuns.constFind(keyword);
+    if (it == m_suggestionRuns.constEnd())
+        return {};
+    return {it->answered, it->asked};
+}
+
+void CLookupDriver::Notice(const QString& message) {
+    if (!m_notices.contains(message))
+        m_notices.append(message);
+    if (m_onNotice)
+        m_onNotice(message);
+}
+
+void CLookupDriver::HandleSuggestionAnswer(const QString& tag, const QString& kind, const QString& text,
+                                           bool success) {
+    const SuggestionServiceRow* service = SuggestionServiceOfKind(kind);
+    auto it = m_suggestionRuns.find(tag);
+    if (!service || it == m_suggestionRuns.end())
+        return;
+    SuggestionRun& run = *it;
+    ++run.answered;
+    QStringList suggestions;
+    if (ParseSuggestionAnswer(text, suggestions)) {
+        run.tally->Add(tag, suggestions);
+    } else if (success && IsChallengePage(text)) {
+        run.blocked = true;
+        const QString source = QStringLiteral("Suggest ") + service->name.toString();
+        m_queue.DoubleHostPause([&] {
+            QString host = SuggestionRequestUrl(*service, tag, QString());
+            HostFromUrl(host);
+            return host;
+        }());
+        if (!m_blocked.contains(source))
+            m_blocked.append(source);
+        if (m_onBlocked)
+            m_onBlocked(source, BlockedMessage(source));
+    } else if (success) {
+        Notice(QStringLiteral("\"Suggest %1\" answered with something else than suggestions")
+                   .arg(service->name.toString()));
+    }
+    if (m_onSuggestionProgress)
+        m_onSuggestionProgress(tag, QStringLiteral("%1 of %2").arg(run.answered).arg(run.asked));
+    if (run.answered < run.asked)
+        return;
+    const SuggestionRun done = run;
+    m_suggestionRuns.erase(it);
+    // Nothing read from any service: nothing to store, and the source stays due.
+    if (done.tally->IsEmpty())
+        return;
+    if (m_pDoc)
+        StoreSuggestions(*m_pDoc, tag, done.tally->Ordered(), !done.blocked);
+}
+
+QString CLookupDriver::SourceOfKind(const QString& kind) {
+    // An engine is named for itself; the other kinds for their source.
+    if (const QString engine = EngineOfKind(kind); !engine.isEmpty())
+        return engine;
+    for (const ResearchSourceRow& source : ResearchSourceTable)
+        for (QStringView k : QStringView(source.kinds).split(u' ', Qt::SkipEmptyParts))
+            if (AsciiCase::Equal(k, kind))
+                return source.name.toString();
+    return kind;
+}
+
+QString CLookupDriver::BlockedMessage(const QString& source) {
+    return source + QStringLiteral(": blocked (challenge page)");
+}
+
+QString CLookupDriver::HostOfKind(const QString& kind) const {
+    const QString region = m_pDoc ? m_pDoc->GetMarketRegion() : QString();
+    QString url;
+    const auto& engines = CSearchResultTableData::SearchEngineNames();
+    if (AsciiCase::Equal(kind, engines[0]))
+        url = GoogleSiteAddress(region);
+    else if (AsciiCase::Equal(kind, engines[1]))
+        url = BuildYahooSearchUrl(QString(), 100, region);
+    else if (AsciiCase::Equal(kind, engines[2]))
+        url = BuildBingSearchUrl(QString(), 50, region);
+    else if (AsciiCase::Equal(kind, engines[3]))
+        url = BuildDuckDuckGoSearchUrl(QString(), region);
+    else if (AsciiCase::Equal(kind, kKindAmazon) || AsciiCase::Equal(kind, kKindAmazonProducts))
+        url = AmazonSiteRoot(region);
+    else if (AsciiCase::Equal(kind, kKindRecentNews))
+        url = BuildSourceRequestUrl(kSourceNews, region, QString());
+    else if (AsciiCase::Equal(kind, kKindEbay))
+        url = BuildSourceRequestUrl(kSourceEbay, region, QString());
+    HostFromUrl(url);
+    return url;
+}
+
+bool CLookupDriver::ParseRequestResult(const QString& tag, const QString& kind, const QString& text,
+                                       const QString&, bool success) {
+    if (!m_pDoc)
+        return true;
+    COrmondDoc& doc = *m_pDoc;
+    if (SuggestionServiceOfKind(kind)) {
+        HandleSuggestionAnswer(tag, kind, text, success);
+        return true;
+    }
+    if (IsBlockedAnswer(kind, text)) {
+        // Said, not hidden: the stored answer and the stamp stay, so the
+        // next lookup asks again, and the host is asked less often.
+        const QString source = SourceOfKind(kind);
+        if (const QString engine = EngineOfKind(kind); !engine.isEmpty())
+            AddBlockedSearchResult(doc, tag, engine);
+        m_queue.DoubleHostPause(HostOfKind(kind));
+        if (!m_blocked.contains(source))
+            m_blocked.append(source);
+        if (m_onBlocked)
+            m_onBlocked(source, BlockedMessage(source));
+        return true;
+    }
+    if (const QString engine = EngineOfKind(kind); !engine.isEmpty())
+        AddSearchResult(doc, tag, engine, text);
+    else if (AsciiCase::Equal(kind, kKindEbay))
+        HandleEbayFeed(doc, tag, text);
+    else if (AsciiCase::Equal(kind, kKindAmazon))
+        HandleAmazonSearchPage(doc, m_queue, tag, text);
+    else if (AsciiCase::Equal(kind, kKindAmazonProducts))
+        ParseAmazonProducts(doc, tag, text);
+    else if (AsciiCase::Equal(kind, kKindRecentNews))
+        HandleNewsPage(doc, tag, text);
+    else if (AsciiCase::Equal(kind, u"ghs") || AsciiCase::Equal(kind, u"trends") ||
+             AsciiCase::Equal(kind, u"trendsfeed")) {
+        StoreTrendsResponse(doc, tag, kind, text);
+    }
+    return true;
+}
+
+CLookupDriver::KeywordEntry CLookupDriver::EnterResearchKeyword(const QString& boxText) {
+    KeywordEntry entry;
+    const QString text = boxText.trimmed();
+    if (text.isEmpty() || !m_pDoc)
+        return entry;
+    // The keyword left is trimmed again, so the tag of every lookup is the
+    // text its research row stores.
+    entry.keyword = ApplyRegionTokens(*m_pDoc, text);
+    if (entry.keyword.isEmpty()) {
+        entry.regionOnly = true;
+        return entry;
+    }
+    entry.added = m_pDoc->FindOrAddKeywordRow(entry.keyword, entry.row);
+    entry.started = StartLookups(entry.keyword, QStringLiteral("all"), false);
+    return entry;
+}
+
+CLookupDriver::KeywordEntry CLookupDriver::ResearchKeywordFromLink(const QString& keyword) {
+    KeywordEntry entry;
+    if (!m_pDoc)
+        return entry;
+    // Trimmed as the stored row is, so the answers find it.
+    entry.keyword = keyword.trimmed();
+    if (entry.keyword.isEmpty())
+        return entry;
+    entry.added = m_pDoc->FindOrAddKeywordRow(entry.keyword, entry.row);
+    entry.started = StartLookups(entry.keyword, QStringLiteral("all"), false);
+    return entry;
+}
+
+int CLookupDriver::DeleteKeyword(const QString& keyword, int selectedIndex) {
+    if (!m_pDoc || keyword.isEmpty())
+        return -1;
+    CPivotedTableData& table = m_pDoc->m_ResearchTable;
+    const int row = table.FindRow(ResearchColumns::kKeyword.toString(), CVariant::Text(keyword));
+    if (row >= 0)
+        table.RemoveRow(row);
+    m_pDoc->SetModifiedFlag(true);
+    int next = selectedIndex + 1;
+    if (next >= table.GetRowCount())
+        next = table.GetRowCount() - 1;
+    m_pDoc->SelectKeywordRow(next);
+    return next;
+}
+
+bool CLookupDriver::DeleteAllKeywords() {
+    if (!m_pDoc || m_pDoc->m_ResearchTable.GetRowCount() == 0)
+        return false;
+    m_pDoc->m_ResearchTable.RemoveAllRows(false);
+    m_pDoc->SetModifiedFlag(true);
+    return true;
+}
+
+QString ApplyRegionTokens(COrmondDoc& doc, const QString& text) {
+    RegionTokenResult r = ApplyRegionTokens(text);
+    if (!r.region.isEmpty()) {
+        doc.SetMarketRegion(r.region);
+        // The next project starts in the region chosen last.
+        CSettingsStore::Set(SettingsKeys::MarketRegion, doc.GetMarketRegion());
+    }
+    return r.keyword;
+}

@@ -1,0 +1,61 @@
+#include "gui/command/CCommandRouter.h"
+
+#include "gui/command/CCommandTarget.h"
+
+#include <QTimer>
+
+CCommandRouter& CCommandRouter::Instance() {
+    static CCommandRouter* router = new CCommandRouter; // lives as long as the process
+    return *router;
+}
+
+CCommandRouter::CCommandRouter() {
+    // Idle refresh of enabled and checked states, as update rules expect.
+    auto* idle = new QTimer(this);
+    idle->setInterval(250);
+    connect(idle, &QTimer::timeout, this, &CCommandRouter::UpdateRequested);
+    idle->start();
+}
+
+CCmdUI CCommandRouter::Update(int id) const {
+    CCmdUI ui(id);
+    if (!m_route)
+        return ui;
+    for (CCommandTarget* target : m_route())
+        if (target && target->OnUpdateCmdUI(ui))
+            break;
+    if (!ui.m_bHandled)
+        ui.Enable(false);
+    return ui;
+}
+
+bool CCommandRouter::Execute(int id, bool fromUser) {
+    if (!m_route || (fromUser && !Update(id).m_bEnabled))
+        return false;
+    for (CCommandTarget* target : m_route()) {
+        if (target && target->OnCmdMsg(id)) {
+            Q_EMIT CommandExecuted(id);
+            RequestUpdate();
+            return true;
+        }
+    }
+    return false;
+}
+
+void CCommandRouter::PostCommand(int id) {
+    QMetaObject::invokeMethod(
+        this, [this, id] { Execute(id, false); }, Qt::QueuedConnection);
+}
+
+void CCommandRouter::RequestUpdate() {
+    if (m_bUpdatePending)
+        return;
+    m_bUpdatePending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_bUpdatePending = false;
+            Q_EMIT UpdateRequested();
+        },
+        Qt::QueuedConnection);
+}

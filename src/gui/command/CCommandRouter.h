@@ -1,0 +1,48 @@
+#pragma once
+
+#include "gui/command/CCmdUI.h"
+
+#include <QList>
+#include <QObject>
+#include <functional>
+
+class CCommandTarget;
+
+// Sends a command along the route (active view, frame, application): the
+// first target with a handler runs it. Asked the same way for update rules;
+// a command no target handles is disabled. Controls and menu items register
+// here so their state is refreshed before they show and when idle.
+class CCommandRouter : public QObject {
+    Q_OBJECT
+public:
+    using RouteProvider = std::function<QList<CCommandTarget*>()>;
+
+    static CCommandRouter& Instance();
+
+    // The targets in route order; asked at each command, so it always
+    // reflects the active view.
+    void SetRouteProvider(RouteProvider provider) { m_route = std::move(provider); }
+
+    // Runs the command; false when nothing on the route handles it or, for
+    // a user's command, the update rule disables it.
+    bool Execute(int id, bool fromUser = true);
+    // Queues the command to run once control returns to the event loop, as
+    // a posted command message: its update rule is not asked.
+    void PostCommand(int id);
+    CCmdUI Update(int id) const;
+
+    // Asks every registered control to refresh its state now.
+    void RequestUpdate();
+
+Q_SIGNALS:
+    // Emitted when controls should re-read their state (after a command and
+    // on idle).
+    void UpdateRequested();
+    // Emitted after a command ran.
+    void CommandExecuted(int id);
+
+private:
+    CCommandRouter();
+    RouteProvider m_route;
+    bool m_bUpdatePending = false;
+};

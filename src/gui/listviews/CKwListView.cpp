@@ -1,0 +1,98 @@
+#include "gui/listviews/CKwListView.h"
+
+#include "core/lists/ListEditing.h"
+#include "core/lists/ListExport.h"
+#include "core/project/COrmondDoc.h"
+#include "gui/dialogs/CMenuListDlg.h"
+#include "gui/listui/CXTHeaderCtrlEx.h"
+
+CKwListView::CKwListView(QWidget* parent) : CStringListView(parent) {
+    OnCommand(
+        kUndo, [this] { OnUndo(); },
+        [this](CCmdUI& ui) {
+            const CUndoStringArray* list = GetStringList();
+            ui.Enable(list && list->CanUndo());
+        });
+    OnCommand(
+        kExportAllToList, [this] { OnExportToList(false); },
+        [this](CCmdUI& ui) {
+            const CUndoStringArray* list = GetStringList();
+            ui.Enable(list && !list->isEmpty());
+        });
+    OnCommand(
+        kExportSelectedToList, [this] { OnExportToList(true); },
+        [this](CCmdUI& ui) { ui.Enable(GetStringList() && HasSelectedRows()); });
+}
+
+CUndoStringArray* CKwListView::GetListByIndex(int index) {
+    COrmondDoc* doc = GetDocument();
+    if (!doc)
+        return nullptr;
+    if (index == -1)
+        return doc->GetKeywordList(GetProfileName());
+    if (index >= 0 && index < COrmondDoc::kListCount)
+        return doc->GetKeywordList(index);
+    return nullptr;
+}
+
+void CKwListView::OnListChanged(bool takeSnapshot) {
+    COrmondDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    // This view shows the change at once, also without a frame to update it.
+    RefreshFromList();
+    doc->SetModifiedFlag(true);
+    doc->UpdateAllViews();
+    if (takeSnapshot)
+        if (CUndoStringArray* list = GetStringList())
+            list->SaveUndoState();
+}
+
+void CKwListView::SwitchToList(const QString& name) {
+    if (name == GetProfileName() && IsCreated()) {
+        OnInitialUpdate();
+        return;
+    }
+    if (IsCreated()) {
+        SaveColumns();
+        StoreColors();
+    }
+    UnselectAllRows();
+    SetItemCount(0);
+    SetListName(name);
+    if (IsCreated()) {
+        GetHeaderCtrl()->SetSortState(-1, true);
+        SetupColumns();
+        ReloadColorsAndFont(true);
+    } else {
+        Create();
+    }
+    OnInitialUpdate();
+}
+
+void CKwListView::OnUndo() {
+    CUndoStringArray* list = GetStringList();
+    if (!list)
+        return;
+    Finish(UndoList(*list));
+}
+
+void CKwListView::OnExportToList(bool selectedOnly) {
+    CUndoStringArray* own = GetStringList();
+    COrmondDoc* doc = GetDocument();
+    if (!own || !doc)
+        return;
+    const int index = CMenuListDlg::ChooseExportTarget(this);
+    if (index < 0)
+        return;
+    CUndoStringArray* target = GetListByIndex(index);
+    const CListOutcome outcome =
+        ::ExportToList(*own, target, selectedOnly, selectedOnly ? SelectedRowList() : QList<qsizetype>());
+    if (!outcome.m_bNotify || !target)
+        return;
+    // The target's view shows the new entries when it is next shown or
+    // updated; this list did not change.
+    if (outcome.m_bSnapshot)
+        target->SaveUndoState();
+    doc->SetModifiedFlag(true);
+}

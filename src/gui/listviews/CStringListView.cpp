@@ -1,0 +1,735 @@
+#include "gui/listviews/CStringListView.h"
+
+#include "core/lists/ListCleaning.h"
+#include "core/lists/ListEditing.h"
+#include "core/lists/ListExport.h"
+#include "core/lists/ListModifying.h"
+#include "core/lists/ListOutcomeText.h"
+#include "core/lists/ListSelecting.h"
+#include "core/util/CaseFold.h"
+#include "gui/command/CModalSeam.h"
+#include "gui/command/CommandIds.h"
+#include "gui/command/IFrameServices.h"
+#include "gui/dialogs/CFindAndReplaceDlg.h"
+#include "gui/dialogs/CMisspellGenDlg.h"
+#include "gui/dialogs/CMultiCharEntryDlg.h"
+#include "gui/dialogs/CMultiRowEntryDlg.h"
+#include "gui/dialogs/CNumberSelectDlg.h"
+#include "gui/dialogs/CProgressDlg.h"
+#include "gui/listui/CXTHeaderCtrlEx.h"
+#include "gui/listui/CopyTextToClipboard.h"
+#include "gui/listui/FileNamePrompt.h"
+#include "gui/listui/ListRowCommands.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
+
+#include <climits>
+#include <optional>
+
+namespace {
+
+// A multiplication that would add this many entries or more says so, with
+// its size, and starts only when the user agrees; one that would not fit is
+// refused by the operation itself.
+bool ConfirmLargeOutput(QWidget* parent, const CListEstimate& estimate) {
+    constexpr double kConfirmEntries = 1000000;
+    if (!estimate.Fits() || estimate.m_fEntries < kConfirmEntries)
+        return true;
+    return CModalSeam::Message(parent, estimate.Describe() + QStringLiteral(" Continue?"), CModalSeam::YesNo,
+                               CModalSeam::Question) == CModalSeam::Yes;
+}
+
+const QString kTextExtension = QStringLiteral("txt");
+const QString kTextFilter = QStringLiteral("Text Files (*.txt)|*.txt|All Files (*.*)|*.*||");
+
+// The progress window of one walk. The walks report only when the
+// percentage changes; in between, a walk whose items are slow still lets
+// events run here, so the window paints and Cancel is taken.
+class CListWalkProgress final : public IProgressSink {
+public:
+    explicit CListWalkProgress(QWidget* view) : m_dlg(view) {}
+
+    void SetStatusText(const QString& text) override {
+        // In place before the window first paints.
+        m_dlg.StatusLine()->setText(text);
+        m_dlg.SetStatusText(text);
+        m_quiet.start();
+    }
+    void SetPosition(int percent) override {
+        m_nLast = percent;
+        m_dlg.SetPosition(percent);
+        m_quiet.start();
+    }
+    bool IsCancelled() override {
+        if ((++m_nChecks & 63) == 0 && m_quiet.isValid() && m_quiet.elapsed() >= kQuietMs) {
+            m_dlg.SetPosition(m_nLast);
+            m_quiet.start();
+        }
+        return m_dlg.IsCancelled();
+    }
+
+private:
+    static constexpr qint64 kQuietMs = 50;
+    CProgressDlg m_dlg;
+    QElapsedTimer m_quiet;
+    int m_nLast = 0;
+    unsigned m_nChecks = 0;
+};
+
+// The wait cursor for the life of the object.
+class CWaitCursor {
+public:
+    CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
+    CWaitCursor(const CWaitCursor&) = delete;
+    CWaitCursor& operator=(const CWaitCursor&) = delete;
+};
+
+} // namespace
+
+CStringListView::CStringListView(QWidget* parent) : CXTListViewEx(parent) {
+    GetHeaderCtrl()->SetFillLastColumn(true);
+    auto hasRows = [this](CCmdUI& ui) {
+        const QStringList* list = GetStringList();
+        ui.Enable(list && !list->isEmpty());
+    };
+    auto hasSelection = [this](CCmdUI& ui) { ui.Enable(GetStringList() && HasSelectedRows()); };
+    auto always = [](CCmdUI& ui) { ui.Enable(true); };
+
+    // Input and basic editing.
+    OnCommand(
+        CommandIds::ListAdd, [this] { OnAddKeywords(); }, always);
+    OnCommand(
+        CommandIds::ListImport, [this] { OnImportKeywords(); }, always);
+    OnCommand(
+        CommandIds::EditPaste, [this] { OnPasteKeywords(); },
+        [](CCmdUI& ui) { ui.Enable(ClipboardHasText()); });
+    for (int id : {CommandIds::RowsDeleteSelected, CommandIds::ListDeleteSelected})
+        OnCommand(
+            id, [this] { OnDeleteSelectedEntries(); }, hasSelection);
+    for (int id : {CommandIds::RowsDeleteAll, CommandIds::ListDeleteAll})
+        OnCommand(
+            id, [this] { OnDeleteAllEntries(); }, hasRows);
+    OnCommand(
+        CommandIds::ListRemoveDuplicates, [this] { OnRemoveDuplicateEntries(); }, hasRows);
+    // Cut: copy the selected entries, then delete them.
+    OnCommand(
+        CommandIds::EditCut, [this] { OnCutEntries(); }, hasSelection);
+    for (int id : {CommandIds::RowsCopySelected, CommandIds::EditCopy, CommandIds::ListCopySelected})
+        OnCommand(
+            id, [this] { CopySelectedRows(*this, GetKeyColumnName()); }, hasSelection);
+    for (int id : {CommandIds::RowsCopyAll, CommandIds::ListCopy, CommandIds::ListCopyAll})
+        OnCommand(
+            id, [this] { CopyAllRows(*this, GetKeyColumnName()); }, hasRows);
+
+    // Removing and cleaning: the command's preset, -1 for the user's choice.
+    struct Preset {
+        int id;
+        int preset;
+    };
+    for (const Preset& c : {Preset{CommandIds::ListRemoveByLength, -1},
+                            {CommandIds::ListRemoveLessThanNWords, CompareLess},
+                            {CommandIds::ListRemoveEqualToNWords, CompareEqual},
+                            {CommandIds::ListRemoveMoreThanNWords, CompareMore}})
+        OnCommand(
+            c.id, [this, p = c.preset] { OnRemoveByWordCount(p); }, hasRows);
+    for (const Preset& c : {Preset{CommandIds::ListRemoveContaining, -1},
+                            {CommandIds::ListRemoveWordsAtStart, PositionStart},
+                            {CommandIds::ListRemoveWordsAtEnd, PositionEnd},
+                            {CommandIds::ListRemoveWordsInMiddle, PositionMiddle},
+                            {CommandIds::ListRemoveWordsAnywhere, PositionAnywhere},
+                            {CommandIds::ListRemoveWordsAtStartOrEnd, PositionStartOrEnd}})
+        OnCommand(
+            c.id, [this, p = c.preset] { OnRemoveEntriesContaining(p); }, hasRows);
+    for (const Preset& c : {Preset{CommandIds::ListCleanCharacters, -1},
+                            {CommandIds::ListCleanCharsAtStart, PositionStart},
+                            {CommandIds::ListCleanCharsAtEnd, PositionEnd},
+                            {CommandIds::ListCleanCharsInMiddle, PositionMiddle},
+                            {CommandIds::ListCleanCharsAnywhere, PositionAnywhere},
+                            {CommandIds::ListCleanCharsAtStartOrEnd, PositionStartOrEnd}})
+        OnCommand(
+            c.id, [this, p = c.preset] { OnRemoveCharacters(p); }, hasRows);
+    for (const Preset& c : {Preset{CommandIds::ListCleanSubstrings, -1},
+                            {CommandIds::ListCleanSubstringsAtStart, PositionStart},
+                            {CommandIds::ListCleanSubstringsAtEnd, PositionEnd},
+                            {CommandIds::ListCleanSubstringsInMiddle, PositionMiddle},
+                            {CommandIds::ListCleanSubstringsAnywhere, PositionAnywhere},
+                            {CommandIds::ListCleanSubstringsAtStartOrEnd, PositionStartOrEnd}})
+        OnCommand(
+            c.id, [this, p = c.preset] { OnRemoveSubstrings(p); }, hasRows);
+    OnCommand(
+        CommandIds::ListCleanRepeatedChars, [this] { OnRemoveRepeatedCharacters(); }, hasRows);
+    OnCommand(
+        CommandIds::ListCleanRepeatedSpaces, [this] { OnCollapseRepeatedSpaces(); }, hasRows);
+
+    // Modifying and multiplying.
+    for (const Preset& c : {Preset{CommandIds::ListLowercase, CaseLower},
+                            {CommandIds::ListUppercase, CaseUpper},
+                            {CommandIds::ListFirstLetterUppercase, CaseFirstLetters}})
+        OnCommand(
+            c.id, [this, p = c.preset] { OnChangeCase(p); }, hasRows);
+    for (const Preset& c : {Preset{CommandIds::ListPhraseMatch, MatchPhrase},
+                            {CommandIds::ListMatchTypes, MatchExact},
+                            {CommandIds::ListExactMatch, MatchExact},
+                            {CommandIds::ListBroadMatch, MatchBroad}})
+        OnCommand(
+            c.id, [this, p = c.preset] { OnApplyMatchType(p, false); }, hasRows);
+    for (const Preset& c : {Preset{CommandIds::ListMultiplyPhraseMatch, MatchPhrase},
+                            {CommandIds::ListMultiplyExactMatch, MatchExact},
+                            {CommandIds::ListMultiplyMatchTypes, MatchExact},
+                            {CommandIds::ListMultiplyBroadMatch, MatchBroad}})
+        OnCommand(
+            c.id, [this, p = c.preset] { OnApplyMatchType(p, true); }, hasRows);
+    for (int id : {CommandIds::ListFindAndReplace, CommandIds::EditReplace})
+        OnCommand(
+            id, [this] { OnReplaceInEntries(false); }, hasRows);
+    OnCommand(
+        CommandIds::ListMultiplyReplace, [this] { OnReplaceInEntries(true); }, hasRows);
+    struct Sort {
+        int id;
+        int column;
+        bool ascending;
+    };
+    for (const Sort& c : {Sort{CommandIds::ListSort, SortAlphabetical, true},
+                          {CommandIds::ListSortAscending, SortAlphabetical, true},
+                          {CommandIds::ListSortDescending, SortAlphabetical, false},
+                          {CommandIds::ListSortLengthAscending, SortByLength, true},
+                          {CommandIds::ListSortLengthDescending, SortByLength, false},
+                          {CommandIds::ListSortWordCountAscending, SortByWordCount, true},
+                          {CommandIds::ListSortWordCountDescending, SortByWordCount, false}})
+        OnCommand(
+            c.id, [this, c] { SortList(c.column, c.ascending); }, hasRows);
+    // Append: -4 lets the user choose start or end, -2 fixes start, -3 end.
+    struct Append {
+        int id;
+        int preset;
+        bool modifying;
+    };
+    for (const Append& c : {Append{CommandIds::ListAppend, -4, true},
+                            {CommandIds::ListAppendAtStart, -2, true},
+                            {CommandIds::ListAppendAtEnd, -3, true},
+                            {CommandIds::ListMultiplyAppend, -4, false},
+                            {CommandIds::ListMultiplyAppendAtStart, -2, false},
+                            {CommandIds::ListMultiplyAppendAtEnd, -3, false}})
+        OnCommand(
+            c.id, [this, c] { OnAppendWords(c.preset, c.modifying); }, hasRows);
+    OnCommand(
+        CommandIds::ListMultiplyMisspell, [this] { OnGenerateMisspellings(); }, hasRows);
+    OnCommand(
+        CommandIds::ListMultiplyRecombine, [this] { OnRecombineWords(); }, hasRows);
+
+    // Selecting and exporting.
+    for (const Preset& c : {Preset{CommandIds::ListFilter, -1},
+                            {CommandIds::ListSelectLessThanNWords, CompareLess},
+                            {CommandIds::ListSelectEqualToNWords, CompareEqual},
+                            {CommandIds::ListSelectMoreThanNWords, CompareMore}})
+        OnCommand(
+            c.id, [this, p = c.preset] { OnSelectByWordCount(p); }, hasRows);
+    for (const Preset& c : {Preset{CommandIds::ListSelectTermsAtStart, PositionStart},
+                            {CommandIds::ListSelectTermsAtEnd, PositionEnd},
+                            {CommandIds::ListSelectTermsInMiddle, PositionMiddle},
+                            {CommandIds::ListSelectTermsAnywhere, PositionAnywhere},
+                            {CommandIds::EditFind, PositionAnywhere}})
+        OnCommand(
+            c.id, [this, p = c.preset] { OnSelectContaining(p); }, hasRows);
+    for (const Preset& c : {Preset{CommandIds::ListExport, ExportLinesAll},
+                            {CommandIds::ListExportAllToFile, ExportLinesAll},
+                            {CommandIds::ListExportAllToCsv, ExportCommaAll},
+                            {CommandIds::ListExportAllToTsv, ExportTabAll}})
+        OnCommand(
+            c.id, [this, p = c.preset] { OnExportToFile(p); }, hasRows);
+    for (const Preset& c : {Preset{CommandIds::ListExportSelectedToFile, ExportLinesSelected},
+                            {CommandIds::ListExportSelectedToCsv, ExportCommaSelected},
+                            {CommandIds::ListExportSelectedToTsv, ExportTabSelected}})
+        OnCommand(
+            c.id, [this, p = c.preset] { OnExportToFile(p); }, hasSelection);
+    OnCommand(
+        CommandIds::ListCopyAllCsv, [this] { OnCopyCommaList(false); }, hasRows);
+    OnCommand(
+        CommandIds::ListCopySelectedCsv, [this] { OnCopyCommaList(true); }, hasSelection);
+}
+
+// ---- overrides ----
+
+void CStringListView::SetupColumns() {
+    SetContextMenuId(kContextMenuId);
+    SetDefaultColumns(kDefaultColumns.toString());
+    CXTListViewEx::SetupColumns();
+}
+
+QString CStringListView::GetCellText(int row, int column) {
+    if (IsRowNumberColumn(column))
+        return QString::number(row + 1);
+    if (!AsciiCase::Equal(GetColumnCaption(column), GetKeyColumnName()))
+        return QString();
+    const QStringList* list = GetStringList();
+    return list && row >= 0 && row < list->size() ? list->at(row) : QString();
+}
+
+bool CStringListView::SortList(int column, bool ascending) {
+    QStringList* list = GetStringList();
+    if (!list)
+        return CXTListViewEx::SortList(column, ascending);
+    CListOutcome outcome;
+    {
+        std::optional<CWaitCursor> wait;
+        if (column == SortAlphabetical)
+            wait.emplace();
+        outcome = ::SortList(*list, column, ascending);
+    }
+    Finish(outcome);
+    RedrawVisibleRows();
+    NotifySelectionChanged();
+    return true;
+}
+
+void CStringListView::OnInitialUpdate() {
+    // A tab not yet shown has no columns: make them before rows are selected.
+    Create();
+    RefreshFromList();
+    CXTListViewEx::OnInitialUpdate();
+}
+
+void CStringListView::RefreshFromList() {
+    const QStringList* list = GetStringList();
+    const int count = list ? int(qMin<qsizetype>(list->size(), INT_MAX)) : 0;
+    if (GetItemCount() != count)
+        SetItemCount(count);
+    else
+        RedrawVisibleRows();
+    ShowCounts();
+}
+
+void CStringListView::ShowCounts() {
+    // Only the list in sight speaks; the hidden tabs update too.
+    if (!isVisible())
+        return;
+    if (IFrameServices* frame = IFrameServices::Instance()) {
+        const QStringList* list = GetStringList();
+        frame->SetListCounts(list ? list->size() : 0, GetSelectedCount());
+    }
+}
+
+void CStringListView::NotifySelectionChanged() {
+    CXTListViewEx::NotifySelectionChanged();
+    ShowCounts();
+}
+
+void CStringListView::showEvent(QShowEvent* e) {
+    CXTListViewEx::showEvent(e);
+    ShowCounts();
+}
+
+QList<qsizetype> CStringListView::SelectedRowList() const {
+    QList<qsizetype> rows;
+    rows.reserve(GetSelectedCount());
+    for (const QPair<int, int>& span : GetSelectedRanges())
+        for (int row = span.first; row <= span.second; ++row)
+            rows.append(row);
+    return rows;
+}
+
+void CStringListView::SelectRowList(const QList<qsizetype>& rows) {
+    // Runs of rows become spans as they come: the rows are ascending.
+    QList<QPair<int, int>> spans;
+    for (qsizetype row : rows) {
+        const int r = int(row);
+        if (!spans.isEmpty() && r == spans.last().second + 1)
+            spans.last().second = r;
+        else
+            spans.append({r, r});
+    }
+    SelectRanges(std::move(spans));
+}
+
+void CStringListView::Finish(const CListOutcome& outcome) {
+    if (outcome.m_bNotify)
+        OnListChanged(outcome.m_bSnapshot);
+    // A refused multiplication says how much it would have made.
+    if (outcome.m_bFailed && !outcome.m_strMessage.isEmpty())
+        CModalSeam::Message(this, outcome.m_strMessage, CModalSeam::OkOnly, CModalSeam::Warning);
+    // Every operation says what it did; a message box of its own may follow.
+    const QStringList* list = GetStringList();
+    const QString summary = ListOutcomeSummary(outcome, list ? list->size() : 0);
+    if (!summary.isEmpty())
+        if (IFrameServices* frame = IFrameServices::Instance())
+            frame->SetStatusMessage(summary);
+}
+
+void CStringListView::OnCutEntries() {
+    if (!GetStringList() || !HasSelectedRows())
+        return;
+    CopySelectedRows(*this, GetKeyColumnName());
+    OnDeleteSelectedEntries();
+}
+
+void CStringListView::keyPressEvent(QKeyEvent* e) {
+    // Delete removes the selected entries, as the ribbon's Delete Selected.
+    if (e->key() == Qt::Key_Delete && e->modifiers() == Qt::NoModifier) {
+        if (HasSelectedRows())
+            OnDeleteSelectedEntries();
+        e->accept();
+        return;
+    }
+    CXTListViewEx::keyPressEvent(e);
+}
+
+// ---- input and basic editing ----
+
+void CStringListView::OnAddKeywords() {
+    QStringList* list = GetStringList();
+    if (!list)
+        return;
+    CMultiRowEntryDlg dlg(this);
+    dlg.SetCaption(QStringLiteral("Add Keywords"));
+    dlg.SetPrompt(QStringLiteral("Please type in the keywords to add (one entry per line)"));
+    dlg.SetHidePosition(true);
+    if (!CModalSeam::Exec(&dlg))
+        return;
+    CListOutcome outcome;
+    {
+        CListWalkProgress progress(this);
+        outcome = AddKeywordsFromText(dlg.GetText(), *list, ListTexts::kKeywordDelimiters, &progress);
+    }
+    Finish(outcome);
+}
+
+void CStringListView::OnImportKeywords() {
+    QStringList* list = GetStringList();
+    if (!list)
+        return;
+    QString path;
+    if (!PromptForFileName(this, true, kTextExtension, kTextFilter, QStringLiteral("Import Keywords From"),
+                           path))
+        return;
+    CListOutcome outcome;
+    {
+        CListWalkProgress progress(this);
+        outcome = ::ImportKeywords(path, *list, &progress);
+    }
+    Finish(outcome);
+}
+
+void CStringListView::OnPasteKeywords() {
+    QStringList* list = GetStringList();
+    QString text;
+    if (!list || !GetClipboardText(text) || text.isEmpty())
+        return;
+    CListOutcome outcome;
+    {
+        CListWalkProgress progress(this);
+        outcome = AddKeywordsFromText(text, *list, ListTexts::kKeywordDelimiters, &progress);
+    }
+    Finish(outcome);
+}
+
+void CStringListView::OnDeleteSelectedEntries() {
+    QStringList* list = GetStringList();
+    if (!list || !HasSelectedRows())
+        return;
+    const QList<qsizetype> rows = SelectedRowList();
+    // The rows selected are gone: no other entry takes their selection.
+    UnselectAllRows();
+    Finish(DeleteSelected(*list, rows));
+}
+
+void CStringListView::OnDeleteAllEntries() {
+    QStringList* list = GetStringList();
+    if (!list || list->isEmpty())
+        return;
+    const bool yes = CModalSeam::Message(this, ListTexts::kDeleteAllQuestion.toString(),
+                                         CModalSeam::YesNoCancel, CModalSeam::Question) == CModalSeam::Yes;
+    if (yes)
+        UnselectAllRows();
+    Finish(DeleteAll(*list, yes));
+}
+
+void CStringListView::OnRemoveDuplicateEntries() {
+    QStringList* list = GetStringList();
+    if (!list)
+        return;
+    CListOutcome outcome;
+    {
+        // The sort that finds the duplicates shows the wait cursor.
+        CWaitCursor wait;
+        CListWalkProgress progress(this);
+        outcome = RemoveDuplicateKeywords(*list, &progress);
+    }
+    Finish(outcome);
+    if (!outcome.m_strMessage.isEmpty())
+        CModalSeam::Message(this, outcome.m_strMessage, CModalSeam::OkOnly, CModalSeam::Information);
+}
+
+// ---- removing and cleaning ----
+
+void CStringListView::OnRemoveByWordCount(int comparisonPreset) {
+    QStringList* list = GetStringList();
+    if (!list)
+        return;
+    CNumberSelectDlg dlg(this);
+    dlg.SetCaption(QStringLiteral("Delete keywords on word count"));
+    dlg.SetPrompt(QStringLiteral("Delete keywords based on number of words"));
+    dlg.SetComparisonPreset(comparisonPreset);
+    if (!CModalSeam::Exec(&dlg))
+        return;
+    CListOutcome outcome;
+    {
+        CListWalkProgress progress(this);
+        outcome = ::RemoveByWordCount(*list, dlg.GetNumber(), dlg.GetComparison(), &progress);
+    }
+    Finish(outcome);
+}
+
+void CStringListView::OnRemoveEntriesContaining(int positionPreset) {
+    QStringList* list = GetStringList();
+    if (!list)
+        return;
+    CMultiRowEntryDlg dlg(this);
+    dlg.SetCaption(QStringLiteral("Delete keywords containing..."));
+    dlg.SetPositionPreset(positionPreset);
+    if (!CModalSeam::Exec(&dlg) || !ConfirmLargeOutput(this, EstimateAppendWords(*list, dlg.GetText())))
+        return;
+    CListOutcome outcome;
+    {
+        CListWalkProgress progress(this);
+        outcome = ::RemoveEntriesContaining(*list, dlg.GetText(), dlg.GetPosition(), &progress);
+    }
+    Finish(outcome);
+}
+
+void CStringListView::OnRemoveSubstrings(int positionPreset) {
+    QStringList* list = GetStringList();
+    if (!list)
+        return;
+    CMultiRowEntryDlg dlg(this);
+    dlg.SetCaption(QStringLiteral("Clean keywords containing..."));
+    dlg.SetPositionPreset(positionPreset);
+    if (!CModalSeam::Exec(&dlg))
+        return;
+    CListOutcome outcome;
+    {
+        CListWalkProgress progress(this);
+        outcome = ::RemoveSubstrings(*list, dlg.GetText(), dlg.GetPosition(), &progress);
+    }
+    Finish(outcome);
+}
+
+void CStringListView::OnRemoveCharacters(int positionPreset) {
+    QStringList* list = GetStringList();
+    if (!list)
+        return;
+    CMultiCharEntryDlg dlg(this);
+    dlg.SetPositionPreset(positionPreset);
+    if (!CModalSeam::Exec(&dlg))
+        return;
+    CListOutcome outcome;
+    {
+        CListWalkProgress progress(this);
+        outcome = ::RemoveCharacters(*list, dlg.GetCharacters(), dlg.GetPosition(), &progress);
+    }
+    Finish(outcome);
+    // The views are updated once more, without a snapshot.
+    if (outcome.m_bNotify)
+        OnListChanged(false);
+}
+
+void CStringListView::OnRemoveRepeatedCharacters() {
+    QStringList* list = GetStringList();
+    if (!list)
+        return;
+    if (CModalSeam::Message(this, ListTexts::kRemoveRepeatedQuestion.toString(), CModalSeam::YesNoCancel,
+                            CModalSeam::Question) != CModalSeam::Yes)
+        return;
+    CListOutcome outcome;
+    {
+        CListWalkProgress progress(this);
+        outcome = ::RemoveRepeatedCharacters(*list, &progress);
+    }
+    Finish(outcome);
+}
+
+void CStringListView::OnCollapseRepeatedSpaces() {
+    QStringList* list = GetStringList();
+    if (!list)
+        return;
+    CListOutcome outcome;
+    {
+        CListWalkProgress progress(this);
+        outcome = ::CollapseRepeatedSpaces(*list, &progress);
+    }
+    Finish(outcome);
+}
+
+// ---- modifying and multiplying ----
+
+void CStringListView::OnChangeCase(int change) {
+    QStringList* list = GetStringList();
+    if (!list)
+        return;
+    CListOutcome outcome;
+    {
+        CListWalkProgress progress(this);
+        outcome = ::ChangeCase(*list, change, &progress);
+    }
+    Finish(outcome);
+}
+
+void CStringListView::OnApplyMatchType(int type, bool multiply) {
+    QStringList* list = GetStringList();
+    if (!list)
+        return;
+    CListOutcome outcome;
+    {
+        CListWalkProgress progress(this);
+        outcome =
+            multiply ? MultiplyMatchType(*list, type, &progress) : ::ApplyMatchType(*list, type, &progress);
+    }
+    Finish(outcome);
+}
+
+void CStringListView::OnReplaceInEntries(bool multiply) {
+    QStringList* list = GetStringList();
+    if (!list)
+        return;
+    CFindAndReplaceDlg dlg(this, multiply ? CFindAndReplaceDlg::AddCopies : CFindAndReplaceDlg::EditInPlace);
+    if (!CModalSeam::Exec(&dlg))
+        return;
+    CListOutcome outcome;
+    {
+        CListWalkProgress progress(this);
+        outcome = multiply ? MultiplyByReplace(*list, dlg.GetFindText(), dlg.GetReplaceText(), &progress)
+                           : ::ReplaceInEntries(*list, dlg.GetFindText(), dlg.GetReplaceText(), &progress);
+    }
+    Finish(outcome);
+}
+
+void CStringListView::OnAppendWords(int positionPreset, bool modifying) {
+    QStringList* list = GetStringList();
+    if (!list)
+        return;
+    CMultiRowEntryDlg dlg(this);
+    dlg.SetCaption(QStringLiteral("Append the following to keywords..."));
+    dlg.SetPrompt(QStringLiteral("Please type in the words to append (one entry per line)"));
+    dlg.SetPositionPreset(positionPreset);
+    if (!CModalSeam::Exec(&dlg))
+        return;
+    // The choice offers start (0) and end (1) only: the position codes.
+    CListOutcome outcome;
+    {
+        CListWalkProgress progress(this);
+        outcome = ::AppendWords(*list, dlg.GetText(), dlg.GetPosition(), modifying, &progress);
+    }
+    Finish(outcome);
+}
+
+void CStringListView::OnGenerateMisspellings() {
+    QStringList* list = GetStringList();
+    if (!list)
+        return;
+    CMisspellGenDlg dlg(this);
+    if (!CModalSeam::Exec(&dlg) || !ConfirmLargeOutput(this, EstimateMisspellings(*list, dlg.GetKinds())))
+        return;
+    CListOutcome outcome;
+    {
+        CListWalkProgress progress(this);
+        outcome = ::GenerateMisspellings(*list, dlg.GetKinds(), &progress);
+    }
+    Finish(outcome);
+}
+
+void CStringListView::OnRecombineWords() {
+    QStringList* list = GetStringList();
+    if (!list || !ConfirmLargeOutput(this, EstimateRecombine(*list)))
+        return;
+    CListOutcome outcome;
+    {
+        CListWalkProgress progress(this);
+        outcome = ::RecombineWords(*list, &progress);
+    }
+    Finish(outcome);
+}
+
+// ---- selecting and exporting ----
+
+void CStringListView::OnSelectByWordCount(int comparisonPreset) {
+    QStringList* list = GetStringList();
+    if (!list)
+        return;
+    CNumberSelectDlg dlg(this, CNumberSelectDlg::Selection);
+    dlg.SetCaption(QStringLiteral("Select keywords on word count"));
+    dlg.SetPrompt(QStringLiteral("Select keywords based on number of words"));
+    dlg.SetComparisonPreset(comparisonPreset);
+    if (!CModalSeam::Exec(&dlg) || GetColumnCount() < 2)
+        return;
+    const int number = dlg.GetNumber();
+    const int comparison = dlg.GetComparison();
+    RunSelectionCommand([&] { SelectRowList(::SelectByWordCount(*list, number, comparison)); });
+}
+
+void CStringListView::OnSelectContaining(int position) {
+    QStringList* list = GetStringList();
+    if (!list)
+        return;
+    CMultiRowEntryDlg dlg(this);
+    dlg.SetCaption(QStringLiteral("Select keywords containing..."));
+    dlg.SetPrompt(QStringLiteral("Please type in the words to look for (one entry per line)"));
+    dlg.SetPositionPreset(position);
+    if (!CModalSeam::Exec(&dlg) || GetColumnCount() < 2)
+        return;
+    const QString text = dlg.GetText();
+    RunSelectionCommand([&] { SelectRowList(::SelectContaining(*list, text, position)); });
+}
+
+void CStringListView::OnExportToFile(int form) {
+    QStringList* list = GetStringList();
+    if (!list)
+        return;
+    QString text;
+    if (IsSelectedForm(form)) {
+        text = JoinSelected(*list, SelectedRowList(), ExportSeparator(form));
+    } else {
+        CListWalkProgress progress(this);
+        JoinWithProgress(*list, ExportSeparator(form), text, &progress);
+    }
+    const qsizetype entries = IsSelectedForm(form) ? GetSelectedCount() : list->size();
+    if (!text.isEmpty())
+        SaveTextToFile(text, entries);
+}
+
+void CStringListView::OnCopyCommaList(bool selectedOnly) {
+    QStringList* list = GetStringList();
+    if (!list)
+        return;
+    QString text;
+    if (selectedOnly) {
+        text = JoinSelected(*list, SelectedRowList(), ExportSeparator(ExportCommaSelected));
+    } else {
+        CListWalkProgress progress(this);
+        JoinWithProgress(*list, ExportSeparator(ExportCommaAll), text, &progress);
+    }
+    if (!text.isEmpty())
+        CopyTextToClipboard(text);
+}
+
+bool CStringListView::SaveTextToFile(const QString& text, qsizetype entries) {
+    QString path;
+    if (!PromptForFileName(this, false, kTextExtension, kTextFilter, QStringLiteral("Save File Name"), path))
+        return false;
+    IFrameServices* frame = IFrameServices::Instance();
+    if (!WriteUtf16TextFile(path, text)) {
+        // Nothing was written (the file is made whole or not at all): say so.
+        CModalSeam::Message(this, QStringLiteral("Could not write %1.").arg(QDir::toNativeSeparators(path)),
+                            CModalSeam::OkOnly, CModalSeam::Warning);
+        return false;
+    }
+    if (frame)
+        frame->SetStatusMessage(QStringLiteral("%1 %2 written to %3.")
+                                    .arg(entries)
+                                    .arg(entries == 1 ? QStringLiteral("entry") : QStringLiteral("entries"))
+                                    .arg(QDir::toNativeSeparators(path)));
+    return true;
+}

@@ -1,0 +1,57 @@
+#include "gui/listviews/KeywordExport.h"
+
+#include "core/lists/ListEditing.h"
+#include "core/lists/ListExport.h"
+#include "core/project/COrmondDoc.h"
+#include "gui/command/CModalSeam.h"
+#include "gui/dialogs/CKwEditDlg.h"
+#include "gui/dialogs/CMenuListDlg.h"
+
+namespace {
+
+// Appends to list `index`; true when something was added.
+bool AppendToList(COrmondDoc& doc, int index, const QStringList& entries) {
+    CUndoStringArray* target = doc.GetKeywordList(index);
+    if (!target)
+        return false;
+    const CListOutcome outcome = AppendEntries(*target, entries);
+    if (!outcome.m_bNotify)
+        return false;
+    if (outcome.m_bSnapshot)
+        target->SaveUndoState();
+    doc.SetModifiedFlag(true);
+    return true;
+}
+
+} // namespace
+
+int ExportKeywordsToList(QWidget* parent, COrmondDoc* doc, const std::function<QStringList()>& keywords) {
+    if (!doc)
+        return -1;
+    const int index = CMenuListDlg::ChooseExportTarget(parent);
+    if (index < 0 || index >= COrmondDoc::kListCount)
+        return -1;
+    AppendToList(*doc, index, keywords ? keywords() : QStringList());
+    return index;
+}
+
+int ExportKeywordsToList(QWidget* parent, COrmondDoc* doc, const QStringList& keywords) {
+    return ExportKeywordsToList(parent, doc, [&keywords] { return keywords; });
+}
+
+bool EditAndExportKeywords(QWidget* parent, COrmondDoc* doc, const QStringList& keywords) {
+    if (!doc || keywords.isEmpty())
+        return false;
+    CKwEditDlg dlg(parent);
+    dlg.SetText(JoinText(keywords, u"\r\n"));
+    dlg.SetExportHandler([&dlg, doc](const QString& text) {
+        const int index = CMenuListDlg::ChooseExportTarget(&dlg);
+        if (index < 0 || index >= COrmondDoc::kListCount)
+            return false;
+        QStringList pieces;
+        if (SplitText(text, pieces, ListTexts::kKeywordDelimiters) == 0)
+            return false;
+        return AppendToList(*doc, index, pieces);
+    });
+    return CModalSeam::Exec(&dlg);
+}

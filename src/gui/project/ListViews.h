@@ -1,6 +1,0 @@
-#pragma once
-
-class COrmondApp;
-
-// Registers the keyword list views with the frame and the application.
-void RegisterListViews(COrmondApp& app);

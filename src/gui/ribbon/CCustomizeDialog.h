@@ -1,0 +1,58 @@
+#pragma once
+
+#include "gui/ribbon/CCommandBarsState.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QKeySequenceEdit;
+class QLabel;
+class QListWidget;
+class QTabWidget;
+
+// The customize dialog of the command bars: which commands the quick access
+// toolbar shows, and the keyboard shortcuts. Commands are listed by where
+// they show: the system menu ("File"), each ribbon tab, the tab row and the
+// context menus. Works on a copy of the state; State() gives the result.
+class CCustomizeDialog : public QDialog {
+    Q_OBJECT
+public:
+    enum Page { QuickAccessPage = 0, KeyboardPage = 1 };
+
+    CCustomizeDialog(const CCommandBarsState& state, Page page, QWidget* parent = nullptr);
+
+    const CCommandBarsState& State() const { return m_state; }
+    Page CurrentPage() const;
+
+    // The categories and the commands of each, in order.
+    static QStringList Categories();
+    static QList<int> CommandsOf(const QString& category);
+
+    // What the buttons do.
+    void AddToQuickAccess(int id);
+    void RemoveFromQuickAccess(int id);
+    void MoveInQuickAccess(int id, int delta);
+    void ResetQuickAccess();
+    // Gives `key` to `id`, taking it from any other command.
+    void AssignKey(int id, const QKeySequence& key);
+    void RemoveKey(int id, const QKeySequence& key);
+    void ResetKeys();
+
+private:
+    void FillCommandList(QListWidget* list, const QString& category);
+    void RefreshQuickAccess();
+    void RefreshKeys();
+    int CurrentCommand(QListWidget* list) const;
+
+    CCommandBarsState m_state;
+    QTabWidget* m_pPages = nullptr;
+    QComboBox* m_pQatCategory = nullptr;
+    QListWidget* m_pQatCommands = nullptr;
+    QListWidget* m_pQatCurrent = nullptr;
+    QComboBox* m_pKeyCategory = nullptr;
+    QListWidget* m_pKeyCommands = nullptr;
+    QListWidget* m_pKeyCurrent = nullptr;
+    QKeySequenceEdit* m_pKeyEdit = nullptr;
+    QLabel* m_pKeyOwner = nullptr;
+    QLabel* m_pKeyDescription = nullptr;
+};

@@ -1,0 +1,769 @@
+#include "gui/ribbon/CRibbonBar.h"
+
+#include "core/app/CSettingsStore.h"
+#include "core/util/CaseFold.h"
+#include "gui/command/CCommandRouter.h"
+#include "gui/command/CModalSeam.h"
+#include "gui/command/CommandIds.h"
+#include "gui/ribbon/CAcceleratorTable.h"
+#include "gui/ribbon/CCommandActions.h"
+#include "gui/ribbon/CCommandBarsState.h"
+#include "gui/ribbon/CCommandImages.h"
+#include "gui/ribbon/CCommandTable.h"
+#include "gui/ribbon/CCustomizeDialog.h"
+#include "gui/ribbon/CMenuTable.h"
+#include "gui/ribbon/CRibbonButton.h"
+#include "gui/ribbon/CRibbonGroup.h"
+#include "gui/ribbon/CRibbonLayout.h"
+#include "gui/ribbon/CRibbonMarkup.h"
+#include "gui/ribbon/CRibbonPage.h"
+#include "gui/ribbon/CRibbonSplitButton.h"
+#include "gui/ribbon/CRibbonStyle.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kTabRowHeight = 30;
+constexpr const char* kKindProperty = "lexoRibbonKind";
+constexpr const char* kIdProperty = "lexoCommandId";
+
+// The text a QLabel, check box or button shows for a stored text: access
+// keys kept as the widget understands them ("&&" a literal '&').
+QString StoredText(int id, QStringView caption) {
+    return caption.isEmpty() ? CCommandTable::Caption(id) : caption.toString();
+}
+
+} // namespace
+
+CRibbonBar::CRibbonBar(QWidget* parent) : CRibbonBar(CRibbonLayout::Rows(), parent) {}
+
+CRibbonBar::CRibbonBar(std::span<const CRibbonRow> rows, QWidget* parent)
+    : QWidget(parent), m_pActions(new CCommandActions(this)) {
+    CCommandImages::EnsureIconTheme();
+    setObjectName(QStringLiteral("ribbonBar"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setStyleSheet(CRibbonStyle::StyleSheet());
+    setAutoFillBackground(false);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 1);
+    outer->setSpacing(0);
+    m_pTabRow = new QWidget(this);
+    m_pTabRow->setFixedHeight(kTabRowHeight);
+    outer->addWidget(m_pTabRow);
+    m_pStack = new QStackedWidget(this);
+    m_pStack->setFixedHeight(CRibbonGroup::kHeight + 2);
+    m_pStack->setContentsMargins(0, 1, 0, 1);
+    outer->addWidget(m_pStack);
+
+    BuildSystemMenu();
+    BuildTabRow();
+    Build(rows);
+    SetQuickAccessCommands(
+        QList<int>(CRibbonLayout::DefaultQuickAccess().begin(), CRibbonLayout::DefaultQuickAccess().end()));
+    connect(m_pTabs, &QTabBar::currentChanged, this, [this](int index) {
+        m_pStack->setCurrentIndex(index);
+        if (m_bKeyboardMode) {
+            SetKeyboardReach(m_nKeyboardTab, false);
+            SetKeyboardReach(index, true);
+            m_nKeyboardTab = index;
+        }
+        update();
+        Q_EMIT CurrentTabChanged(index, TabCaption(index));
+    });
+
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this, nullptr, nullptr, Qt::WindowShortcut);
+    connect(f10, &QShortcut::activated, this, [this] {
+        if (m_bKeyboardMode)
+            LeaveKeyboardMode(true);
+        else
+            EnterKeyboardMode();
+    });
+    qApp->installEventFilter(this);
+    // Focus leaving the ribbon ends the keyboard mode; popups of its own
+    // controls (menus, lists of boxes) do not count as leaving.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (m_bKeyboardMode && now && now->window() == window() && !isAncestorOf(now))
+            LeaveKeyboardMode(false);
+    });
+}
+
+QList<QWidget*> CRibbonBar::KeyboardControls(int tab) const {
+    QList<QWidget*> controls;
+    if (tab < 0 || tab >= m_pages.size())
+        return controls;
+    for (QWidget* w : m_pages[tab]->findChildren<QWidget*>()) {
+        const bool reachable = qobject_cast<CRibbonButton*>(w) || qobject_cast<CRibbonSplitButton*>(w) ||
+                               qobject_cast<QComboBox*>(w) || qobject_cast<QCheckBox*>(w) ||
+                               qobject_cast<QDateEdit*>(w);
+        if (reachable && w->property(kIdProperty).isValid())
+            controls.append(w);
+    }
+    // Left to right by group, top to bottom within a column.
+    std::stable_sort(controls.begin(), controls.end(), [this](QWidget* a, QWidget* b) {
+        const QPoint pa = a->mapTo(this, QPoint(0, 0));
+        const QPoint pb = b->mapTo(this, QPoint(0, 0));
+        return pa.x() != pb.x() ? pa.x() < pb.x() : pa.y() < pb.y();
+    });
+    return controls;
+}
+
+void CRibbonBar::SetKeyboardReach(int tab, bool reachable) {
+    QWidget* previous = m_pTabs;
+    for (QWidget* w : KeyboardControls(tab)) {
+        if (qobject_cast<QComboBox*>(w) || qobject_cast<QDateEdit*>(w))
+            w->setFocusPolicy(reachable ? Qt::StrongFocus : Qt::ClickFocus);
+        else
+            w->setFocusPolicy(reachable ? Qt::TabFocus : Qt::NoFocus);
+        if (reachable) {
+            setTabOrder(previous, w);
+            previous = w;
+        }
+    }
+}
+
+void CRibbonBar::EnterKeyboardMode() {
+    if (m_bKeyboardMode)
+        return;
+    QWidget* focus = QApplication::focusWidget();
+    m_pFocusBefore = focus && !isAncestorOf(focus) ? focus : nullptr;
+    m_bKeyboardMode = true;
+    m_nKeyboardTab = m_pTabs->currentIndex();
+    m_pTabs->setFocusPolicy(Qt::TabFocus);
+    SetKeyboardReach(m_nKeyboardTab, true);
+    m_pTabs->setFocus(Qt::ShortcutFocusReason);
+}
+
+void CRibbonBar::LeaveKeyboardMode(bool restoreFocus) {
+    if (!m_bKeyboardMode)
+        return;
+    m_bKeyboardMode = false;
+    SetKeyboardReach(m_nKeyboardTab, false);
+    m_nKeyboardTab = -1;
+    m_pTabs->setFocusPolicy(Qt::NoFocus);
+    if (restoreFocus) {
+        if (m_pFocusBefore)
+            m_pFocusBefore->setFocus(Qt::ShortcutFocusReason);
+        else if (QWidget* w = window())
+            w->setFocus(Qt::ShortcutFocusReason);
+    }
+    m_pFocusBefore = nullptr;
+}
+
+void CRibbonBar::keyPressEvent(QKeyEvent* e) {
+    if (!m_bKeyboardMode) {
+        QWidget::keyPressEvent(e);
+        return;
+    }
+    QWidget* focus = QApplication::focusWidget();
+    const QList<QWidget*> controls = KeyboardControls(m_nKeyboardTab);
+    const qsizetype at = controls.indexOf(focus);
+    switch (e->key()) {
+    case Qt::Key_Escape:
+        LeaveKeyboardMode(true);
+        return;
+    case Qt::Key_Down:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (focus == m_pTabs) {
+            for (QWidget* w : controls)
+                if (w->isEnabled()) {
+                    w->setFocus(Qt::TabFocusReason);
+                    break;
+                }
+            return;
+        }
+        break;
+    case Qt::Key_Up:
+        if (at >= 0) {
+            m_pTabs->setFocus(Qt::BacktabFocusReason);
+            return;
+        }
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Left:
+        if (at >= 0 && !controls.isEmpty()) {
+            const int step = e->key() == Qt::Key_Right ? 1 : -1;
+            for (qsizetype i = 1; i <= controls.size(); ++i) {
+                QWidget* next = controls[(at + step * i + controls.size() * 2) % controls.size()];
+                if (next->isEnabled()) {
+                    next->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                    break;
+                }
+            }
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void CRibbonBar::WatchAltKey(QEvent* e) {
+    // Alt pressed and released with nothing in between enters (or leaves) the
+    // keyboard mode, as in other programs with a ribbon or a menu bar.
+    switch (e->type()) {
+    case QEvent::KeyPress: {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->isAutoRepeat())
+            break;
+        m_bAltAlone = k->key() == Qt::Key_Alt && k->modifiers() == Qt::AltModifier;
+        break;
+    }
+    case QEvent::KeyRelease: {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() != Qt::Key_Alt || k->isAutoRepeat() || !m_bAltAlone)
+            break;
+        m_bAltAlone = false;
+        if (!isVisible() || !window()->isActiveWindow() || QApplication::activePopupWidget() ||
+            QApplication::activeModalWidget())
+            break;
+        if (m_bKeyboardMode)
+            LeaveKeyboardMode(true);
+        else
+            EnterKeyboardMode();
+        break;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::Wheel:
+    case QEvent::WindowDeactivate:
+        m_bAltAlone = false;
+        break;
+    default:
+        break;
+    }
+}
+
+CRibbonBar::~CRibbonBar() = default;
+
+QAction* CRibbonBar::ActionFor(int id, QStringView caption) {
+    // A control captioned on its own gets its own action; the others share.
+    return caption.isEmpty() ? m_pActions->Action(id)
+                             : m_pActions->CreateAction(id, caption.toString(), this);
+}
+
+void CRibbonBar::AddControl(int id, int tab, QWidget* control) {
+    control->setProperty(kIdProperty, id);
+    // Stable names for accessibility tools and scripts that drive the window:
+    // the command id, and the caption people read (or its description).
+    if (id != 0) {
+        if (control->objectName().isEmpty()) // labels keep the style sheet's names
+            control->setObjectName(QStringLiteral("cmd%1").arg(id));
+        QString name = CCommandTable::DisplayText(CCommandTable::Caption(id));
+        if (name.isEmpty())
+            name = CCommandTable::Description(id);
+        if (!name.isEmpty())
+            control->setAccessibleName(name);
+    }
+    if (id != 0)
+        m_controls[id].append({tab, control});
+}
+
+void CRibbonBar::BuildSystemMenu() {
+    m_pSystemMenu = CMenuTable::CreatePopupMenu(128, this, m_pActions);
+    // The recent projects stand where the menu resource keeps their place.
+    const QList<QAction*> items = m_pSystemMenu->actions();
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (CCommandActions::CommandId(items[i]) == kFirstRecentFile) {
+            m_pRecentEnd = items.value(i + 1);
+            m_pSystemMenu->removeAction(items[i]);
+            items[i]->deleteLater();
+            break;
+        }
+    }
+    // "Send To Tray" and a separator go before the last item ("Exit").
+    QAction* last = m_pSystemMenu->actions().value(m_pSystemMenu->actions().size() - 1);
+    QAction* tray =
+        m_pActions->CreateAction(CommandIds::SendToTray, QStringLiteral("Send To Tray"), m_pSystemMenu);
+    m_pSystemMenu->insertAction(last, tray);
+    m_pSystemMenu->insertSeparator(last);
+    SetRecentFiles({});
+}
+
+void CRibbonBar::SetRecentFiles(const QStringList& paths) {
+    m_recentFiles = paths.mid(0, kMaxRecentFiles);
+    for (QAction* a : std::as_const(m_recentActions)) {
+        m_pSystemMenu->removeAction(a);
+        a->deleteLater();
+    }
+    m_recentActions.clear();
+    if (m_recentFiles.isEmpty()) {
+        // As the menu resource has it: a greyed placeholder.
+        auto* placeholder = new QAction(QStringLiteral("Recent File"), m_pSystemMenu);
+        placeholder->setEnabled(false);
+        m_pSystemMenu->insertAction(m_pRecentEnd, placeholder);
+        m_recentActions.append(placeholder);
+        return;
+    }
+    for (int i = 0; i < m_recentFiles.size(); ++i) {
+        QString name = QFileInfo(m_recentFiles[i]).fileName();
+        name.replace(u'&', QLatin1String("&&"));
+        const QString number = i < 9 ? QStringLiteral("&%1").arg(i + 1) : QString::number(i + 1);
+        QAction* a = m_pActions->CreateAction(kFirstRecentFile + i, number + u' ' + name, m_pSystemMenu);
+        a->setStatusTip(m_recentFiles[i]);
+        a->setToolTip(m_recentFiles[i].toHtmlEscaped());
+        m_pSystemMenu->insertAction(m_pRecentEnd, a);
+        m_recentActions.append(a);
+    }
+}
+
+void CRibbonBar::BuildTabRow() {
+    auto* row = new QHBoxLayout(m_pTabRow);
+    row->setContentsMargins(0, 0, 6, 0);
+    row->setSpacing(0);
+
+    m_pSystemButton = new QToolButton(m_pTabRow);
+    m_pSystemButton->setObjectName(QStringLiteral("ribbonSystemButton"));
+    m_pSystemButton->setIcon(CCommandImages::Icon(CommandIds::PictureLogo));
+    m_pSystemButton->setIconSize(QSize(20, 20));
+    m_pSystemButton->setToolTip(CCommandActions::ScreenTip(CommandIds::SystemButton));
+    m_pSystemButton->setStatusTip(
+        CCommandTable::DisplayText(CCommandTable::Description(CommandIds::SystemButton)));
+    m_pSystemButton->setAccessibleName(CCommandTable::Caption(CommandIds::SystemButton));
+    m_pSystemButton->setMenu(m_pSystemMenu);
+    m_pSystemButton->setPopupMode(QToolButton::InstantPopup);
+    m_pSystemButton->setFixedSize(46, kTabRowHeight);
+    m_pSystemButton->setStyleSheet(
+        QStringLiteral("QToolButton#ribbonSystemButton { background: #1f6fc5; border: none; }"
+                       "QToolButton#ribbonSystemButton:hover { background: #2b7fd8; }"
+                       "QToolButton#ribbonSystemButton:pressed { background: #185ea8; }"
+                       "QToolButton#ribbonSystemButton::menu-indicator { image: none; width: 0; }"));
+    row->addWidget(m_pSystemButton);
+
+    // The quick access toolbar sits beside the system button.
+    auto* qat = new QWidget(m_pTabRow);
+    m_pQuickAccessLayout = new QHBoxLayout(qat);
+    m_pQuickAccessLayout->setContentsMargins(4, 0, 0, 0);
+    m_pQuickAccessLayout->setSpacing(1);
+    row->addWidget(qat);
+    m_pQuickAccessMenu = new QMenu(this);
+    CCommandActions::WatchMenu(m_pQuickAccessMenu);
+    for (int id : {CommandIds::CustomizeQuickAccess, CommandIds::Customize}) {
+        QAction* a = CMenuTable::AppendCommand(m_pQuickAccessMenu, id);
+        m_pActions->Register(a);
+    }
+    auto* more = new QToolButton(m_pTabRow);
+    more->setObjectName(QStringLiteral("ribbonQuickAccessMore"));
+    more->setMenu(m_pQuickAccessMenu);
+    more->setPopupMode(QToolButton::InstantPopup);
+    more->setArrowType(Qt::DownArrow);
+    more->setAutoRaise(true);
+    more->setFixedSize(14, CRibbonButton::kSmallHeight);
+    more->setToolTip(CCommandActions::ScreenTip(CommandIds::CustomizeQuickAccess));
+    more->setStyleSheet(QStringLiteral("QToolButton { border: none; }"
+                                       "QToolButton:hover { background: #e5f1fb; border-radius: 3px; }"
+                                       "QToolButton::menu-indicator { image: none; width: 0; }"));
+    row->addWidget(more);
+    row->addSpacing(10);
+
+    m_pTabs = new QTabBar(m_pTabRow);
+    m_pTabs->setObjectName(QStringLiteral("ribbonTabs"));
+    m_pTabs->setDrawBase(false);
+    m_pTabs->setExpanding(false);
+    m_pTabs->setFocusPolicy(Qt::NoFocus);
+    m_pTabs->setUsesScrollButtons(false);
+    m_pTabs->setElideMode(Qt::ElideNone);
+    row->addWidget(m_pTabs, 0, Qt::AlignBottom);
+    row->addStretch(1);
+
+    for (int id : CRibbonLayout::TabRowCommands()) {
+        auto* b = new CRibbonButton(m_pActions->Action(id), CRibbonButton::IconOnly, m_pTabRow);
+        b->setProperty(kIdProperty, id);
+        m_tabRowButtons.insert(id, b);
+        row->addWidget(b, 0, Qt::AlignVCenter);
+    }
+}
+
+void CRibbonBar::Build(std::span<const CRibbonRow> rows) {
+    CRibbonPage* page = nullptr;
+    CRibbonGroup* group = nullptr;
+    QMenu* popup = nullptr;
+    QComboBox* list = nullptr;
+    int tab = -1;
+    struct Initial {
+        QComboBox* list;
+        const SettingsKeys::IntKey* key;
+    };
+    QList<Initial> initial;
+    QLabel* lastLabel = nullptr; // a box is named by the label above it
+
+    for (const CRibbonRow& row : rows) {
+        if (row.kind != CRibbonRow::PopupItem)
+            popup = nullptr;
+        if (row.kind != CRibbonRow::Entry)
+            list = nullptr;
+        if (row.kind == CRibbonRow::Tab) {
+            const QString caption = CCommandTable::DisplayText(StoredText(row.nID, row.caption));
+            page = new CRibbonPage(caption, m_pStack);
+            m_pages.append(page);
+            m_pStack->addWidget(page);
+            m_pTabs->addTab(caption);
+            tab = int(m_pages.size()) - 1;
+            group = nullptr;
+            continue;
+        }
+        if (row.kind == CRibbonRow::Group) {
+            if (page)
+                group = page->AddGroup(CCommandTable::DisplayText(StoredText(row.nID, row.caption)));
+            continue;
+        }
+        if (row.kind == CRibbonRow::PopupItem) {
+            if (popup)
+                popup->addAction(ActionFor(row.nID, row.caption));
+            continue;
+        }
+        if (row.kind == CRibbonRow::Entry) {
+            if (list)
+                list->addItem(row.caption.toString());
+            continue;
+        }
+        if (!group)
+            continue; // a control outside a group: the table is wrong, skip it
+
+        QWidget* control = nullptr;
+        CRibbonGroup::Placement placement = CRibbonGroup::Stacked;
+        switch (row.kind) {
+        case CRibbonRow::Large:
+        case CRibbonRow::Small: {
+            const bool large = row.kind == CRibbonRow::Large;
+            control = new CRibbonButton(ActionFor(row.nID, row.caption),
+                                        large ? CRibbonButton::Large : CRibbonButton::Small);
+            placement = large ? CRibbonGroup::Large : CRibbonGroup::Stacked;
+            break;
+        }
+        case CRibbonRow::Split:
+        case CRibbonRow::SmallSplit: {
+            const bool large = row.kind == CRibbonRow::Split;
+            popup = new QMenu(this);
+            CCommandActions::WatchMenu(popup);
+            control = new CRibbonSplitButton(ActionFor(row.nID, row.caption), popup,
+                                             large ? CRibbonButton::Large : CRibbonButton::Small);
+            placement = large ? CRibbonGroup::Large : CRibbonGroup::Stacked;
+            break;
+        }
+        case CRibbonRow::Label: {
+            auto* label = new QLabel(StoredText(row.nID, row.caption));
+            label->setObjectName(QStringLiteral("ribbonLabel"));
+            label->setFixedHeight(CRibbonButton::kSmallHeight);
+            control = label;
+            lastLabel = label;
+            break;
+        }
+        case CRibbonRow::ComboBox:
+        case CRibbonRow::DropDownList: {
+            const int id = row.nID;
+            auto* combo = new QComboBox;
+            combo->setFixedSize(row.nWidth, CRibbonButton::kSmallHeight);
+            combo->setFocusPolicy(Qt::ClickFocus);
+            if (row.kind == CRibbonRow::ComboBox) {
+                combo->setEditable(true);
+                combo->setInsertPolicy(QComboBox::NoInsert);
+                // Enter confirms the typed text (see eventFilter); picking an
+                // entry confirms it too. Key presses reach the box itself (its
+                // line edit only sees what the box hands on, past any filter),
+                // so both are watched.
+                combo->installEventFilter(this);
+                combo->lineEdit()->installEventFilter(this);
+                m_editCommands.insert(combo, id);
+                m_editCommands.insert(combo->lineEdit(), id);
+            } else {
+                list = combo;
+                if (row.nVisibleItems > 0)
+                    combo->setMaxVisibleItems(row.nVisibleItems);
+                if (row.initial)
+                    initial.append({combo, row.initial});
+            }
+            connect(combo, &QComboBox::activated, combo, [id] { CCommandRouter::Instance().Execute(id); });
+            QAction* state = m_pActions->Action(id);
+            auto sync = [combo, state] { combo->setEnabled(state->isEnabled()); };
+            connect(state, &QAction::changed, combo, sync);
+            sync();
+            combo->setToolTip(CCommandActions::ScreenTip(id));
+            control = combo;
+            break;
+        }
+        case CRibbonRow::CheckBox: {
+            const int id = row.nID;
+            auto* check = new QCheckBox(StoredText(id, row.caption));
+            check->setFixedHeight(CRibbonButton::kSmallHeight);
+            check->setFocusPolicy(Qt::NoFocus);
+            QAction* state = m_pActions->Action(id);
+            check->setToolTip(state->toolTip());
+            check->setStatusTip(state->statusTip());
+            auto sync = [check, state] {
+                check->setEnabled(state->isEnabled());
+                check->setChecked(state->isChecked());
+            };
+            connect(state, &QAction::changed, check, sync);
+            // The box's own toggle is not the truth: after the command the
+            // route's update rule says whether it is checked.
+            connect(check, &QCheckBox::clicked, check, [id, state, sync] {
+                CCommandRouter::Instance().Execute(id);
+                CCommandActions::Refresh(state);
+                sync();
+            });
+            sync();
+            control = check;
+            break;
+        }
+        case CRibbonRow::DatePicker: {
+            auto* date = new QDateEdit(QDate::currentDate());
+            date->setCalendarPopup(true);
+            date->setDisplayFormat(QStringLiteral("M/d/yyyy"));
+            date->setFixedSize(row.nWidth, CRibbonButton::kSmallHeight);
+            control = date;
+            break;
+        }
+        case CRibbonRow::Picture: {
+            auto* picture = new QLabel;
+            picture->setPixmap(CCommandImages::Icon(row.nID).pixmap(QSize(56, 56), devicePixelRatioF()));
+            picture->setFixedSize(60, CRibbonButton::kLargeHeight);
+            picture->setAlignment(Qt::AlignCenter);
+            control = picture;
+            placement = CRibbonGroup::FullHeight;
+            break;
+        }
+        case CRibbonRow::MarkupLabel: {
+            auto* markup = new QLabel(CRibbonMarkup::ToHtml(row.caption));
+            markup->setObjectName(QStringLiteral("ribbonMarkup"));
+            markup->setTextFormat(Qt::RichText);
+            markup->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            QFont f = markup->font();
+            f.setPointSizeF(f.pointSizeF() * 0.92);
+            markup->setFont(f);
+            markup->setFixedHeight(CRibbonButton::kLargeHeight);
+            markup->adjustSize();
+            control = markup;
+            placement = CRibbonGroup::FullHeight;
+            break;
+        }
+        case CRibbonRow::Tab:
+        case CRibbonRow::Group:
+        case CRibbonRow::PopupItem:
+        case CRibbonRow::Entry:
+            break;
+        }
+        if (!control)
+            continue;
+        control->setProperty(kKindProperty, int(row.kind));
+        AddControl(row.nID, tab, control);
+        if (lastLabel && control != lastLabel && control->accessibleName().isEmpty() &&
+            (row.kind == CRibbonRow::ComboBox || row.kind == CRibbonRow::DropDownList)) {
+            QString name = CCommandTable::DisplayText(lastLabel->text()).trimmed();
+            if (name.endsWith(u':'))
+                name.chop(1);
+            control->setAccessibleName(name);
+            lastLabel->setBuddy(control);
+        }
+        if (control != lastLabel)
+            lastLabel = nullptr;
+        group->AddControl(control, placement, row.bOwnSection);
+    }
+
+    // Lists start on their stored selection; a stored value out of range
+    // selects the first entry.
+    for (const Initial& i : initial) {
+        const int stored = CSettingsStore::Get(*i.key);
+        i.list->setCurrentIndex(stored >= 0 && stored < i.list->count() ? stored : 0);
+    }
+    m_pStack->setCurrentIndex(0);
+}
+
+int CRibbonBar::TabCount() const {
+    return m_pTabs->count();
+}
+
+QString CRibbonBar::TabCaption(int index) const {
+    return m_pTabs->tabText(index);
+}
+
+int CRibbonBar::CurrentTab() const {
+    return m_pTabs->currentIndex();
+}
+
+QString CRibbonBar::CurrentTabCaption() const {
+    return TabCaption(CurrentTab());
+}
+
+void CRibbonBar::SetCurrentTab(int index) {
+    if (index >= 0 && index < TabCount())
+        m_pTabs->setCurrentIndex(index);
+}
+
+bool CRibbonBar::SetCurrentTab(const QString& caption) {
+    for (int i = 0; i < TabCount(); ++i) {
+        if (AsciiCase::Equal(TabCaption(i), caption)) {
+            SetCurrentTab(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+CRibbonPage* CRibbonBar::Page(int index) const {
+    return m_pages.value(index);
+}
+
+QWidget* CRibbonBar::Control(int id, int tab) const {
+    for (const Placed& p : m_controls.value(id))
+        if (tab < 0 || p.tab == tab)
+            return p.control;
+    return nullptr;
+}
+
+QList<QWidget*> CRibbonBar::Controls(int id) const {
+    QList<QWidget*> out;
+    for (const Placed& p : m_controls.value(id))
+        out.append(p.control);
+    return out;
+}
+
+QComboBox* CRibbonBar::ComboBox(int id) const {
+    for (const Placed& p : m_controls.value(id))
+        if (auto* c = qobject_cast<QComboBox*>(p.control))
+            return c;
+    return nullptr;
+}
+
+QDateEdit* CRibbonBar::DatePicker(int id) const {
+    for (const Placed& p : m_controls.value(id))
+        if (auto* d = qobject_cast<QDateEdit*>(p.control))
+            return d;
+    return nullptr;
+}
+
+QCheckBox* CRibbonBar::CheckBox(int id) const {
+    for (const Placed& p : m_controls.value(id))
+        if (auto* c = qobject_cast<QCheckBox*>(p.control))
+            return c;
+    return nullptr;
+}
+
+void CRibbonBar::SetQuickAccessCommands(const QList<int>& ids) {
+    for (QWidget* w : std::as_const(m_quickAccessButtons))
+        delete w;
+    m_quickAccessButtons.clear();
+    m_quickAccess.clear();
+    for (int id : ids) {
+        const CCommandInfo* info = CCommandTable::Find(id);
+        if (!info || info->kind != CCommandInfo::Command || m_quickAccessButtons.contains(id))
+            continue;
+        // A command without a picture shows its caption instead.
+        const CRibbonButton::Mode mode =
+            CCommandImages::HasPicture(id) ? CRibbonButton::IconOnly : CRibbonButton::Small;
+        auto* b = new CRibbonButton(m_pActions->Action(id), mode);
+        b->setProperty(kIdProperty, id);
+        m_pQuickAccessLayout->addWidget(b, 0, Qt::AlignVCenter);
+        m_quickAccessButtons.insert(id, b);
+        m_quickAccess.append(id);
+    }
+}
+
+QWidget* CRibbonBar::QuickAccessButton(int id) const {
+    return m_quickAccessButtons.value(id);
+}
+
+QWidget* CRibbonBar::TabRowButton(int id) const {
+    return m_tabRowButtons.value(id);
+}
+
+CAcceleratorTable* CRibbonBar::InstallAccelerators(QWidget* window) {
+    if (m_pAccelerators)
+        delete m_pAccelerators;
+    m_pAccelerators = new CAcceleratorTable(window);
+    return m_pAccelerators;
+}
+
+CCommandBarsState CRibbonBar::State() const {
+    CCommandBarsState s = CCommandBarsState::Defaults();
+    s.quickAccess = m_quickAccess;
+    if (m_pAccelerators)
+        s.keys = m_pAccelerators->Keys();
+    return s;
+}
+
+void CRibbonBar::ApplyState(const CCommandBarsState& state) {
+    SetQuickAccessCommands(state.quickAccess);
+    if (m_pAccelerators)
+        m_pAccelerators->Apply(state.keys);
+}
+
+void CRibbonBar::LoadState(bool bNoCommandBarsState) {
+    ApplyState(CCommandBarsState::Load(bNoCommandBarsState));
+}
+
+bool CRibbonBar::SaveState() const {
+    return State().Save();
+}
+
+bool CRibbonBar::Customize(int page) {
+    CCustomizeDialog dialog(State(), CCustomizeDialog::Page(page), window());
+    if (!CModalSeam::Exec(&dialog))
+        return false;
+    ApplyState(dialog.State());
+    return true;
+}
+
+bool CRibbonBar::eventFilter(QObject* watched, QEvent* e) {
+    // Key events reach the filter once for each widget they pass on their
+    // way up; only the first delivery counts for the Alt key.
+    if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && watched->isWidgetType() &&
+        watched == (QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow()))
+        WatchAltKey(e);
+    else if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::WindowDeactivate)
+        WatchAltKey(e);
+    // Enter in an editable box sends its command once. The box would also
+    // report the Enter as a pick of an entry, so the key stops here.
+    if (e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        auto it = m_editCommands.constFind(watched);
+        if (it != m_editCommands.cend() && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            CCommandRouter::Instance().Execute(*it);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void CRibbonBar::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    // The tab bar measures its tabs again once styled and shown, but does not
+    // tell the layout.
+    m_pTabs->updateGeometry();
+}
+
+void CRibbonBar::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const int bodyTop = m_pStack->geometry().top();
+    p.fillRect(QRect(0, 0, width(), bodyTop), CRibbonStyle::TabRow());
+    p.fillRect(QRect(0, bodyTop, width(), height() - bodyTop), CRibbonStyle::Body());
+    p.setPen(CRibbonStyle::Border());
+    // The body's top edge, open under the selected tab so the two join.
+    const QRect tab =
+        m_pTabs->tabRect(m_pTabs->currentIndex()).translated(m_pTabs->mapTo(this, QPoint(0, 0)));
+    if (tab.isValid()) {
+        p.drawLine(0, bodyTop, tab.left(), bodyTop);
+        p.drawLine(tab.right() + 1, bodyTop, width(), bodyTop);
+    } else {
+        p.drawLine(0, bodyTop, width(), bodyTop);
+    }
+    p.drawLine(0, height() - 1, width(), height() - 1);
+}

@@ -1,0 +1,141 @@
+// `lexo research` and `lexo ideas` against the fixture server.
+#include "CliRunner.h"
+
+#include "core/fetch/TextHelpers.h"
+#include "core/research/ResearchFixtureSite.h"
+#include "core/research/SearchSuggestions.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class CliResearch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResearchFixtureSite::PointServicesAt(server);
+        ResearchFixtureSite::ServeSources(server, "red shoes", "us");
+        project = QDir(home.Path()).filePath("shoes.LXWB");
+        const CliResult made = Run({"project", "new", project, "--region", "us"});
+        ASSERT_EQ(made.exitCode, 0) << made.err.constData();
+    }
+    CliResult Run(const QStringList& args) { return RunLexo(home.Path(), args); }
+
+    TestSupport::ScopedSettingsHome home; // shared with the program run
+    CFixtureWebServer server;
+    QString project;
+};
+
+QByteArray Lines(const char* cell) {
+    return QByteArray(cell).replace("\n\n", "\n");
+}
+
+} // namespace
+
+TEST_F(CliResearch, LooksUpEverySourceSavesAndPrintsTheIdeas) {
+    const CliResult r = Run({"research", "red shoes", "--project", project});
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    const QList<QByteArray> lines = r.out.split('\n');
+    ASSERT_EQ(lines.size(), 7) << r.out.constData();
+    EXPECT_EQ(lines[0], "Amazon: 2 products");
+    EXPECT_EQ(lines[1], "News: 4 headlines");
+    EXPECT_EQ(lines[2], "Tweets: 0 tweets (left to the workbench's tweets view)");
+    EXPECT_EQ(lines[3], "Ebay: 3 listings");
+    // Each engine's titles: Google 2, Yahoo 3, Bing 5 and DuckDuckGo 2.
+    EXPECT_TRUE(lines[4].startsWith("Competition: 12 titles, ")) << lines[4].constData();
+    EXPECT_TRUE(lines[4].endsWith("(Google 2, Yahoo 3, Bing 5, DuckDuckGo 2)")) << lines[4].constData();
+    EXPECT_FALSE(lines[4].contains("no answer")) << lines[4].constData();
+    // No suggestion service is set here.
+    EXPECT_EQ(lines[5], "Suggestions: 0 suggestions (no answer stored)");
+
+    const struct {
+        const char* source;
+        QByteArray out;
+    } ideas[] = {
+        {"news", Lines(ResearchFixtureSite::kNews)},
+        {"products", Lines(ResearchFixtureSite::kProduct)},
+        {"marketplace", Lines(ResearchFixtureSite::kEbay)},
+        {"tweets", ""},
+    };
+    for (const auto& i : ideas) {
+        SCOPED_TRACE(i.source);
+        const CliResult shown = Run({"ideas", project, "red shoes", "--source", i.source});
+        EXPECT_EQ(shown.exitCode, 0) << shown.err.constData();
+        EXPECT_EQ(shown.out, i.out);
+    }
+    EXPECT_EQ(Run({"ideas", project, "red shoes", "--source", "titles"}).out.count('\n'), 12);
+
+    // Again: everything is fresh and nothing is fetched, unless forced.
+    const int searches = server.RequestCount("/s/ref=x?node=1");
+    const CliResult again = Run({"research", "red shoes", "--project", project});
+    EXPECT_TRUE(again.out.startsWith("Amazon: 2 products (fresh, not looked up)\n")) << again.out.constData();
+    EXPECT_EQ(server.RequestCount("/s/ref=x?node=1"), searches);
+    const CliResult forced = Run({"research", "red shoes", "--project", project, "--force"});
+    EXPECT_TRUE(forced.out.startsWith("Amazon: 2 products\n")) << forced.out.constData();
+    EXPECT_EQ(server.RequestCount("/s/ref=x?node=1"), searches + 1);
+}
+
+TEST_F(CliResearch, ErrorsAndUnansweredSources) {
+    const struct {
+        QStringList args;
+        int code;
+        const char* err;
+    } cases[] = {
+        {{"research", "red shoes"}, 2, "--project FILE is required"},
+        {{"research", "red shoes", "--project", project, "--region", "xx"}, 2, "unknown region"},
+        {{"research", "{de}", "--project", project}, 2, "the keyword is empty"},
+        {{"research", "red shoes", "--project", "/nonexistent/x.LXWB"}, 1, "x.LXWB"},
+        {{"ideas", project, "blue shoes"}, 1, "no base keyword \"blue shoes\""},
+        {{"ideas", project, "red shoes", "--source", "videos"}, 2, "unknown source"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const CliResult r = Run(c.args);
+        EXPECT_EQ(r.exitCode, c.code);
+        EXPECT_TRUE(r.err.contains(c.err)) << r.err.constData();
+    }
+
+    // A keyword the sources know nothing of: the pages are missing (404), so
+    // only the sources that store their error are stamped.
+    const CliResult r = Run({"research", "blue shoes", "--project", project, "--region", "de"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    EXPECT_TRUE(r.out.contains("Amazon: 0 products\n")) << r.out.constData();
+    EXPECT_TRUE(r.out.contains("News: 0 headlines (no answer stored)\n")) << r.out.constData();
+    EXPECT_TRUE(r.out.contains("Ebay: 0 listings (no answer stored)\n")) << r.out.constData();
+    EXPECT_EQ(Run({"ideas", project, "blue shoes"}).exitCode, 0);
+}
+
+TEST_F(CliResearch, ChallengePagesAndSearchSuggestions) {
+    using namespace ResearchFixtureSite;
+    // DuckDuckGo answers with its bot challenge.
+    server.Serve(Target(server, BuildDuckDuckGoSearchUrl("red+shoes", "us")),
+                 FixturePage("duckduckgo-bot-challenge.html"));
+    // One suggestion service, answering every query the same; one query
+    // gets another format.
+    ASSERT_EQ(Run({"settings", "set", "Service Addresses", "Suggest Google", Base(server) + "/complete?hl={lang}&q="})
+                  .exitCode,
+              0);
+    for (const QString& query : SuggestionQueries("red shoes"))
+        server.Serve("/complete?hl=en&q=" + UrlEncode(query),
+                     query.startsWith("how ") ? CFixtureWebServer::Page("<html>no</html>", "text/html")
+                                              : FixturePage("suggest-answer-three-one-repeated.json",
+                                                            "application/json; charset=UTF-8"));
+
+    const CliResult r = Run({"research", "red shoes", "--project", project});
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    const QList<QByteArray> lines = r.out.split('\n');
+    ASSERT_EQ(lines.size(), 8) << r.out.constData();
+    EXPECT_TRUE(lines[4].startsWith("Competition: 10 titles, ")) << lines[4].constData();
+    EXPECT_EQ(lines[5], "Suggestions: 2 suggestions");
+    EXPECT_EQ(lines[6], "DuckDuckGo: blocked (challenge page)");
+    EXPECT_TRUE(r.err.contains("\"Suggest Google\" answered with something else than suggestions"))
+        << r.err.constData();
+    EXPECT_EQ(Run({"ideas", project, "red shoes", "--source", "suggestions"}).out,
+              "red shoes for women\nred shoes nike\n");
+    // The titles were written, but the stamp waits for DuckDuckGo: the
+    // next lookup asks it again.
+    const CliResult again = Run({"research", "red shoes", "--project", project});
+    EXPECT_TRUE(again.out.contains("Suggestions: 2 suggestions (fresh, not looked up)")) << again.out.constData();
+    EXPECT_TRUE(again.out.contains("DuckDuckGo: blocked (challenge page)")) << again.out.constData();
+    EXPECT_EQ(server.RequestCount(Target(server, BuildDuckDuckGoSearchUrl("red+shoes", "us"))), 2);
+}

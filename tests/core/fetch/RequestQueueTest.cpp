@@ -1,0 +1,389 @@
+// The request queue and its pump: queue lines, the connection limit, the
+// per-host pause, completions, Stop All and shutdown.
+#include "FetchTestUtil.h"
+
+#include "core/app/CSettingsStore.h"
+#include "support/CFixtureWebServer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class RequestQueue : public ::testing::Test {
+protected:
+    CQueueHarness h;
+    CFixtureWebServer server; // after the harness: gone before its settings home
+
+    ~RequestQueue() override { h.DestroyQueue(); }
+
+    // Runs the event loop meanwhile: workers report to this thread.
+    bool WaitForHeld(const QString& gate, int n) {
+        return TestSupport::RunEventsUntil([&] { return server.HeldCount(gate) >= n; });
+    }
+
+    void SetHostWait(const QString& host, int minWait, int maxWait) {
+        ASSERT_TRUE(CSettingsStore::WriteProfileInt(host, u"Connection Min Wait", minWait));
+        ASSERT_TRUE(CSettingsStore::WriteProfileInt(host, u"Connection Max Wait", maxWait));
+    }
+};
+
+// A transfer that does no networking: it answers with what the test chose.
+struct FakeAnswer {
+    QString text, error, headers;
+};
+CRequestQueue::TransferProc FakeTransfer(FakeAnswer answer) {
+    return [answer](CHttpGet& request) {
+        request.m_strText = answer.text;
+        request.m_strError = answer.error;
+        request.m_strResponseHeaders = answer.headers;
+    };
+}
+
+} // namespace
+
+TEST_F(RequestQueue, QueueKeepsOneLineIgnoringCaseAndItsPlace) {
+    CRequestQueue& q = h.Queue();
+    EXPECT_FALSE(q.CanStopAll());
+    EXPECT_TRUE(q.QueueRequest(u"google"_s, u"red shoes"_s, u"http://a/1"_s, false));
+    EXPECT_TRUE(q.QueueRequest(u"ebay"_s, u"red shoes"_s, u"http://a/2"_s, false));
+    EXPECT_TRUE(q.QueueRequest(u"news"_s, u"x"_s, u"http://a/0"_s, true));
+    // Already queued in another letter case: not added, the first stays put.
+    EXPECT_TRUE(q.QueueRequest(u"GOOGLE"_s, u"Red Shoes"_s, u"HTTP://A/1"_s, true));
+    EXPECT_TRUE(q.QueueRequest(u"ebay"_s, u"red shoes"_s, u"http://a/2"_s, false));
+    EXPECT_FALSE(q.QueueRequestLine(u"HTTP://A/2::RED SHOES::EBAY"_s, true));
+    EXPECT_EQ(q.PendingRequests(), QStringList({u"http://a/0::x::news"_s, u"http://a/1::red shoes::google"_s,
+                                                u"http://a/2::red shoes::ebay"_s}));
+    EXPECT_TRUE(q.CanStopAll());
+    q.StopAll();
+    EXPECT_TRUE(q.PendingRequests().isEmpty());
+    EXPECT_FALSE(q.CanStopAll());
+    EXPECT_EQ(q.TryStartNextRequest(), CRequestQueue::NothingToDo);
+    // After Stop All the same line can be queued again.
+    q.QueueRequest(u"google"_s, u"red shoes"_s, u"http://a/1"_s, false);
+    EXPECT_EQ(q.PendingRequests(), QStringList({u"http://a/1::red shoes::google"_s}));
+}
+
+TEST(RequestLines, SplitLinesAndKeys) {
+    const struct {
+        QString line, url, tag, kind;
+    } lines[] = {
+        {u"http://h/p?q=1::red shoes::google"_s, u"http://h/p?q=1"_s, u"red shoes"_s, u"google"_s},
+        {u"http://h/::::"_s, u"http://h/"_s, u""_s, u""_s},
+        // A tag holding "::" is cut there; the rest goes to the kind.
+        {u"http://h/::a::b::c"_s, u"http://h/"_s, u"a"_s, u"b::c"_s},
+        {u"http://[::1]/x::t::k"_s, u"http://["_s, u"1]/x"_s, u"t::k"_s},
+    };
+    for (const auto& c : lines) {
+        QString url, tag, kind;
+        CRequestQueue::SplitRequestLine(c.line, url, tag, kind);
+        EXPECT_EQ(url, c.url) << c.line.toStdString();
+        EXPECT_EQ(tag, c.tag) << c.line.toStdString();
+        EXPECT_EQ(kind, c.kind) << c.line.toStdString();
+    }
+    const struct {
+        QString tag, kind, key, splitTag, splitKind;
+    } keys[] = {
+        {u"red"_s, u"google"_s, u"red::::google"_s, u"red"_s, u"google"_s},
+        {u"red"_s, u""_s, u"red"_s, u""_s, u""_s}, // no "::::": both come back empty
+        {u""_s, u"google"_s, u"google"_s, u""_s, u""_s},
+        {u""_s, u""_s, u""_s, u""_s, u""_s},
+    };
+    for (const auto& c : keys) {
+        EXPECT_EQ(CRequestQueue::MakeRequestKey(c.tag, c.kind), c.key);
+        QString tag = u"old"_s, kind = u"old"_s;
+        CRequestQueue::SplitRequestKey(c.key, tag, kind);
+        EXPECT_EQ(tag, c.splitTag) << c.key.toStdString();
+        EXPECT_EQ(kind, c.splitKind) << c.key.toStdString();
+    }
+}
+
+TEST_F(RequestQueue, CompletionDeliversTrimmedTextOrFirstErrorLine) {
+    const struct {
+        const char* name;
+        FakeAnswer answer;
+        QString tag, kind;
+        bool success;
+        QString text, headers, wantTag, wantKind;
+    } cases[] = {
+        {"success",
+         {u" \r\n\tpage \u00A0text\n "_s, {}, u"HTTP/1.1 200 OK\r\n\r\n"_s},
+         u"red"_s,
+         u"google"_s,
+         true,
+         u"page \u00A0text"_s,
+         u"HTTP/1.1 200 OK\r\n\r\n"_s,
+         u"red"_s,
+         u"google"_s},
+        {"error without headers",
+         {u"part"_s, u"x\r\ny"_s, {}},
+         u"red"_s,
+         u"google"_s,
+         false,
+         u"x"_s,
+         u"x\r\ny"_s,
+         u"red"_s,
+         u"google"_s},
+        {"error with headers",
+         {{}, u"Error: 500"_s, u"HTTP/1.1 500 Oops\r\n\r\n"_s},
+         u"red"_s,
+         u"news"_s,
+         false,
+         u"Error: 500"_s,
+         u"HTTP/1.1 500 Oops\r\n\r\n"_s,
+         u"red"_s,
+         u"news"_s},
+        {"lone line feed is not a line end",
+         {{}, u"a\nb"_s, {}},
+         u"t"_s,
+         u"k"_s,
+         false,
+         u"a\nb"_s,
+         u"a\nb"_s,
+         u"t"_s,
+         u"k"_s},
+        {"key without tag and kind separator",
+         {u"p"_s, {}, {}},
+         u"only tag"_s,
+         u""_s,
+         true,
+         u"p"_s,
+         u""_s,
+         u""_s,
+         u""_s},
+    };
+    SetHostWait(u"fake.invalid"_s, 0, 0);
+    for (const auto& c : cases) {
+        h.Queue().SetTransfer(FakeTransfer(c.answer));
+        const CQueueHarness::Result r =
+            h.Fetch(u"http://fake.invalid/"_s + QLatin1StringView(c.name), c.kind, c.tag);
+        EXPECT_EQ(r.success, c.success) << c.name;
+        EXPECT_EQ(r.text, c.text) << c.name;
+        EXPECT_EQ(r.headers, c.headers) << c.name;
+        EXPECT_EQ(r.tag, c.wantTag) << c.name;
+        EXPECT_EQ(r.kind, c.wantKind) << c.name;
+        EXPECT_FALSE(h.Queue().IsLookupActive()) << c.name;
+    }
+    // Every completion, failed or not, recorded the host's time.
+    const CHttpThrottle* t = h.Queue().FindThrottle(u"FAKE.invalid"_s);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->m_strHost, u"fake.invalid"_s);
+    EXPECT_EQ(t->m_LastCompleted, h.m_Now);
+}
+
+TEST_F(RequestQueue, RequestNumbersWrapAfter65536) {
+    h.Queue().SetTransfer([](CHttpGet&) {});
+    EXPECT_EQ(h.Queue().NextRequestNumber(), 0);
+    const int total = 65536 + 2;
+    int wrong = 0;
+    for (int i = 0; i < total; ++i) {
+        const CHttpGet* request = h.Queue().StartRequest(u"http://h/"_s, u"t"_s, u"k"_s);
+        wrong += request->m_nId == quint16(i) ? 0 : 1;
+        if (i % 256 == 255) {
+            ASSERT_TRUE(h.WaitForResults(i + 1));
+        }
+    }
+    ASSERT_TRUE(h.WaitForResults(total));
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(h.Queue().NextRequestNumber(), 2);
+}
+
+TEST_F(RequestQueue, ConnectionLimitCountsRunningRequests) {
+    CFixtureWebServer::Reply held = CFixtureWebServer::Page("held");
+    held.gate = u"g"_s;
+    server.Serve(u"/held"_s, held);
+    CRequestQueue& q = h.Queue();
+    for (int i = 0; i < 7; ++i)
+        q.QueueRequest(u"k"_s, QString::number(i), server.Url(u"/held?%1"_s.arg(i)), false);
+    // Default limit 4: a start is allowed while at most 4 run, so 5 run.
+    QList<int> beats;
+    for (int i = 0; i < 6; ++i) {
+        beats << q.TryStartNextRequest();
+    }
+    EXPECT_EQ(beats, QList<int>({2, 2, 2, 2, 2, 1}));
+    EXPECT_EQ(q.GetRequestCount(), 5);
+    EXPECT_TRUE(q.IsLookupActive());
+    h.m_Statuses.clear();
+    q.OnHeartbeat();
+    EXPECT_EQ(h.m_Statuses, QStringList({u"Http Connection Wait"_s}));
+
+    // The limit is read at each use.
+    ASSERT_TRUE(CSettingsStore::WriteProfileInt(u"Settings", u"Max Simul Http Connections", 5));
+    EXPECT_EQ(q.TryStartNextRequest(), CRequestQueue::Started);
+    EXPECT_EQ(q.TryStartNextRequest(), CRequestQueue::MustWait);
+    EXPECT_EQ(q.PendingRequests().size(), 1);
+
+    ASSERT_TRUE(WaitForHeld(u"g"_s, 6));
+    server.OpenGate(u"g"_s);
+    ASSERT_TRUE(h.WaitForResults(6));
+    EXPECT_FALSE(q.IsLookupActive());
+    // The host has a time now, but its pause is set to nothing.
+    SetHostWait(server.Host(), 0, 0);
+    EXPECT_EQ(q.TryStartNextRequest(), CRequestQueue::Started);
+    ASSERT_TRUE(h.WaitForResults(7));
+    for (const auto& r : h.m_Results)
+        EXPECT_TRUE(r.success) << r.text.toStdString();
+    EXPECT_EQ(q.TryStartNextRequest(), CRequestQueue::NothingToDo);
+}
+
+TEST_F(RequestQueue, HostPauseAfterCompletion) {
+    server.Serve(u"/p"_s, CFixtureWebServer::Page("p"));
+    CRequestQueue& q = h.Queue();
+    // A host that never finished a request starts at once.
+    ASSERT_TRUE(h.Fetch(server.Url(u"/p?first"_s)).success);
+    const QDateTime done = h.m_Now;
+    const CHttpThrottle* throttle = q.FindThrottle(server.Host());
+    ASSERT_NE(throttle, nullptr);
+    EXPECT_EQ(throttle->m_LastCompleted, done);
+
+    const struct {
+        int minWait, maxWait;
+        quint32 random;
+        int waitsUntil; // seconds after the completion at which it still waits
+    } cases[] = {
+        {5, 20, 7, 11},  // 5 + 7 % 20
+        {5, 20, 47, 11}, // 5 + 47 % 20
+        {5, 0, 99, 4},   // no random part
+        {5, -3, 99, 4},  // no random part
+        {0, 1, 12345, -1},
+    };
+    for (const auto& c : cases) {
+        SetHostWait(server.Host(), c.minWait, c.maxWait);
+        h.m_nRandom = c.random;
+        q.QueueRequest(u"k"_s, u"t"_s, server.Url(u"/p?again"_s), false);
+        if (c.waitsUntil >= 0) {
+            h.m_Now = done.addSecs(c.waitsUntil).addMSecs(999);
+            h.m_Statuses.clear();
+            q.OnHeartbeat();
+            EXPECT_EQ(h.m_Statuses, QStringList({u"Http Connection Wait"_s}))
+                << c.minWait << " " << c.maxWait;
+            EXPECT_EQ(q.PendingRequests().size(), 1);
+        }
+        h.m_Now = done.addSecs(c.waitsUntil + 1);
+        h.m_nRandomCalls = 0;
+        ASSERT_EQ(q.TryStartNextRequest(), CRequestQueue::Started) << c.minWait << " " << c.maxWait;
+        EXPECT_EQ(h.m_nRandomCalls, c.maxWait > 0 ? 1 : 0);
+        // Handled at the same fake time as the first, so every case starts
+        // from the same completion time.
+        h.m_Now = done;
+        ASSERT_TRUE(h.WaitForResults(h.m_Results.size() + 1));
+    }
+}
+
+TEST_F(RequestQueue, NoHostWaitKindSkipsThePauseButNotTheLimit) {
+    server.Serve(u"/p"_s, CFixtureWebServer::Page("p"));
+    CFixtureWebServer::Reply held = CFixtureWebServer::Page("held");
+    held.gate = u"g"_s;
+    server.Serve(u"/held"_s, held);
+    SetHostWait(server.Host(), 60, 0);
+    CRequestQueue& q = h.Queue();
+    ASSERT_TRUE(h.Fetch(server.Url(u"/p"_s)).success);
+    q.QueueRequest(u"google"_s, u"t"_s, server.Url(u"/p?2"_s), false);
+    EXPECT_EQ(q.TryStartNextRequest(), CRequestQueue::MustWait);
+    q.StopAll();
+
+    ASSERT_TRUE(CSettingsStore::WriteProfileInt(u"Settings", u"Max Simul Http Connections", 0));
+    q.QueueRequest(u"google_NOHCW"_s, u"t"_s, server.Url(u"/held?1"_s), false);
+    q.QueueRequest(u"x_NOHCW_y"_s, u"t"_s, server.Url(u"/held?2"_s), false);
+    EXPECT_EQ(q.TryStartNextRequest(), CRequestQueue::Started);
+    EXPECT_EQ(q.TryStartNextRequest(), CRequestQueue::MustWait); // limit 0: one runs
+    server.OpenGate(u"g"_s);
+    ASSERT_TRUE(h.WaitForResults(2));
+    EXPECT_EQ(q.TryStartNextRequest(), CRequestQueue::Started);
+    ASSERT_TRUE(h.WaitForResults(3));
+    EXPECT_EQ(h.m_Results[2].kind, u"x_NOHCW_y"_s);
+}
+
+TEST_F(RequestQueue, WaitingHeadBlocksOtherHosts) {
+    CFixtureWebServer other;
+    server.Serve(u"/p"_s, CFixtureWebServer::Page("p"));
+    other.Serve(u"/p"_s, CFixtureWebServer::Page("other"));
+    SetHostWait(server.Host(), 30, 0);
+    CRequestQueue& q = h.Queue();
+    ASSERT_TRUE(h.Fetch(server.Url(u"/p"_s)).success);
+    q.QueueRequest(u"k"_s, u"t"_s, server.Url(u"/p?2"_s), false);
+    q.QueueRequest(u"k"_s, u"t"_s, other.Url(u"/p"_s), false);
+    EXPECT_EQ(q.TryStartNextRequest(), CRequestQueue::MustWait);
+    EXPECT_EQ(q.PendingRequests().size(), 2);
+    EXPECT_EQ(other.Requests().size(), 0);
+    h.m_Now = h.m_Now.addSecs(30);
+    EXPECT_EQ(q.TryStartNextRequest(), CRequestQueue::Started);
+    EXPECT_EQ(q.TryStartNextRequest(), CRequestQueue::Started);
+    ASSERT_TRUE(h.WaitForResults(3));
+    // The two run side by side and may end in either order.
+    QStringList texts = {h.m_Results[1].text, h.m_Results[2].text};
+    texts.sort();
+    EXPECT_EQ(texts, QStringList({u"other"_s, u"p"_s}));
+}
+
+TEST_F(RequestQueue, StopAllEmptiesTheQueueAndCancelsRunningRequests) {
+    CFixtureWebServer::Reply held = CFixtureWebServer::Page("done");
+    held.gate = u"g"_s;
+    server.Serve(u"/held"_s, held);
+    CRequestQueue& q = h.Queue();
+    for (int i = 0; i < 4; ++i)
+        q.QueueRequest(u"k"_s, QString::number(i), server.Url(u"/held?%1"_s.arg(i)), false);
+    EXPECT_EQ(q.TryStartNextRequest(), CRequestQueue::Started);
+    EXPECT_EQ(q.TryStartNextRequest(), CRequestQueue::Started);
+    ASSERT_TRUE(WaitForHeld(u"g"_s, 2));
+    q.StopAll();
+    EXPECT_TRUE(q.PendingRequests().isEmpty());
+    EXPECT_EQ(q.TryStartNextRequest(), CRequestQueue::NothingToDo);
+    // The held answers never come: the running requests end on their own,
+    // as failures that still reach the result handler.
+    ASSERT_TRUE(h.WaitForResults(2));
+    QStringList tags;
+    for (const auto& r : h.m_Results) {
+        EXPECT_FALSE(r.success);
+        EXPECT_EQ(r.text, u"The transfer was cancelled"_s);
+        tags << r.tag;
+    }
+    tags.sort();
+    EXPECT_EQ(tags, QStringList({u"0"_s, u"1"_s}));
+    EXPECT_FALSE(q.IsLookupActive());
+    EXPECT_FALSE(q.CanStopAll());
+    EXPECT_EQ(server.Requests().size(), 2);
+}
+
+TEST_F(RequestQueue, ShutdownJoinsRunningWorkersAndCallsNothing) {
+    CFixtureWebServer::Reply held = CFixtureWebServer::Page("never");
+    held.gate = u"closed"_s;
+    server.Serve(u"/held"_s, held);
+    // A body in small slow pieces keeps its worker reporting progress.
+    CFixtureWebServer::Reply slow = CFixtureWebServer::Page(QByteArray(200000, 'x'));
+    slow.pieceSize = 100;
+    slow.pieceDelayMs = 1;
+    server.Serve(u"/slow"_s, slow);
+    server.Serve(u"/stall"_s, [] {
+        CFixtureWebServer::Reply r = CFixtureWebServer::Page(QByteArray(5000, 'y'));
+        r.stallAfter = 3000;
+        return r;
+    }());
+    CRequestQueue& q = h.Queue();
+    q.QueueRequest(u"k"_s, u"1"_s, server.Url(u"/held?1"_s), false);
+    q.QueueRequest(u"k"_s, u"2"_s, server.Url(u"/held?2"_s), false);
+    q.QueueRequest(u"k"_s, u"3"_s, server.Url(u"/slow"_s), false);
+    q.QueueRequest(u"k"_s, u"4"_s, server.Url(u"/stall"_s), false);
+    q.QueueRequest(u"k"_s, u"5"_s, server.Url(u"/queued"_s), false);
+    for (int i = 0; i < 4; ++i)
+        ASSERT_EQ(q.TryStartNextRequest(), CRequestQueue::Started);
+    ASSERT_TRUE(WaitForHeld(u"closed"_s, 2));
+    // Let the slow body get going so its worker is busy reporting.
+    ASSERT_TRUE(TestSupport::RunEventsUntil([&] {
+        for (const QString& s : h.m_Statuses)
+            if (s.endsWith(u" bytes received"_s) && s.section(u' ', 0, 0).toInt() > 5000)
+                return true;
+        return false;
+    }));
+    const qsizetype statuses = h.m_Statuses.size();
+    h.DestroyQueue();
+    EXPECT_TRUE(h.m_Results.isEmpty());
+    EXPECT_EQ(h.m_Statuses.size(), statuses);
+    // The events the workers left behind reach nothing.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(h.m_Results.isEmpty());
+    EXPECT_EQ(server.RequestCount(u"/queued"_s), 0);
+}

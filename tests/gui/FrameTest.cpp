@@ -1,0 +1,251 @@
+#include "core/app/CSettingsStore.h"
+#include "core/app/SettingsKeys.h"
+#include "core/project/COrmondDoc.h"
+#include "gui/app/CMainFrame.h"
+#include "gui/app/COrmondApp.h"
+#include "gui/app/CTaskPanel.h"
+#include "gui/command/CCommandRouter.h"
+#include "gui/command/CModalSeam.h"
+#include "gui/command/CommandIds.h"
+#include "support/QtEventLoop.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QSplitter>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class FrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CModalSeam::Reset();
+        CModalSeam::SetTestMode(true);
+    }
+    void TearDown() override {
+        app.reset();
+        CModalSeam::Reset();
+    }
+    // Lets posted commands run, and the commands they post in turn.
+    static void Settle() { TestSupport::ProcessPostedEvents(); }
+    QString PathOf(const QString& name) const { return QDir(home.Path()).filePath(name); }
+    // Starts the workbench with these arguments and lets posted commands run.
+    bool Start(const QStringList& args = {}) {
+        app = std::make_unique<COrmondApp>();
+        const bool ok = app->InitInstance(args);
+        Settle();
+        return ok;
+    }
+    QString SavedProject(const QString& name, const QString& keyword = QString()) {
+        COrmondDoc doc;
+        int row;
+        if (!keyword.isEmpty())
+            doc.FindOrAddKeywordRow(keyword, row);
+        doc.m_KeywordLists[0] << "alpha";
+        const QString path = PathOf(name);
+        EXPECT_TRUE(doc.SaveDocument(path).ok);
+        return path;
+    }
+
+    TestSupport::ScopedSettingsHome home;
+    std::unique_ptr<COrmondApp> app;
+};
+
+} // namespace
+
+TEST_F(FrameTest, FirstStartShowsNewProject) {
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(app->Core().m_nRunCount, 0);
+    EXPECT_EQ(CSettingsStore::GetProfileInt(u"Settings", u"Run Count", -1), 1);
+    EXPECT_EQ(app->Document()->GetTitle(), "Untitled");
+    // No base keywords: the start view is the introduction page.
+    EXPECT_EQ(app->Frame()->SelectedTaskItem(), CommandIds::TaskStrategyIntroduction);
+    EXPECT_EQ(app->Frame()->TopView()->Kind(), ViewKind::Strategy);
+    EXPECT_TRUE(app->Frame()->TweetsView()->isHidden());
+    EXPECT_TRUE(app->Frame()->windowTitle().startsWith("Untitled"));
+}
+
+TEST_F(FrameTest, NamedFileOpensAndSkipsAutoLoad) {
+    const QString named = SavedProject("named.LXWB", "red shoes");
+    const QString last = SavedProject("last.LXWB");
+    CSettingsStore::WriteProfileString(u"Recent File List", u"File1", last);
+    ASSERT_TRUE(Start({named}));
+    EXPECT_EQ(app->Document()->GetTitle(), "named.LXWB");
+    // With base keywords the start view is the news ideas.
+    EXPECT_EQ(app->Frame()->SelectedTaskItem(), CommandIds::TaskNewsIdeas);
+    EXPECT_EQ(app->Frame()->TopView()->Kind(), ViewKind::Results);
+    EXPECT_FALSE(app->Frame()->TweetsView()->isVisible());
+}
+
+TEST_F(FrameTest, AutoLoadFollowsTheSwitchesAndTheSetting) {
+    const QString last = SavedProject("last.LXWB");
+    const struct {
+        QStringList args;
+        int enable;
+        bool loads;
+    } cases[] = {
+        {{}, 1, true}, {{"/dlo"}, 1, false}, {{"-init"}, 1, false}, {{"-DLO"}, 1, true}, {{}, 0, false},
+    };
+    for (const auto& c : cases) {
+        CSettingsStore::WriteProfileString(u"Recent File List", u"File1", last);
+        CSettingsStore::WriteProfileInt(u"Settings", u"Enable Auto DocLoad", c.enable);
+        ASSERT_TRUE(Start(c.args));
+        EXPECT_EQ(app->Document()->GetTitle() == "last.LXWB", c.loads) << c.args.join(' ').toStdString();
+        app.reset();
+    }
+}
+
+TEST_F(FrameTest, BadNamedFileEndsStartUp) {
+    QFile f(PathOf("bad.LXWB"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("junk");
+    f.close();
+    EXPECT_FALSE(Start({f.fileName()}));
+    ASSERT_FALSE(CModalSeam::Messages().isEmpty());
+    EXPECT_EQ(CModalSeam::Messages().last(), "Unexpected file format.");
+}
+
+TEST_F(FrameTest, TabsPutTheirViewsInPlace) {
+    ASSERT_TRUE(Start());
+    CMainFrame* f = app->Frame();
+    const struct {
+        QString tab;
+        ViewKind view;
+        bool taskPanel, basePane, countPanes, busyPane;
+    } cases[] = {
+        {"Trends", ViewKind::Trends, false, false, false, false},
+        {"Workshop", ViewKind::KwListTab, false, false, false, false},
+        {"Kw Database", ViewKind::KwDatabase, false, false, true, false},
+        {"Research", ViewKind::Strategy, true, false, false, true},
+    };
+    for (const auto& c : cases) {
+        f->OnRibbonTabChanged(c.tab);
+        Settle();
+        EXPECT_EQ(f->TopView()->Kind(), c.view) << c.tab.toStdString();
+        EXPECT_EQ(f->IsTaskPanelShown(), c.taskPanel) << c.tab.toStdString();
+        EXPECT_EQ(f->IsBasePaneOpen(), c.basePane) << c.tab.toStdString();
+        EXPECT_EQ(f->AreCountPanesShown(), c.countPanes) << c.tab.toStdString();
+        EXPECT_EQ(f->IsBusyPaneShown(), c.busyPane) << c.tab.toStdString();
+        EXPECT_TRUE(f->TweetsView()->isHidden());
+    }
+}
+
+TEST_F(FrameTest, TaskItemsChooseViewsAndPane) {
+    ASSERT_TRUE(Start());
+    CMainFrame* f = app->Frame();
+    f->SelectTaskItem(CommandIds::TaskNewsIdeas);
+    Settle();
+    CView* results = f->TopView();
+    EXPECT_EQ(results->Kind(), ViewKind::Results);
+    EXPECT_TRUE(f->IsBasePaneOpen());
+    EXPECT_EQ(app->Document()->m_nCurrentView, CommandIds::TaskNewsIdeas);
+    f->SelectTaskItem(CommandIds::TaskNewsIdeas); // the same kind: the view stays
+    Settle();
+    EXPECT_EQ(f->TopView(), results);
+    f->SelectTaskItem(CommandIds::TaskMiscellaneousKeywords);
+    Settle();
+    EXPECT_EQ(f->TopView()->Kind(), ViewKind::KwList);
+    EXPECT_FALSE(f->IsBasePaneOpen());
+    EXPECT_EQ(f->TaskPanel()->HighlightedItem(), CommandIds::TaskMiscellaneousKeywords);
+}
+
+TEST_F(FrameTest, RegionPane) {
+    ASSERT_TRUE(Start());
+    const struct {
+        QString region, shown;
+    } cases[] = {{"us", "EN"}, {"us:x", "EN"}, {"de", "DE"}, {"it:ab", "IT"}, {"", ""}};
+    for (const auto& c : cases) {
+        app->Document()->m_strMarketRegion = c.region;
+        app->Frame()->RefreshBaseKeywordPane(-1);
+        EXPECT_EQ(app->Frame()->RegionPaneText(), c.shown) << c.region.toStdString();
+    }
+}
+
+TEST_F(FrameTest, ClosingIsRefusedWhileLookupsRun) {
+    ASSERT_TRUE(Start());
+    CMainFrame* f = app->Frame();
+    bool active = false, pending = true;
+    f->m_isLookupActive = [&] { return active; };
+    f->m_hasPendingRequests = [&] { return pending; };
+    f->m_stopAll = [&] { pending = false; };
+    active = false;
+    EXPECT_TRUE(CCommandRouter::Instance().Update(CommandIds::StopAll).m_bEnabled);
+    EXPECT_FALSE(f->close());
+    EXPECT_EQ(CModalSeam::Messages().last(), QString::fromLatin1(CMainFrame::kCloseRefusal));
+    EXPECT_TRUE(CCommandRouter::Instance().Execute(CommandIds::StopAll));
+    EXPECT_FALSE(CCommandRouter::Instance().Update(CommandIds::StopAll).m_bEnabled);
+    active = true; // a request still running
+    EXPECT_FALSE(f->close());
+    active = false;
+    EXPECT_TRUE(f->close());
+}
+
+TEST_F(FrameTest, SavePromptAnsweredThroughTheSeam) {
+    ASSERT_TRUE(Start());
+    COrmondDoc* doc = app->Document();
+    const QString path = PathOf("p.LXWB");
+    CModalSeam::PushFileName(PathOf("p")); // the extension is added
+    ASSERT_TRUE(CCommandRouter::Instance().Execute(CommandIds::FileSave));
+    EXPECT_EQ(doc->GetPathName(), path);
+    EXPECT_EQ(app->RecentFiles().value(0), path);
+
+    doc->m_KeywordLists[1] << "changed";
+    doc->SetModifiedFlag(true);
+    CModalSeam::PushAnswer(CModalSeam::Cancel);
+    EXPECT_FALSE(app->NewDocument());
+    EXPECT_EQ(doc->m_KeywordLists[1].size(), 1);
+    EXPECT_EQ(CModalSeam::Messages().last(), "Save changes to p.LXWB?");
+
+    CModalSeam::PushAnswer(CModalSeam::Yes);
+    EXPECT_TRUE(app->NewDocument());
+    COrmondDoc check;
+    ASSERT_TRUE(check.OpenDocument(path).ok);
+    EXPECT_EQ(check.m_KeywordLists[1], QStringList{"changed"});
+    EXPECT_TRUE(doc->m_KeywordLists[1].isEmpty());
+
+    doc->SetModifiedFlag(true);
+    CModalSeam::PushAnswer(CModalSeam::No);
+    EXPECT_TRUE(app->OpenDocumentFile(path));
+    EXPECT_EQ(doc->m_KeywordLists[1], QStringList{"changed"});
+}
+
+TEST_F(FrameTest, UnhandledCommandsAreDisabled) {
+    ASSERT_TRUE(Start());
+    CCommandRouter& r = CCommandRouter::Instance();
+    EXPECT_FALSE(
+        r.Update(CommandIds::KwdbSetDataStorePath).m_bEnabled); // "Set data store path" has no handler
+    EXPECT_FALSE(r.Update(CommandIds::RowsLookupSelected).m_bEnabled);
+    EXPECT_TRUE(r.Update(CommandIds::FileNew).m_bEnabled);
+    EXPECT_TRUE(r.Update(CommandIds::KwdbShowKeywordList).m_bChecked);
+    EXPECT_TRUE(r.Update(CommandIds::ShowBaseKeywords).m_bEnabled);
+}
+
+TEST_F(FrameTest, NewProjectKeepsTheTabsOwnView) {
+    ASSERT_TRUE(Start());
+    CMainFrame* f = app->Frame();
+    for (const auto& [tab, view] : {std::pair{QStringLiteral("Workshop"), ViewKind::KwListTab},
+                                    std::pair{QStringLiteral("Kw Database"), ViewKind::KwDatabase}}) {
+        f->OnRibbonTabChanged(tab);
+        Settle();
+        ASSERT_TRUE(app->NewDocument());
+        Settle();
+        EXPECT_EQ(f->TopView()->Kind(), view) << tab.toStdString();
+    }
+}
+
+// The task panel keeps the width the last run left it with, under the keys
+// that the settings table names.
+TEST_F(FrameTest, TaskPanelWidthComesBackInTheNextRun) {
+    ASSERT_TRUE(CSettingsStore::Set(SettingsKeys::TaskPanelWidth, 321));
+    ASSERT_TRUE(Start());
+    auto* panels = app->Frame()->findChild<QSplitter*>(SettingsKeys::kSplitterName.toString());
+    ASSERT_TRUE(panels);
+    EXPECT_EQ(panels->sizes().value(0), 321);
+    panels->setSizes({290, qMax(1, panels->width() - 290)});
+    const int width = panels->sizes().value(0);
+    app.reset();
+    EXPECT_EQ(CSettingsStore::Get(SettingsKeys::TaskPanelWidth), width);
+}

@@ -1,0 +1,128 @@
+#include "core/app/CSettingsStore.h"
+#include "core/kwdb/CKeywordDatabase.h"
+#include "core/kwdb/KeywordAddress.h"
+#include "gui/app/CMainFrame.h"
+#include "gui/app/COrmondApp.h"
+#include "gui/command/CCommandRouter.h"
+#include "gui/command/CModalSeam.h"
+#include "gui/kwdb/CConnectServerDlg.h"
+#include "gui/kwdb/CGoogleCSVDbView.h"
+#include "gui/kwdb/CKwdbCommands.h"
+#include "gui/listui/CXTListViewEx.h"
+#include "gui/ribbon/CRibbonBar.h"
+#include "support/CPgTestServer.h"
+#include "support/QtEventLoop.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QStatusBar>
+#include <gtest/gtest.h>
+
+namespace {
+
+const char kSmallExport[] = "Keyword,Avg Search Volume,Advertiser Competition\n"
+                            "red shoes,1000,0.85\n"
+                            "blue shoes,500,1\n"
+                            "red hat,-1,0.04\n"
+                            "green scarf,200,0.5\n";
+
+class KwdbServerViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QString why;
+        server = CPgTestServer::Shared(why);
+        if (!server)
+            GTEST_SKIP() << "no PostgreSQL server for this test: " << why.toStdString();
+        CModalSeam::Reset();
+        CModalSeam::SetTestMode(true);
+        app = std::make_unique<COrmondApp>();
+        ASSERT_TRUE(app->InitInstance({}));
+        Settle();
+        frame = app->Frame();
+        ASSERT_TRUE(frame->Ribbon()->SetCurrentTab(QStringLiteral("Kw Database")));
+        Settle();
+    }
+    void TearDown() override {
+        app.reset();
+        CModalSeam::Reset();
+    }
+    static void Settle() { TestSupport::ProcessPostedEvents(); }
+    CGoogleCSVDbView* View() const { return qobject_cast<CGoogleCSVDbView*>(frame->TopView()); }
+    CXTListViewEx* List() const { return View()->List(); }
+    CKeywordDatabase& Db() const { return CKwdbCommands::Instance().Database(); }
+    bool Run(int id) {
+        const bool ran = CCommandRouter::Instance().Execute(id);
+        Settle();
+        return ran;
+    }
+    QStringList Keywords() const {
+        QStringList out;
+        for (int r = 0; r < List()->GetItemCount(); ++r)
+            out << List()->GetCellText(r, List()->FindColumn(u"Keyword"));
+        return out;
+    }
+    void ConnectTo(const QString& dbname) {
+        CModalSeam::PushDialog([this, dbname](QDialog* d) {
+            auto* dlg = qobject_cast<CConnectServerDlg*>(d);
+            if (!dlg)
+                return false;
+            dlg->SetAddressParts(server->SocketDir(), "5432", "postgres", dbname, "disable");
+            return true;
+        });
+    }
+
+    TestSupport::ScopedSettingsHome home;
+    CPgTestServer* server = nullptr;
+    std::unique_ptr<COrmondApp> app;
+    CMainFrame* frame = nullptr;
+};
+
+} // namespace
+
+// "Connect to Server..." makes the keyword table in an empty server
+// database when asked, and the database commands, the search and the count
+// panes then work on the server as on a file.
+TEST_F(KwdbServerViewTest, ConnectToServerThenImportSearchAndCount) {
+    ASSERT_FALSE(server->CreateDatabase("gui_view").isEmpty());
+    ConnectTo("gui_view");
+    CModalSeam::PushAnswer(CModalSeam::Yes); // create the keyword table
+    ASSERT_TRUE(Run(CKwdbCommands::kConnectServer));
+    ASSERT_TRUE(Db().IsServer()) << Db().m_strLastError.toStdString();
+    EXPECT_TRUE(CModalSeam::Messages().join("\n").contains("holds no keyword table"));
+
+    QFile f(QDir(home.Path()).filePath("small.csv"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(kSmallExport);
+    f.close();
+    CModalSeam::PushFileName(f.fileName());
+    ASSERT_TRUE(Run(CKwdbCommands::kImportCsv));
+    ASSERT_EQ(List()->GetItemCount(), 4);
+
+    frame->Ribbon()->ComboBox(CKwdbCommands::kRefreshDisplay)->setEditText("red|blue");
+    frame->Ribbon()->ComboBox(CKwdbCommands::kSortChoice)->setCurrentIndex(3); // "Avg Search Volume"
+    ASSERT_TRUE(Run(CKwdbCommands::kRefreshDisplay));
+    EXPECT_EQ(Keywords(), (QStringList{"red hat", "blue shoes", "red shoes"}));
+    EXPECT_EQ(List()->GetCellText(0, List()->FindColumn(u"Avg Search Volume")), "-");
+
+    CKwdbCommands::Instance().UpdateCountPanes(frame);
+    QStringList panes;
+    for (QLabel* l : frame->statusBar()->findChildren<QLabel*>())
+        panes << l->text();
+    EXPECT_TRUE(panes.contains("Total: 4")) << panes.join('|').toStdString();
+    EXPECT_TRUE(panes.contains("Display: 3")) << panes.join('|').toStdString();
+
+    // The server is remembered, without any password, for the next time.
+    const QStringList recent = KeywordAddress::RecentServers();
+    ASSERT_FALSE(recent.isEmpty());
+    EXPECT_TRUE(recent.first().contains("dbname='gui_view'")) << recent.first().toStdString();
+    EXPECT_FALSE(recent.first().contains("password"));
+
+    // A database that cannot be opened is a message with the reason.
+    ConnectTo("no_such_database");
+    EXPECT_TRUE(Run(CKwdbCommands::kConnectServer));
+    EXPECT_TRUE(CModalSeam::Messages().last().startsWith("Unable to open Database"));
+}

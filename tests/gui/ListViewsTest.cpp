@@ -1,0 +1,884 @@
+// The keyword list views in the running workbench: the "Workshop" tab's
+// commands from the route to the changed list, the modified flag and the
+// undo history; their dialogs answered through the modal seam.
+#include "core/app/CSettingsStore.h"
+#include "core/project/COrmondDoc.h"
+#include "gui/app/CMainFrame.h"
+#include "gui/app/COrmondApp.h"
+#include "gui/command/CCommandRouter.h"
+#include "gui/command/CModalSeam.h"
+#include "gui/command/CommandIds.h"
+#include "gui/dialogs/CFindAndReplaceDlg.h"
+#include "gui/dialogs/CKwEditDlg.h"
+#include "gui/dialogs/CMenuListDlg.h"
+#include "gui/dialogs/CMisspellGenDlg.h"
+#include "gui/dialogs/CMultiCharEntryDlg.h"
+#include "gui/dialogs/CMultiRowEntryDlg.h"
+#include "gui/dialogs/CNumberSelectDlg.h"
+#include "gui/dialogs/CPersistentComboBox.h"
+#include "gui/dialogs/CProgressDlg.h"
+#include "gui/listui/CXTHeaderCtrlEx.h"
+#include "gui/listviews/CKwListTabView.h"
+#include "gui/listviews/CKwListView.h"
+#include "gui/listviews/CKwListViewHost.h"
+#include "gui/listviews/KeywordExport.h"
+#include "support/QtEventLoop.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
+namespace {
+
+using Fill = std::function<bool(QDialog*)>;
+
+// Answers a multi-row entry dialog with `text`.
+Fill TypeRows(const QString& text) {
+    return [text](QDialog* d) {
+        auto* dlg = qobject_cast<CMultiRowEntryDlg*>(d);
+        EXPECT_NE(dlg, nullptr);
+        if (!dlg)
+            return false;
+        dlg->TextBox()->setPlainText(text);
+        return true;
+    };
+}
+
+// Chooses list `index` in the list chooser.
+Fill ChooseList(int index) {
+    return [index](QDialog* d) {
+        auto* dlg = qobject_cast<CMenuListDlg*>(d);
+        EXPECT_NE(dlg, nullptr);
+        if (!dlg)
+            return false;
+        EXPECT_EQ(dlg->windowTitle(), "Export to another list");
+        dlg->List()->setCurrentRow(index);
+        return true;
+    };
+}
+
+class WorkshopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CModalSeam::Reset();
+        CModalSeam::SetTestMode(true);
+        app = std::make_unique<COrmondApp>();
+        ASSERT_TRUE(app->InitInstance({}));
+        Settle();
+        Frame()->OnRibbonTabChanged(QStringLiteral("Workshop"));
+        Settle();
+        ASSERT_NE(Tabs(), nullptr);
+    }
+    void TearDown() override {
+        CXTListBase::SetMenuExec({});
+        app.reset();
+        CModalSeam::Reset();
+    }
+    static void Settle() { TestSupport::ProcessPostedEvents(); }
+
+    CMainFrame* Frame() const { return app->Frame(); }
+    COrmondDoc* Doc() const { return app->Document(); }
+    CKwListTabView* Tabs() const { return dynamic_cast<CKwListTabView*>(Frame()->TopView()); }
+    CKwListView* List() const { return Tabs()->GetCurrentListView(); }
+    CUndoStringArray& Entries(int index = 0) const { return *Doc()->GetKeywordList(index); }
+    // Puts entries into a list as a loaded project would hold them.
+    // The list as a project opened with these entries holds it: its history
+    // starts there, so the first change can be undone.
+    void SetEntries(const QStringList& entries, int index = 0) {
+        Entries(index).Strings() = entries;
+        Entries(index).ResetUndo();
+        Frame()->UpdateAllViews();
+    }
+    // An empty project, on the same tab (a new project would bring the
+    // start view).
+    void ResetProject() {
+        for (int i = 0; i < COrmondDoc::kListCount; ++i) {
+            Entries(i).clear();
+            Entries(i).ClearUndo();
+        }
+        List()->UnselectAllRows();
+        Doc()->SetModifiedFlag(false);
+        Frame()->UpdateAllViews();
+    }
+    // A click on the command's control: its update rule, then its handler.
+    static bool Run(int id) {
+        const bool ran = CCommandRouter::Instance().Execute(id);
+        Settle();
+        return ran;
+    }
+    static bool Enabled(int id) { return CCommandRouter::Instance().Update(id).m_bEnabled; }
+    QList<qsizetype> Selected() const { return List()->SelectedRowList(); }
+    QString PathOf(const QString& name) const { return QDir(home.Path()).filePath(name); }
+
+    TestSupport::ScopedSettingsHome home;
+    std::unique_ptr<COrmondApp> app;
+};
+
+TEST_F(WorkshopTest, WorkshopTabShowsTheFiveListsAsTabs) {
+    QTabWidget* tabs = Tabs()->TabControl();
+    ASSERT_EQ(tabs->count(), COrmondDoc::kListCount);
+    for (int i = 0; i < COrmondDoc::kListCount; ++i) {
+        EXPECT_EQ(tabs->tabText(i), COrmondDoc::ListNames()[i]);
+        EXPECT_EQ(Tabs()->GetListView(i)->GetProfileName(), COrmondDoc::ListNames()[i]);
+    }
+    EXPECT_EQ(List()->GetColumnCaption(0), "#");
+    EXPECT_EQ(List()->GetColumnCaption(1), "Keyword");
+    EXPECT_EQ(List()->GetContextMenuId(), 424);
+    // The route's first stop is the current tab's list.
+    EXPECT_EQ(Frame()->ActiveViewTarget(), static_cast<CCommandTarget*>(List()));
+    Tabs()->SetCurrentTab(3);
+    EXPECT_EQ(Frame()->ActiveViewTarget(), static_cast<CCommandTarget*>(Tabs()->GetListView(3)));
+}
+
+// One command of each ribbon group, from the click to the list, the
+// modified flag and the undo history.
+TEST_F(WorkshopTest, RepresentativeCommandOfEachGroup) {
+    const struct {
+        const char* group;
+        int id;
+        QStringList before;
+        Fill fill;
+        QStringList after;
+        bool modified;
+        int undoDepth;
+        QList<qsizetype> selected;
+    } cases[] = {
+        {"Input List", CommandIds::ListAdd, {}, TypeRows("red\n\nblue"), {"red", "blue"}, true, 1, {}},
+        {"Remove Unwanted",
+         CommandIds::ListRemoveWordsAtStart,
+         {"carpet cleaner", "car wash", "red car"},
+         [](QDialog* d) {
+             auto* dlg = qobject_cast<CMultiRowEntryDlg*>(d);
+             EXPECT_EQ(dlg->windowTitle(), "Delete keywords containing...");
+             EXPECT_EQ(dlg->PositionChoice()->currentIndex(), 0);
+             EXPECT_FALSE(dlg->PositionChoice()->isEnabled());
+             dlg->TextBox()->setPlainText("car");
+             return true;
+         },
+         {"red car"},
+         true,
+         1,
+         {}},
+        {"Clean Keywords",
+         CommandIds::ListCleanCharsInMiddle,
+         {"-a-b-"},
+         [](QDialog* d) {
+             auto* dlg = qobject_cast<CMultiCharEntryDlg*>(d);
+             EXPECT_EQ(dlg->PositionChoice()->currentIndex(), 2);
+             EXPECT_FALSE(dlg->PositionChoice()->isEnabled());
+             dlg->CharBox()->setEditText("-");
+             return true;
+         },
+         {"-ab-"},
+         true,
+         1,
+         {}},
+        {"Modify Keywords",
+         CommandIds::ListSortWordCountDescending,
+         {"a", "b c d", "e f"},
+         {},
+         {"b c d", "e f", "a"},
+         true,
+         1,
+         {}},
+        {"Multiply Keywords",
+         CommandIds::ListMultiplyExactMatch,
+         {"shoes"},
+         {},
+         {"[shoes]", "shoes"},
+         true,
+         1,
+         {}},
+        {"Output",
+         CommandIds::ListSelectTermsAtStart,
+         {"car wash", "Carpet", "red car"},
+         [](QDialog* d) {
+             auto* dlg = qobject_cast<CMultiRowEntryDlg*>(d);
+             EXPECT_EQ(dlg->windowTitle(), "Select keywords containing...");
+             dlg->TextBox()->setPlainText("CAR");
+             return true;
+         },
+         {"car wash", "Carpet", "red car"},
+         false,
+         0,
+         {0, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.group);
+        ResetProject();
+        SetEntries(c.before);
+        if (c.fill)
+            CModalSeam::PushDialog(c.fill);
+        EXPECT_TRUE(Run(c.id));
+        EXPECT_EQ(Entries().Strings(), c.after);
+        EXPECT_EQ(Doc()->IsModified(), c.modified);
+        // The opened state, then the command's own snapshots.
+        EXPECT_EQ(Entries().UndoDepth(), 1 + c.undoDepth);
+        EXPECT_EQ(Selected(), c.selected);
+        EXPECT_EQ(List()->GetItemCount(), c.after.size());
+    }
+}
+
+// Each command shows its dialog with its caption, prompt and preset.
+TEST_F(WorkshopTest, DialogsShowTheCommandsPresets) {
+    SetEntries({"a"});
+    auto multiRow = [](QString caption, QString prompt, int items, int index, bool locked,
+                       bool hidden = false) {
+        return [=](QDialog* d) {
+            auto* dlg = qobject_cast<CMultiRowEntryDlg*>(d);
+            EXPECT_NE(dlg, nullptr);
+            if (!dlg)
+                return false;
+            EXPECT_EQ(dlg->windowTitle(), caption);
+            EXPECT_EQ(d->findChild<QLabel*>("prompt")->text(), prompt);
+            EXPECT_EQ(dlg->PositionChoice()->count(), items);
+            EXPECT_EQ(dlg->PositionChoice()->currentIndex(), index);
+            EXPECT_EQ(dlg->PositionChoice()->isEnabled(), !locked);
+            EXPECT_EQ(dlg->PositionChoice()->isHidden(), hidden);
+            return false;
+        };
+    };
+    auto number = [](QString caption, QString prompt, int comparison, bool locked) {
+        return [=](QDialog* d) {
+            auto* dlg = qobject_cast<CNumberSelectDlg*>(d);
+            EXPECT_NE(dlg, nullptr);
+            if (!dlg)
+                return false;
+            EXPECT_EQ(dlg->windowTitle(), caption);
+            EXPECT_EQ(d->findChild<QLabel*>("prompt")->text(), prompt);
+            EXPECT_EQ(dlg->ComparisonChoice()->currentIndex(), comparison);
+            EXPECT_EQ(dlg->ComparisonChoice()->isEnabled(), !locked);
+            return false;
+        };
+    };
+    auto chars = [](int position, bool locked) {
+        return [=](QDialog* d) {
+            auto* dlg = qobject_cast<CMultiCharEntryDlg*>(d);
+            EXPECT_NE(dlg, nullptr);
+            if (!dlg)
+                return false;
+            EXPECT_EQ(dlg->PositionChoice()->currentIndex(), position);
+            EXPECT_EQ(dlg->PositionChoice()->isEnabled(), !locked);
+            return false;
+        };
+    };
+    auto ofClass = [](const char* name) {
+        return [=](QDialog* d) {
+            EXPECT_STREQ(d->metaObject()->className(), name);
+            return false;
+        };
+    };
+    const QString defaultPrompt = "Please type in the words to search for (one entry per row)";
+    const QString appendPrompt = "Please type in the words to append (one entry per line)";
+    const QString lookPrompt = "Please type in the words to look for (one entry per line)";
+    const QString deleteCount = "Delete keywords on word count";
+    const QString selectCount = "Select keywords on word count";
+    const struct {
+        int id;
+        Fill check;
+    } cases[] = {
+        {CommandIds::ListAdd,
+         multiRow("Add Keywords", "Please type in the keywords to add (one entry per line)", 5, 0, false,
+                  true)},
+        {CommandIds::ListRemoveByLength,
+         number(deleteCount, "Delete keywords based on number of words", 0, false)},
+        {CommandIds::ListRemoveMoreThanNWords,
+         number(deleteCount, "Delete keywords based on number of words", 2, true)},
+        {CommandIds::ListRemoveContaining,
+         multiRow("Delete keywords containing...", defaultPrompt, 5, 0, false)},
+        {CommandIds::ListRemoveWordsInMiddle,
+         multiRow("Delete keywords containing...", defaultPrompt, 5, 2, true)},
+        {CommandIds::ListRemoveWordsAtStartOrEnd,
+         multiRow("Delete keywords containing...", defaultPrompt, 5, 4, true)},
+        {CommandIds::ListCleanSubstringsAnywhere,
+         multiRow("Clean keywords containing...", defaultPrompt, 5, 3, true)},
+        {CommandIds::ListCleanCharsAtEnd, chars(1, true)},
+        {CommandIds::ListCleanCharacters, chars(3, false)},
+        {CommandIds::ListAppendAtStart,
+         multiRow("Append the following to keywords...", appendPrompt, 2, 0, true)},
+        {CommandIds::ListMultiplyAppendAtEnd,
+         multiRow("Append the following to keywords...", appendPrompt, 2, 1, true)},
+        {CommandIds::ListAppend, multiRow("Append the following to keywords...", appendPrompt, 2, 0, false)},
+        {CommandIds::ListSelectEqualToNWords,
+         number(selectCount, "Select keywords based on number of words", 1, true)},
+        {CommandIds::ListFilter, number(selectCount, "Select keywords based on number of words", 0, false)},
+        {CommandIds::ListSelectTermsInMiddle,
+         multiRow("Select keywords containing...", lookPrompt, 5, 2, true)},
+        {CommandIds::EditFind, multiRow("Select keywords containing...", lookPrompt, 5, 3, true)},
+        {CommandIds::ListFindAndReplace, ofClass("CFindAndReplaceDlg")},
+        {CommandIds::EditReplace, ofClass("CFindAndReplaceDlg")},
+        {CommandIds::ListMultiplyReplace, ofClass("CFindAndReplaceDlg")},
+        {CommandIds::ListMultiplyMisspell, ofClass("CMisspellGenDlg")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        CModalSeam::PushDialog(c.check);
+        EXPECT_TRUE(Run(c.id));
+        // Cancelled: nothing changed.
+        EXPECT_EQ(Entries().Strings(), QStringList{"a"});
+        EXPECT_FALSE(Doc()->IsModified());
+    }
+}
+
+TEST_F(WorkshopTest, DialogAnswersReachTheOperations) {
+    const struct {
+        int id;
+        QStringList before;
+        Fill fill;
+        QStringList after;
+    } cases[] = {
+        {CommandIds::ListRemoveMoreThanNWords,
+         {"a", "a b", "a b c"},
+         [](QDialog* d) {
+             qobject_cast<CNumberSelectDlg*>(d)->NumberChoice()->setCurrentIndex(1); // 2
+             return true;
+         },
+         {"a", "a b"}},
+        {CommandIds::ListFindAndReplace,
+         {"red shoe", "shoe shoe"},
+         [](QDialog* d) {
+             auto* dlg = qobject_cast<CFindAndReplaceDlg*>(d);
+             dlg->FindBox()->setEditText("shoe");
+             dlg->ReplaceBox()->setEditText("boot");
+             return true;
+         },
+         {"red boot", "boot boot"}},
+        {CommandIds::ListMultiplyReplace,
+         {"red shoe", "blue"},
+         [](QDialog* d) {
+             auto* dlg = qobject_cast<CFindAndReplaceDlg*>(d);
+             dlg->FindBox()->setEditText("red");
+             dlg->ReplaceBox()->setEditText("green");
+             return true;
+         },
+         {"red shoe", "blue", "green shoe"}},
+        {CommandIds::ListAppendAtStart, {"A", "B"}, TypeRows("x\ny"), {"xB", "yB", "xA", "yA"}},
+        {CommandIds::ListMultiplyAppendAtEnd, {"shoes"}, TypeRows(" sale"), {"shoes", "shoes sale"}},
+        {CommandIds::ListMultiplyMisspell,
+         {"x"},
+         [](QDialog* d) {
+             auto* dlg = qobject_cast<CMisspellGenDlg*>(d);
+             for (QCheckBox* box :
+                  {dlg->DuplicateBox(), dlg->SwappedBox(), dlg->MissingBox(), dlg->QwertyBox()})
+                 box->setChecked(true);
+             return true;
+         },
+         {"x", "xx", "z", "c", "s", "d"}},
+        {CommandIds::ListCleanSubstringsAtStart, {"ababc"}, TypeRows("ab"), {"c"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        SetEntries(c.before);
+        CModalSeam::PushDialog(c.fill);
+        EXPECT_TRUE(Run(c.id));
+        EXPECT_EQ(Entries().Strings(), c.after);
+    }
+}
+
+// A multiplication of a million entries or more says how many it would add
+// and waits for a yes; one that would not fit in memory is refused with its
+// size, and the list stays.
+TEST_F(WorkshopTest, LargeMultiplicationsAskFirstAndTooLargeOnesAreRefused) {
+    const QStringList many(13000, QStringLiteral("abcdefghij"));
+    SetEntries(many);
+    CModalSeam::Reset();
+    CModalSeam::PushDialog([](QDialog* d) {
+        auto* dlg = qobject_cast<CMisspellGenDlg*>(d);
+        for (QCheckBox* box : {dlg->DuplicateBox(), dlg->SwappedBox(), dlg->MissingBox(), dlg->QwertyBox()})
+            box->setChecked(true);
+        return true;
+    });
+    CModalSeam::PushAnswer(CModalSeam::No);
+    EXPECT_TRUE(Run(CommandIds::ListMultiplyMisspell));
+    ASSERT_EQ(CModalSeam::Messages().size(), 1);
+    EXPECT_TRUE(CModalSeam::Messages().first().startsWith("This would add 1079000 entries (about "))
+        << CModalSeam::Messages().first().toStdString();
+    EXPECT_TRUE(CModalSeam::Messages().first().endsWith(" Continue?"));
+    EXPECT_EQ(Entries().Strings(), many);
+
+    SetEntries({QString(20000, u'a')});
+    CModalSeam::Reset();
+    CModalSeam::PushDialog([](QDialog* d) {
+        qobject_cast<CMisspellGenDlg*>(d)->QwertyBox()->setChecked(true);
+        return true;
+    });
+    EXPECT_TRUE(Run(CommandIds::ListMultiplyMisspell));
+    ASSERT_EQ(CModalSeam::Messages().size(), 1);
+    EXPECT_TRUE(CModalSeam::Messages().first().contains("nothing was changed"))
+        << CModalSeam::Messages().first().toStdString();
+    EXPECT_EQ(Entries().Strings(), QStringList{QString(20000, u'a')});
+}
+
+TEST_F(WorkshopTest, CommandsWithoutDialogs) {
+    const struct {
+        int id;
+        QStringList before;
+        QStringList after;
+        int undoDepth;
+    } cases[] = {
+        {CommandIds::ListLowercase, {"ABC", "\u00c9"}, {"abc", "\u00e9"}, 1}, // every letter, not only A-Z
+        {CommandIds::ListUppercase, {"abc"}, {"ABC"}, 1},
+        {CommandIds::ListFirstLetterUppercase, {"rED sHOES"}, {"Red Shoes"}, 1},
+        {CommandIds::ListPhraseMatch, {"[shoes];"}, {"\"shoes\""}, 1},
+        {CommandIds::ListBroadMatch, {"[red] [shoes]"}, {"red] [shoes"}, 1},
+        {CommandIds::ListMultiplyRecombine,
+         {"red shoes", "a.b"},
+         {"a b", "b a", "red shoes", "shoes red"},
+         1},
+        {CommandIds::ListCleanRepeatedSpaces, {"a  b"}, {"a b"}, 1},
+        {CommandIds::ListSortAscending, {"b", "A", "c"}, {"A", "b", "c"}, 1},
+        {CommandIds::ListSortLengthDescending, {"a", "abc", "ab"}, {"abc", "ab", "a"}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        ResetProject();
+        SetEntries(c.before);
+        EXPECT_TRUE(Run(c.id));
+        EXPECT_EQ(Entries().Strings(), c.after);
+        EXPECT_TRUE(Doc()->IsModified());
+        // The opened state, then the command's own snapshots.
+        EXPECT_EQ(Entries().UndoDepth(), 1 + c.undoDepth);
+    }
+}
+
+TEST_F(WorkshopTest, UpdateRulesFollowRowsSelectionAndHistory) {
+    // An empty list: only the input commands.
+    for (int id : {CommandIds::ListAdd, CommandIds::ListImport})
+        EXPECT_TRUE(Enabled(id)) << id;
+    for (int id :
+         {CommandIds::ListDeleteAll, CommandIds::ListRemoveDuplicates, CommandIds::ListRemoveByLength,
+          CommandIds::ListLowercase, CommandIds::ListFilter, CommandIds::ListExport, CommandIds::ListCopy,
+          CommandIds::ListDeleteSelected, CommandIds::ListExportSelectedToFile, CommandIds::EditUndo,
+          CommandIds::RowsLookupSelected})
+        EXPECT_FALSE(Enabled(id)) << id;
+    SetEntries({"a", "b"});
+    for (int id :
+         {CommandIds::ListDeleteAll, CommandIds::ListRemoveDuplicates, CommandIds::ListRemoveByLength,
+          CommandIds::ListLowercase, CommandIds::ListFilter, CommandIds::ListExport, CommandIds::ListCopy,
+          CommandIds::ListSelectAll, CommandIds::ListInvertSelection, CommandIds::ListExportAllToList})
+        EXPECT_TRUE(Enabled(id)) << id;
+    for (int id :
+         {CommandIds::ListDeleteSelected, CommandIds::ListExportSelectedToFile, CommandIds::ListCopySelected,
+          CommandIds::ListCopySelectedCsv, CommandIds::ListExportSelectedToList, CommandIds::EditUndo,
+          CommandIds::RowsLookupSelected})
+        EXPECT_FALSE(Enabled(id)) << id;
+    List()->SelectRow(1);
+    for (int id : {CommandIds::ListDeleteSelected, CommandIds::RowsDeleteSelected,
+                   CommandIds::ListExportSelectedToFile, CommandIds::ListExportSelectedToCsv,
+                   CommandIds::ListCopySelected, CommandIds::ListCopySelectedCsv,
+                   CommandIds::ListExportSelectedToList})
+        EXPECT_TRUE(Enabled(id)) << id;
+    QGuiApplication::clipboard()->clear();
+    EXPECT_FALSE(Enabled(CommandIds::EditPaste));
+    QGuiApplication::clipboard()->setText("x");
+    EXPECT_TRUE(Enabled(CommandIds::EditPaste));
+}
+
+TEST_F(WorkshopTest, EveryWorkshopCommandIsHandledByTheList) {
+    SetEntries({"a", "b"});
+    List()->SelectRow(0);
+    QGuiApplication::clipboard()->setText("x");
+    QList<int> ids = {
+        CommandIds::ListAdd, CommandIds::EditPaste, CommandIds::ListImport, CommandIds::ListDeleteAll,
+        CommandIds::ListDeleteSelected, CommandIds::ListRemoveDuplicates, CommandIds::ListFindAndReplace,
+        CommandIds::ListLowercase, CommandIds::ListUppercase, CommandIds::ListFirstLetterUppercase,
+        CommandIds::ListMatchTypes, CommandIds::ListAppend, CommandIds::ListAppendAtStart,
+        CommandIds::ListAppendAtEnd, CommandIds::ListSort, CommandIds::ListMultiplyReplace,
+        CommandIds::ListMultiplyMisspell, CommandIds::ListMultiplyMatchTypes, CommandIds::ListMultiplyAppend,
+        CommandIds::ListMultiplyAppendAtStart, CommandIds::ListMultiplyAppendAtEnd,
+        CommandIds::ListMultiplyRecombine, CommandIds::ListCopy, CommandIds::ListCopySelected,
+        CommandIds::ListCopyAll, CommandIds::ListCopySelectedCsv, CommandIds::ListCopyAllCsv,
+        // menu 424
+        CommandIds::RowsCopySelected, CommandIds::RowsCopyAll, CommandIds::RowsDeleteSelected,
+        CommandIds::RowsDeleteAll, CommandIds::RowsSelectAll, CommandIds::RowsUnselectAll,
+        CommandIds::RowsInvertSelection, CommandIds::EditFind, CommandIds::EditReplace, CommandIds::EditCopy};
+    for (int id = CommandIds::ListRemoveLessThanNWords; id <= CommandIds::ListExportSelectedToTsv; ++id)
+        ids << id;
+    for (int id = CommandIds::ListMultiplyPhraseMatch; id <= CommandIds::ListSortWordCountDescending; ++id)
+        ids << id;
+    for (int id = CommandIds::ListPhraseMatch; id <= CommandIds::ListBroadMatch; ++id)
+        ids << id;
+    for (int id : ids) {
+        const CCmdUI ui = CCommandRouter::Instance().Update(id);
+        EXPECT_TRUE(ui.m_bHandled && ui.m_bEnabled) << id;
+    }
+    EXPECT_FALSE(Enabled(CommandIds::RowsLookupSelected));
+}
+
+TEST_F(WorkshopTest, AddingEdgeCases) {
+    // Nothing added to an empty list: not a change.
+    CModalSeam::PushDialog(TypeRows("\n\n"));
+    EXPECT_TRUE(Run(CommandIds::ListAdd));
+    EXPECT_TRUE(Entries().isEmpty());
+    EXPECT_FALSE(Doc()->IsModified());
+    // A line of spaces stays as it is.
+    CModalSeam::PushDialog(TypeRows("   "));
+    EXPECT_TRUE(Run(CommandIds::ListAdd));
+    EXPECT_EQ(Entries().Strings(), QStringList{"   "});
+    EXPECT_EQ(Entries().UndoDepth(), 2);
+}
+
+TEST_F(WorkshopTest, UndoStepsBackThroughEveryChangeFromTheProjectsStart) {
+    ResetProject();
+    Entries().ResetUndo();
+    EXPECT_FALSE(Enabled(CommandIds::EditUndo));
+    CModalSeam::PushDialog(TypeRows("b\na"));
+    Run(CommandIds::ListAdd);
+    // The first change can be undone.
+    EXPECT_TRUE(Enabled(CommandIds::EditUndo));
+    CModalSeam::PushDialog(TypeRows("c"));
+    Run(CommandIds::ListAdd);
+    Run(CommandIds::ListSortAscending);
+    EXPECT_EQ(Entries().Strings(), (QStringList{"a", "b", "c"}));
+    Doc()->SetModifiedFlag(false);
+    EXPECT_TRUE(Run(CommandIds::EditUndo));
+    EXPECT_EQ(Entries().Strings(), (QStringList{"b", "a", "c"}));
+    EXPECT_TRUE(Doc()->IsModified());
+    EXPECT_TRUE(Run(CommandIds::EditUndo));
+    EXPECT_TRUE(Run(CommandIds::EditUndo));
+    EXPECT_TRUE(Entries().isEmpty());
+    EXPECT_EQ(List()->GetItemCount(), 0);
+    EXPECT_FALSE(Enabled(CommandIds::EditUndo));
+}
+
+TEST_F(WorkshopTest, DeleteCommands) {
+    SetEntries({"0", "1", "2", "3", "4", "5", "6", "7"});
+    List()->SelectRowList({2, 5, 7});
+    EXPECT_TRUE(Run(CommandIds::ListDeleteSelected));
+    EXPECT_EQ(Entries().Strings(), (QStringList{"0", "1", "3", "4", "6"}));
+    EXPECT_FALSE(List()->HasSelectedRows());
+    EXPECT_EQ(Entries().UndoDepth(), 2);
+
+    const struct {
+        CModalSeam::Answer answer;
+        bool emptied;
+    } answers[] = {{CModalSeam::No, false}, {CModalSeam::Cancel, false}, {CModalSeam::Yes, true}};
+    for (const auto& a : answers) {
+        CModalSeam::Reset();
+        CModalSeam::PushAnswer(a.answer);
+        EXPECT_TRUE(Run(CommandIds::ListDeleteAll));
+        ASSERT_EQ(CModalSeam::Messages().size(), 1);
+        EXPECT_EQ(CModalSeam::Messages().first(), "Delete all entries?");
+        EXPECT_EQ(Entries().isEmpty(), a.emptied);
+    }
+    EXPECT_EQ(List()->GetItemCount(), 0);
+}
+
+TEST_F(WorkshopTest, DuplicatesAndRepeatedCharactersAsk) {
+    SetEntries({"Shoes", "shoes ", "boots"});
+    EXPECT_TRUE(Run(CommandIds::ListRemoveDuplicates));
+    EXPECT_EQ(Entries().Strings(), (QStringList{"boots", "Shoes"}));
+    EXPECT_EQ(CModalSeam::Messages().last(), "1 duplicate entries removed.");
+    EXPECT_EQ(Entries().UndoDepth(), 2);
+    Doc()->SetModifiedFlag(false);
+    EXPECT_TRUE(Run(CommandIds::ListRemoveDuplicates));
+    EXPECT_EQ(CModalSeam::Messages().last(), "No duplicates found");
+    EXPECT_FALSE(Doc()->IsModified());
+
+    SetEntries({"accommodate"});
+    CModalSeam::PushAnswer(CModalSeam::No);
+    EXPECT_TRUE(Run(CommandIds::ListCleanRepeatedChars));
+    EXPECT_EQ(Entries().Strings(), QStringList{"accommodate"});
+    CModalSeam::PushAnswer(CModalSeam::Yes);
+    EXPECT_TRUE(Run(CommandIds::ListCleanRepeatedChars));
+    EXPECT_EQ(Entries().Strings(), QStringList{"acomodate"});
+}
+
+TEST_F(WorkshopTest, CancelInTheProgressWindowStopsTheWalk) {
+    QStringList entries;
+    for (int i = 0; i < 50; ++i)
+        entries << QStringLiteral("word%1").arg(i);
+    SetEntries(entries);
+    bool sawWindow = false;
+    bool mainDisabled = false;
+    QString status;
+    // Runs at the walk's first chance to let events through.
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* progress = qobject_cast<CProgressDlg*>(w);
+            if (!progress || !progress->isVisible())
+                continue;
+            sawWindow = true;
+            status = progress->StatusLine()->text();
+            mainDisabled = !Frame()->isEnabled();
+            progress->CancelButton()->click();
+        }
+    });
+    EXPECT_TRUE(Run(CommandIds::ListUppercase));
+    EXPECT_TRUE(sawWindow);
+    EXPECT_TRUE(mainDisabled);
+    EXPECT_EQ(status, "Changing Case...");
+    EXPECT_TRUE(Frame()->isEnabled());
+    // The first entry was done; the rest is as it was, and the change counts.
+    EXPECT_EQ(Entries().first(), "WORD0");
+    EXPECT_EQ(Entries().mid(1), entries.mid(1));
+    EXPECT_TRUE(Doc()->IsModified());
+    EXPECT_EQ(Entries().UndoDepth(), 2);
+}
+
+TEST_F(WorkshopTest, PasteAndImport) {
+    SetEntries({"a"});
+    QGuiApplication::clipboard()->setText("b\r\n\r\nc");
+    EXPECT_TRUE(Run(CommandIds::EditPaste));
+    EXPECT_EQ(Entries().Strings(), (QStringList{"a", "b", "c"}));
+
+    const QString path = PathOf("words.txt");
+    QByteArray bytes("\xFF\xFE", 2);
+    for (QChar c : QStringLiteral("d\r\ne\u00e9\r\n"))
+        bytes.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    ASSERT_TRUE(TestSupport::WriteAll(path, bytes));
+    CModalSeam::PushFileName(path);
+    EXPECT_TRUE(Run(CommandIds::ListImport));
+    EXPECT_EQ(Entries().Strings(), (QStringList{"a", "b", "c", "d", "e\u00e9"}));
+    EXPECT_EQ(List()->GetItemCount(), 5);
+    // The folder is remembered for the next text file.
+    EXPECT_EQ(CSettingsStore::GetProfileString(u"File Path", u"txt"), QDir(home.Path()).path() + "/*.txt");
+    // A cancelled file dialog changes nothing.
+    Doc()->SetModifiedFlag(false);
+    EXPECT_TRUE(Run(CommandIds::ListImport));
+    EXPECT_FALSE(Doc()->IsModified());
+}
+
+TEST_F(WorkshopTest, ExportsToFilesAndTheClipboard) {
+    SetEntries({"a", "b,c", "d"});
+    List()->SelectRowList({0, 1});
+    auto utf16 = [](const QString& text) {
+        QByteArray bytes("\xFF\xFE", 2);
+        for (QChar c : text)
+            bytes.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+        return bytes;
+    };
+    const struct {
+        int id;
+        QString text;
+    } files[] = {
+        {CommandIds::ListExportAllToFile, "a\r\nb,c\r\nd\r\n"},
+        {CommandIds::ListExport, "a\r\nb,c\r\nd\r\n"},
+        {CommandIds::ListExportAllToCsv, "a, b,c, d, "},
+        {CommandIds::ListExportAllToTsv, "a\tb,c\td\t"},
+        {CommandIds::ListExportSelectedToFile, "a\r\nb,c\r\n"},
+        {CommandIds::ListExportSelectedToCsv, "a,b,c,"},
+        {CommandIds::ListExportSelectedToTsv, "a\tb,c\t"},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.id);
+        const QString path = PathOf(QStringLiteral("out%1").arg(f.id));
+        CModalSeam::PushFileName(path);
+        EXPECT_TRUE(Run(f.id));
+        // The default extension goes onto a name without one.
+        EXPECT_EQ(TestSupport::ReadAll(path + ".txt"), utf16(f.text));
+    }
+    const struct {
+        int id;
+        QString text;
+    } copies[] = {
+        {CommandIds::RowsCopyAll, "a\r\nb,c\r\nd\r\n"}, {CommandIds::ListCopyAll, "a\r\nb,c\r\nd\r\n"},
+        {CommandIds::RowsCopySelected, "a\r\nb,c\r\n"}, {CommandIds::EditCopy, "a\r\nb,c\r\n"},
+        {CommandIds::ListCopyAllCsv, "a, b,c, d, "},    {CommandIds::ListCopySelectedCsv, "a,b,c,"},
+    };
+    for (const auto& c : copies) {
+        SCOPED_TRACE(c.id);
+        QGuiApplication::clipboard()->setText("before");
+        EXPECT_TRUE(Run(c.id));
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), c.text);
+    }
+    EXPECT_FALSE(Doc()->IsModified());
+}
+
+TEST_F(WorkshopTest, ExportToAnotherList) {
+    SetEntries({"a", "b", "c"});
+    List()->SelectRowList({1});
+    CModalSeam::PushDialog(ChooseList(2));
+    EXPECT_TRUE(Run(CommandIds::ListExportAllToList));
+    CModalSeam::PushDialog(ChooseList(2));
+    EXPECT_TRUE(Run(CommandIds::ListExportSelectedToList));
+    EXPECT_EQ(Entries(2).Strings(), (QStringList{"a", "b", "c", "b"}));
+    EXPECT_EQ(Entries(2).UndoDepth(), 3);
+    EXPECT_EQ(Entries(0).Strings(), (QStringList{"a", "b", "c"}));
+    EXPECT_TRUE(Doc()->IsModified());
+    // The target tab shows them once it is the active one.
+    Tabs()->SetCurrentTab(2);
+    EXPECT_EQ(List()->GetItemCount(), 4);
+
+    // Into the list itself, or cancelled: nothing.
+    Doc()->SetModifiedFlag(false);
+    CModalSeam::PushDialog(ChooseList(2));
+    EXPECT_TRUE(Run(CommandIds::ListExportAllToList));
+    CModalSeam::PushDialog([](QDialog*) { return false; });
+    EXPECT_TRUE(Run(CommandIds::ListExportAllToList));
+    EXPECT_EQ(Entries(2).size(), 4);
+    EXPECT_FALSE(Doc()->IsModified());
+}
+
+// A sort is a change like another: Undo brings the old order back, also
+// after a later change was undone.
+TEST_F(WorkshopTest, SortsCanBeUndone) {
+    SetEntries({"a b c", "d", "e f"});
+    Entries().ResetUndo();
+    List()->GetHeaderCtrl()->sectionClicked(0);
+    Settle();
+    EXPECT_EQ(Entries().Strings(), (QStringList{"d", "e f", "a b c"}));
+    EXPECT_TRUE(Doc()->IsModified());
+    EXPECT_EQ(Entries().UndoDepth(), 2);
+
+    EXPECT_TRUE(Run(CommandIds::ListUppercase)); // upper case
+    EXPECT_EQ(Entries().Strings(), (QStringList{"D", "E F", "A B C"}));
+    EXPECT_TRUE(Run(CommandIds::EditUndo));
+    EXPECT_EQ(Entries().Strings(), (QStringList{"d", "e f", "a b c"}));
+    EXPECT_TRUE(Run(CommandIds::EditUndo));
+    EXPECT_EQ(Entries().Strings(), (QStringList{"a b c", "d", "e f"}));
+}
+
+TEST_F(WorkshopTest, ContextMenuCommands) {
+    SetEntries({"a", "b", "c"});
+    List()->SelectRowList({0, 2});
+    QList<QPair<int, bool>> shown;
+    int choose = CommandIds::RowsDeleteSelected;
+    CXTListBase::SetMenuExec([&](QMenu& menu, const QPoint&) -> QAction* {
+        shown.clear();
+        QAction* chosen = nullptr;
+        CXTListBase::ForEachCommand(&menu, [&](QAction* a, int id) {
+            shown.append({id, a->isEnabled()});
+            if (id == choose)
+                chosen = a;
+        });
+        return chosen;
+    });
+    List()->ShowContextMenu(QPoint(10, 10));
+    Settle();
+    const QList<QPair<int, bool>> expected = {
+        {CommandIds::RowsCopySelected, true},
+        {CommandIds::RowsCopyAll, true},
+        {CommandIds::RowsLookupSelected, false},
+        {CommandIds::RowsDeleteSelected, true},
+        {CommandIds::RowsDeleteAll, true},
+        {CommandIds::RowsSelectAll, true},
+        {CommandIds::RowsUnselectAll, true},
+        {CommandIds::RowsInvertSelection, true},
+        {CommandIds::EditFind, true},
+        {CommandIds::EditReplace, true},
+        {CommandIds::RowsColorsAndFonts, true},
+    };
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(Entries().Strings(), QStringList{"b"});
+
+    // Search and replace from the menu.
+    choose = CommandIds::EditReplace;
+    CModalSeam::PushDialog([](QDialog* d) {
+        auto* dlg = qobject_cast<CFindAndReplaceDlg*>(d);
+        dlg->FindBox()->setEditText("b");
+        dlg->ReplaceBox()->setEditText("x");
+        return true;
+    });
+    List()->ShowContextMenu(QPoint(10, 10));
+    Settle();
+    EXPECT_EQ(Entries().Strings(), QStringList{"x"});
+
+    // Colours and font: the list's own section.
+    choose = CommandIds::RowsColorsAndFonts;
+    QString caption;
+    CModalSeam::PushDialog([&](QDialog* d) {
+        caption = d->windowTitle();
+        return false;
+    });
+    List()->ShowContextMenu(QPoint(10, 10));
+    EXPECT_EQ(caption, "Colors & Fonts (My Primary Keywords)");
+}
+
+TEST_F(WorkshopTest, TaskPanelListSwitchesBetweenLists) {
+    SetEntries({"p"}, 0);
+    SetEntries({"m1", "m2"}, 2);
+    Frame()->OnRibbonTabChanged(QStringLiteral("Research"));
+    Settle();
+    Frame()->SelectTaskItem(CommandIds::TaskMiscellaneousKeywords);
+    Settle();
+    auto* host = dynamic_cast<CKwListViewHost*>(Frame()->TopView());
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->ListView()->GetProfileName(), "My Miscellaneous Keywords");
+    EXPECT_EQ(host->ListView()->GetItemCount(), 2);
+    EXPECT_EQ(host->ListView()->GetCellText(1, 1), "m2");
+    CModalSeam::PushDialog(TypeRows("m3"));
+    EXPECT_TRUE(Run(CommandIds::ListAdd));
+    EXPECT_EQ(Entries(2).Strings(), (QStringList{"m1", "m2", "m3"}));
+    Frame()->SelectTaskItem(CommandIds::TaskPrimaryKeywords);
+    Settle();
+    EXPECT_EQ(host, dynamic_cast<CKwListViewHost*>(Frame()->TopView()));
+    EXPECT_EQ(host->ListView()->GetProfileName(), "My Primary Keywords");
+    EXPECT_EQ(host->ListView()->GetItemCount(), 1);
+}
+
+TEST_F(WorkshopTest, SelectionCommandsReplaceTheSelection) {
+    SetEntries({"  a b  ", "a", "a b c", "c d"});
+    List()->SelectRowList({1});
+    CModalSeam::PushDialog([](QDialog* d) {
+        qobject_cast<CNumberSelectDlg*>(d)->NumberChoice()->setCurrentIndex(1); // 2
+        return true;
+    });
+    EXPECT_TRUE(Run(CommandIds::ListSelectEqualToNWords));
+    EXPECT_EQ(Selected(), (QList<qsizetype>{0, 3}));
+    EXPECT_TRUE(Run(CommandIds::ListInvertSelection));
+    EXPECT_EQ(Selected(), (QList<qsizetype>{1, 2}));
+    EXPECT_TRUE(Run(CommandIds::ListSelectAll));
+    EXPECT_EQ(List()->GetSelectedCount(), 4);
+    EXPECT_FALSE(Doc()->IsModified());
+}
+
+TEST_F(WorkshopTest, KeywordExportHelpers) {
+    SetEntries({"x"}, 1);
+    // The chooser first; the keywords are asked for once a list is chosen.
+    bool asked = false;
+    CModalSeam::PushDialog([](QDialog*) { return false; });
+    EXPECT_EQ(ExportKeywordsToList(Frame(), Doc(),
+                                   [&] {
+                                       asked = true;
+                                       return QStringList{"k"};
+                                   }),
+              -1);
+    EXPECT_FALSE(asked);
+    CModalSeam::PushDialog(ChooseList(1));
+    EXPECT_EQ(ExportKeywordsToList(Frame(), Doc(), QStringList{"red", "blue"}), 1);
+    EXPECT_EQ(Entries(1).Strings(), (QStringList{"x", "red", "blue"}));
+    EXPECT_EQ(Entries(1).UndoDepth(), 2);
+    EXPECT_TRUE(Doc()->IsModified());
+
+    // Edit and export: a cancelled chooser keeps the dialog open; the edited
+    // lines go to the list chosen next.
+    QString shown;
+    bool stayedOpen = false;
+    CModalSeam::PushDialog([&](QDialog* d) {
+        auto* dlg = qobject_cast<CKwEditDlg*>(d);
+        shown = dlg->GetText();
+        dlg->EditBox()->setPlainText("one\n\ntwo");
+        dlg->ExportButton()->click(); // chooser cancelled
+        stayedOpen = dlg->result() != QDialog::Accepted;
+        dlg->ExportButton()->click(); // list 3
+        return true;
+    });
+    CModalSeam::PushDialog([](QDialog*) { return false; });
+    CModalSeam::PushDialog(ChooseList(3));
+    EXPECT_TRUE(EditAndExportKeywords(Frame(), Doc(), {"red", "blue"}));
+    EXPECT_EQ(shown, "red\nblue\n");
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(Entries(3).Strings(), (QStringList{"one", "two"}));
+    // No keywords: no dialog.
+    EXPECT_FALSE(EditAndExportKeywords(Frame(), Doc(), {}));
+}
+
+} // namespace
