@@ -1,6 +1,11 @@
 #include "CliSupport.h"
 
 #include <QCoreApplication>
+#ifdef LEXO_CHARTS
+#include <QApplication>
+#endif
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -9,6 +14,7 @@ QList<CliCommand> AllCommands() {
     all += ProjectCommands();
     all += SettingsCommands();
     all += ListOpCommands();
+    all += GroupCommands();
     all += FetchCommands();
     all += KwdbCommands();
     all += TrendsCommands();
@@ -29,7 +35,17 @@ void PrintOverview(const QList<CliCommand>& commands) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    std::unique_ptr<QCoreApplication> application;
+#ifdef LEXO_CHARTS
+    // Charts are drawn by widgets' scene, with no display needed.
+    if (argc >= 3 && std::strcmp(argv[1], "kwdb") == 0 && std::strcmp(argv[2], "chart") == 0) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        application = std::make_unique<QApplication>(argc, argv);
+    }
+#endif
+    if (!application)
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    QCoreApplication& app = *application;
     QCoreApplication::setOrganizationName(QStringLiteral("Lexo"));
     QCoreApplication::setApplicationName(QStringLiteral("Lexo Workbench Pro"));
     const QStringList args = app.arguments().mid(1);
