@@ -8,6 +8,7 @@
 #include "app/CSettingsStore.h"
 #include "listui/CXTHeaderCtrlEx.h"
 #include "project/CFindAndReplaceDlg.h"
+#include "project/CKeywordGroupsDlg.h"
 #include "project/CKwEditDlg.h"
 #include "project/CKwListTabView.h"
 #include "project/CKwListView.h"
@@ -16,6 +17,7 @@
 #include "project/CMisspellGenDlg.h"
 #include "project/CMultiCharEntryDlg.h"
 #include "project/CMultiRowEntryDlg.h"
+#include "project/CNegativeCheckDlg.h"
 #include "project/CNumberSelectDlg.h"
 #include "project/COrmondDoc.h"
 #include "project/CPersistentComboBox.h"
@@ -28,12 +30,15 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -818,3 +823,67 @@ TEST_F(WorkshopTest, KeywordExportHelpers) {
 }
 
 } // namespace
+
+// "Group..." shows the groups of the current list with their sizes, exports
+// them as CSV and sends the current group to a list; "Check Negatives..."
+// lists what the negative keywords block and removes it on request.
+TEST_F(WorkshopTest, GroupAndNegativeCheckCommands) {
+    const QStringList entries{"red shoes", "red boots", "blue shoes", "red shoes sale", "blue boots", "hat"};
+    SetEntries(entries);
+    EXPECT_TRUE(Enabled(2234));
+    EXPECT_TRUE(Enabled(2235));
+
+    QStringList shown;
+    QString csv;
+    CModalSeam::PushDialog([&](QDialog* d) {
+        auto* dlg = qobject_cast<CKeywordGroupsDlg*>(d);
+        if (!dlg)
+            return false;
+        EXPECT_EQ(dlg->ShareBox()->value(), 3);
+        dlg->ShareBox()->setValue(2);
+        dlg->BaseBox()->setText("Shoes");
+        dlg->Regroup();
+        for (int i = 0; i < dlg->Tree()->topLevelItemCount(); ++i)
+            shown << dlg->Tree()->topLevelItem(i)->text(0) + " " + dlg->Tree()->topLevelItem(i)->text(1);
+        const QString path = PathOf("groups.csv");
+        EXPECT_TRUE(dlg->ExportCsv(path));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        csv = QString::fromUtf8(f.readAll());
+        // The first group to the scratch pad.
+        dlg->Tree()->setCurrentItem(dlg->Tree()->topLevelItem(0)->child(0));
+        CModalSeam::PushDialog([](QDialog* chooser) {
+            auto* menu = qobject_cast<CMenuListDlg*>(chooser);
+            if (!menu)
+                return false;
+            menu->List()->setCurrentRow(4);
+            return true;
+        });
+        EXPECT_EQ(dlg->SendCurrentGroup(), 4);
+        return false;
+    });
+    EXPECT_TRUE(Run(2234));
+    EXPECT_EQ(shown, QStringList({"blue 2", "red 2", "boots 1", "(ungrouped) 1"}));
+    EXPECT_TRUE(csv.startsWith("group,keyword\nblue,blue shoes\nblue,blue boots\nred,red shoes\n")) << csv.toStdString();
+    EXPECT_EQ(Entries(4).Strings(), QStringList({"blue shoes", "blue boots"}));
+    EXPECT_EQ(Entries().Strings(), entries);
+
+    SetEntries({"[hat]", "\"red shoes\"", "boots"}, 3);
+    int rows = -1;
+    CModalSeam::PushDialog([&](QDialog* d) {
+        auto* dlg = qobject_cast<CNegativeCheckDlg*>(d);
+        rows = dlg ? dlg->Table()->topLevelItemCount() : -1;
+        EXPECT_EQ(dlg->Table()->topLevelItem(0)->text(1), "\"red shoes\"");
+        return false; // Close: nothing removed
+    });
+    EXPECT_TRUE(Run(2235));
+    EXPECT_EQ(rows, 5);
+    EXPECT_EQ(Entries().Strings(), entries);
+    CModalSeam::PushDialog([](QDialog*) { return true; }); // Remove Blocked
+    EXPECT_TRUE(Run(2235));
+    EXPECT_EQ(Entries().Strings(), QStringList({"blue shoes"}));
+    EXPECT_TRUE(Doc()->IsModified());
+    // Undo brings them back.
+    EXPECT_TRUE(Run(57643));
+    EXPECT_EQ(Entries().Strings(), entries);
+}

@@ -368,6 +368,10 @@ constexpr CCommandInfo kRows[] = {
      1455,
      {}},
     {2170, C, u"Copy All (CSV Format)", u"Copy all the entries to the clipboard in CSV Format", 1454, {}},
+    {2234, C, u"Group...", u"Group the entries of the list by the words they share", 0, u"view-group"},
+    {2235, C, u"Check Negatives...",
+     u"Show the entries that the entries of My Negative Keywords would block, and remove them", 0,
+     u"view-filter"},
     // "Kw Database" tab.
     {2217, C, u"New DB", u"New database", 0, u":/icons/database-new.svg"},
     {2116, C, u"Set data store path", u"Set data store path", 0, u"document-open-folder"},

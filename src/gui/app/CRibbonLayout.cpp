@@ -116,6 +116,7 @@ constexpr R kRows[] = {
         Split(2157), Item(2158), Item(2160), Item(2159), Item(2161), Item(2162), Item(2164), Item(2163),
                      Item(2165),
         Split(2166), Item(2167), Item(2169), Item(2168), Item(2170),
+        Large(2234, Own), Large(2235),
 
     Tab(0, u"Kw Database"),
     Group(2101),

@@ -1,6 +1,8 @@
 #include "kwdb/CKwdbCommands.h"
 
 #include "app/CModalSeam.h"
+#include "kwdb/ImportText.h"
+#include "project/CKeywordGroupsDlg.h"
 #include "app/CRibbonBar.h"
 #include "app/CSettingsStore.h"
 #include "app/IFrameServices.h"
@@ -52,6 +54,14 @@ CKwdbCommands::CKwdbCommands() {
     // The data source names live in a static of their own; made now, it
     // outlives this object, whose database still drops its name at exit.
     DataSourceAttributes(CKeywordDatabase::DataSourceName());
+    // Keyword groups show their volume while a database is open.
+    CKeywordGroupsDlg::SetVolumeLookup([this] { return m_Db.IsOpen(); },
+                                       [this](const QString& keyword) -> qint64 {
+                                           bool ok = false;
+                                           const qint64 v =
+                                               m_Db.GetKeywordValue(keyword, KwdbColumns::AvgSearchVolume).toLongLong(&ok);
+                                           return ok && v >= 0 ? v : -1;
+                                       });
     m_Db.m_fnPrompt = [](const QString& caption, const QString& prompt, QString& answer) {
         CSingleRowEntryDlg dlg(DialogParent());
         dlg.SetCaption(caption);

@@ -13,6 +13,8 @@ public:
     static constexpr int kUndo = 57643;
     static constexpr int kExportAllToList = 2160;
     static constexpr int kExportSelectedToList = 2164;
+    static constexpr int kGroupKeywords = 2234;
+    static constexpr int kCheckNegatives = 2235;
 
     explicit CKwListView(QWidget* parent = nullptr);
 
@@ -31,4 +33,6 @@ public:
 private:
     void OnUndo();
     void OnExportToList(bool selectedOnly);
+    void OnGroupKeywords();
+    void OnCheckNegatives();
 };
