@@ -149,7 +149,7 @@ TEST_F(RibbonTest, TabsGroupsAndControlsInOrder) {
          "Workshop",
          "Multiply Keywords",
          {{K::Large, 2189}, {K::Large, 2190}, {K::Split, 2191}, {K::Split, 2192}, {K::Large, 2195}}},
-        {2, "Workshop", "Output", {{K::Split, 2147}, {K::Split, 2157}, {K::Split, 2166}}},
+        {2, "Workshop", "Output", {{K::Split, 2147}, {K::Split, 2157}, {K::Split, 2166}, {K::Large, 2234}, {K::Large, 2235}}},
         {3,
          "Kw Database",
          "File",
