@@ -887,3 +887,53 @@ TEST_F(WorkshopTest, GroupAndNegativeCheckCommands) {
     EXPECT_TRUE(Run(57643));
     EXPECT_EQ(Entries().Strings(), entries);
 }
+
+// The multiplication dialogs say how many entries they would add while the
+// parameters change, with the same figure the operation then adds.
+TEST_F(WorkshopTest, MultiplicationDialogsShowTheOutputSizeFirst) {
+    const QStringList entries{"red shoes", "blue boots", "cat"};
+    struct Case {
+        int id;
+        std::function<void(QDialog*)> fill; // sets the parameters
+        CListEstimate expected;
+    };
+    const Case cases[] = {
+        {2190,
+         [](QDialog* d) {
+             auto* dlg = qobject_cast<CMisspellGenDlg*>(d);
+             for (QCheckBox* b : {dlg->DuplicateBox(), dlg->SwappedBox(), dlg->MissingBox(), dlg->QwertyBox()})
+                 b->setChecked(false);
+             dlg->SwappedBox()->setChecked(true);
+         },
+         EstimateMisspellings(entries, MisspellSwapped)},
+        {2192,
+         [](QDialog* d) {
+             qobject_cast<CMultiRowEntryDlg*>(d)->findChild<QPlainTextEdit*>("text")->setPlainText("x\ny");
+         },
+         EstimateAppendWords(entries, u"x\ny")},
+        {2189,
+         [](QDialog* d) {
+             d->findChild<QComboBox*>("find")->setEditText("s");
+             d->findChild<QComboBox*>("replace")->setEditText("z");
+         },
+         EstimateMultiplyByReplace(entries, u"s", u"z")},
+    };
+    for (const Case& c : cases) {
+        SetEntries(entries);
+        QString before, after;
+        CModalSeam::PushDialog([&](QDialog* d) {
+            auto* label = d->findChild<QLabel*>("outputSize");
+            EXPECT_NE(label, nullptr) << c.id;
+            if (!label)
+                return false;
+            before = label->text();
+            c.fill(d);
+            after = label->text();
+            return true;
+        });
+        EXPECT_TRUE(Run(c.id));
+        EXPECT_EQ(after, c.expected.Describe()) << c.id;
+        EXPECT_NE(before, after) << c.id << ": the figure follows the parameters";
+        EXPECT_EQ(Entries().size() - entries.size(), qsizetype(c.expected.m_fEntries)) << c.id;
+    }
+}
