@@ -192,6 +192,12 @@ TEST_F(CliKwdb, TrendColumnsAndChart) {
 
     const QString svg = File("chart.svg");
     r = Run({"kwdb", "chart", db, "ski boots", "sun hat", "--out", svg, "--width", "640", "--height", "400"});
+#ifndef LEXO_CHARTS
+    // Without the workbench's libraries there is nothing to draw with.
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("built without the workbench's charts")) << r.err.constData();
+    return;
+#endif
     ASSERT_EQ(r.exitCode, 0) << r.err.constData();
     QFile f(svg);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
