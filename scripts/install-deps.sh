@@ -14,6 +14,7 @@ PACKAGES=(
   breeze-icon-theme hyperfine sqlite3 time
   clang libclang-rt-14-dev
   libpq-dev postgresql
+  qt6-charts-dev qt6-svg-dev librsvg2-bin
 )
 
 missing=()

@@ -9,6 +9,7 @@ QList<CliCommand> AllCommands() {
     all += ProjectCommands();
     all += SettingsCommands();
     all += ListOpCommands();
+    all += GroupCommands();
     all += FetchCommands();
     all += KwdbCommands();
     all += TrendsCommands();

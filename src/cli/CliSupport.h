@@ -90,3 +90,4 @@ QList<CliCommand> FetchCommands();    // lexo fetch
 QList<CliCommand> KwdbCommands();     // lexo kwdb ...
 QList<CliCommand> TrendsCommands();   // lexo trends
 QList<CliCommand> ResearchCommands(); // lexo research, lexo ideas
+QList<CliCommand> GroupCommands();    // lexo list group, text group, list negatives

@@ -7,9 +7,15 @@
 #include "core/kwdb/KeywordAddress.h"
 #include "core/kwdb/KeywordCopy.h"
 
+#ifdef LEXO_CHARTS
+#include "gui/charts/CVolumeChart.h"
+
+#include <QChart>
+#endif
 #include <QFileInfo>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
 
 namespace {
@@ -196,7 +202,13 @@ int KwdbQuery(const QStringList& args) {
                                    QStringLiteral("N"));
     const QCommandLineOption format(QStringLiteral("format"), QStringLiteral("csv (the default) or tsv."),
                                     QStringLiteral("FORMAT"), QStringLiteral("csv"));
-    p.addOptions({search, sort, desc, limit, format});
+    const QCommandLineOption withTrend(
+        QStringLiteral("with-trend"),
+        QStringLiteral("Add the seasonality columns: \"Peak Month\", \"Peak/Average\" (the peak over the "
+                       "average of the months with a volume) and \"3-Month YoY %\" (the keyword's latest three "
+                       "months against the same months a year before, where all six are known). --sort takes "
+                       "them too."));
+    p.addOptions({search, sort, desc, limit, format, withTrend});
     if (int rc = Cli::Parse(p, QStringLiteral("kwdb query"),
                             QStringLiteral("Prints the keywords the database view would show, with every "
                                            "column, as CSV with a header line."),
@@ -232,7 +244,12 @@ int KwdbQuery(const QStringList& args) {
     };
     CKeywordDbViewCore view(db);
     QString message;
-    const bool ok = view.ApplySearch(p.value(search), p.value(sort), p.isSet(desc), &message);
+    // A seasonality column is ordered by the view, the others by the database.
+    const bool trendSort = CKeywordDbViewCore::IsTrendColumn(p.value(sort));
+    const bool ok =
+        view.ApplySearch(p.value(search), trendSort ? QString() : p.value(sort), p.isSet(desc), &message);
+    if (ok && trendSort)
+        view.SortOnHeader(p.value(sort), !p.isSet(desc));
     if (cancelled)
         return Cli::Fail(QStringLiteral("query cancelled"));
     if (!ok && db.m_nTotalRows > 0)
@@ -244,19 +261,84 @@ int KwdbQuery(const QStringList& args) {
     QString header;
     for (qsizetype c = 0; c < db.m_Columns.size(); ++c)
         header += (c ? QString(sep) : QString()) + field(db.m_Columns[c]);
+    const bool trend = p.isSet(withTrend);
+    if (trend)
+        for (const QString& c : TrendColumns::All())
+            header += sep + field(c);
     Cli::OutLine(header);
     const qint64 rows = ok ? (maxRows < 0 ? db.m_nShownRows : qMin<qint64>(maxRows, db.m_nShownRows)) : 0;
-    for (qint64 r = 0; r < rows; ++r) {
+    for (qint64 shown = 0; shown < rows; ++shown) {
+        const int r = view.QueryRow(int(shown));
         QString line;
         for (qsizetype c = 0; c < db.m_Columns.size(); ++c) {
             CVariant v;
-            const bool read = db.GetFieldValue(int(c), int(r), v) == KwdbStatus::Ok;
+            const bool read = db.GetFieldValue(int(c), r, v) == KwdbStatus::Ok;
             line += (c ? QString(sep) : QString()) + field(read ? FieldText(v) : QString());
+        }
+        if (trend) {
+            const CSeasonality s = view.Seasonality(r);
+            for (const QString& c : TrendColumns::All())
+                line += sep + field(TrendColumns::CellText(s, view.MonthColumns(), c));
         }
         Cli::OutLine(line);
     }
     Cli::FlushOut();
     return ExitOk;
+}
+
+int KwdbChart(const QStringList& args) {
+    QCommandLineParser p;
+    const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("The picture to write: .svg or .png."),
+                                 QStringLiteral("FILE"));
+    const QCommandLineOption width(QStringLiteral("width"), QStringLiteral("Width in pixels (default 900)."),
+                                   QStringLiteral("W"), QStringLiteral("900"));
+    const QCommandLineOption height(QStringLiteral("height"), QStringLiteral("Height in pixels (default 500)."),
+                                    QStringLiteral("H"), QStringLiteral("500"));
+    p.addOptions({out, width, height});
+    if (int rc = Cli::Parse(p, QStringLiteral("kwdb chart"),
+                            QStringLiteral("Draws the monthly searches of up to ten keywords over the "
+                                           "database's months, as the database view's chart pane does."),
+                            args, {kDbArg, {QStringLiteral("KEYWORD..."), QStringLiteral("The keywords to draw.")}},
+                            2, -1);
+        rc >= 0)
+        return rc;
+    if (!p.isSet(out))
+        return Cli::Usage(QStringLiteral("kwdb chart: --out is required"));
+    const QString suffix = QFileInfo(p.value(out)).suffix().toLower();
+    if (suffix != QLatin1String("svg") && suffix != QLatin1String("png"))
+        return Cli::Usage(QStringLiteral("kwdb chart: --out needs a file ending in .svg or .png"));
+    bool okW = false, okH = false;
+    const int w = p.value(width).toInt(&okW), h = p.value(height).toInt(&okH);
+    if (!okW || !okH || w < 100 || h < 100 || w > 10000 || h > 10000)
+        return Cli::Usage(QStringLiteral("kwdb chart: --width and --height take 100 to 10000 pixels"));
+    const QStringList a = p.positionalArguments();
+    if (a.size() - 1 > 10)
+        return Cli::Usage(QStringLiteral("kwdb chart: at most 10 keywords"));
+#ifdef LEXO_CHARTS
+    CKeywordDatabase db;
+    if (!OpenDatabase(db, a[0]))
+        return ExitFailed;
+    CKeywordDbViewCore view(db);
+    QList<CVolumeSeries> series;
+    for (const QString& keyword : a.mid(1)) {
+        bool found = false;
+        CVolumeSeries s;
+        s.m_strKeyword = keyword;
+        s.m_Volumes = view.KeywordVolumes(keyword, &found);
+        if (!found)
+            return Cli::Fail(QStringLiteral("%1: no such keyword in the database").arg(keyword));
+        series.append(s);
+    }
+    if (view.MonthColumns().isEmpty())
+        return Cli::Fail(QStringLiteral("the database holds no monthly search volumes"));
+    std::unique_ptr<QChart> chart(VolumeChart::Build(view.MonthColumns(), series));
+    QString error;
+    if (!VolumeChart::Save(chart.get(), QSize(w, h), p.value(out), error))
+        return Cli::Fail(error);
+    return ExitOk;
+#else
+    return Cli::Fail(QStringLiteral("kwdb chart: this lexo was built without the workbench's charts"));
+#endif
 }
 
 int KwdbDelete(const QStringList& args) {
@@ -331,6 +413,7 @@ QList<CliCommand> KwdbCommands() {
         {QStringLiteral("kwdb create"), QStringLiteral("Create an empty keyword database."), KwdbCreate},
         {QStringLiteral("kwdb import"), QStringLiteral("Import keyword-planner exports."), KwdbImport},
         {QStringLiteral("kwdb query"), QStringLiteral("Print keywords, searched and sorted."), KwdbQuery},
+        {QStringLiteral("kwdb chart"), QStringLiteral("Draw keywords' monthly searches as SVG or PNG."), KwdbChart},
         {QStringLiteral("kwdb delete"), QStringLiteral("Delete keywords from a database."), KwdbDelete},
         {QStringLiteral("kwdb count"), QStringLiteral("Print the number of keywords."), KwdbCount},
         {QStringLiteral("kwdb copy"), QStringLiteral("Copy a keyword database between files and servers."),

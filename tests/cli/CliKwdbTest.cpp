@@ -164,3 +164,68 @@ TEST_F(CliKwdb, ALongKeywordKeepsItsValues) {
     EXPECT_FALSE(rows[0].contains(QByteArray(256, 'k')));
     EXPECT_TRUE(rows[0].endsWith("\t90")) << rows[0].constData();
 }
+
+// Seasonality columns are computed per keyword from its monthly volumes and
+// order the rows like any column; the chart writes a picture of them.
+TEST_F(CliKwdb, TrendColumnsAndChart) {
+    db = File("trend.sqlite");
+    ASSERT_EQ(Run({"kwdb", "create", db}).exitCode, 0);
+    CliResult r = Run({"kwdb", "import", "--quiet", db,
+                       TestSupport::Fixture("kwdb-fifteen-months-winter-summer-new.csv")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+
+    r = Run({"kwdb", "query", db, "--with-trend", "--format", "tsv", "--sort", "Peak/Average", "--desc"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    EXPECT_TRUE(r.out.left(r.out.indexOf('\n')).endsWith("\tPeak Month\tPeak/Average\t3-Month YoY %"))
+        << r.out.constData();
+    QList<QByteArray> tails;
+    for (const QByteArray& row : Rows(r)) {
+        const QList<QByteArray> cells = row.split('\t');
+        tails << cells.value(1) + "|" + cells.mid(cells.size() - 3).join('|');
+    }
+    EXPECT_EQ(tails, (QList<QByteArray>{"sun hat|July 2020|5.87|0.0", "ski boots|December 2020|3.53|50.0",
+                                        "new gadget|December 2020|1.71|"}));
+
+    // Without the option the columns stay as they were.
+    r = Run({"kwdb", "query", db, "--format", "tsv"});
+    EXPECT_FALSE(r.out.contains("Peak Month"));
+
+    const QString svg = File("chart.svg");
+    r = Run({"kwdb", "chart", db, "ski boots", "sun hat", "--out", svg, "--width", "640", "--height", "400"});
+#ifndef LEXO_CHARTS
+    // Without the workbench's libraries there is nothing to draw with.
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("built without the workbench's charts")) << r.err.constData();
+    return;
+#endif
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    QFile f(svg);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray text = f.readAll();
+    EXPECT_TRUE(text.contains("<svg")) << text.left(200).constData();
+    EXPECT_TRUE(text.contains("ski boots"));
+    EXPECT_TRUE(text.contains("sun hat"));
+    EXPECT_TRUE(text.contains("Oct '" "19"));
+
+    const QString png = File("chart.png");
+    ASSERT_EQ(Run({"kwdb", "chart", db, "ski boots", "--out", png}).exitCode, 0);
+    QFile p(png);
+    ASSERT_TRUE(p.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(p.read(8) == QByteArray("\x89PNG\r\n\x1a\n", 8));
+
+    const struct {
+        QStringList args;
+        int exitCode;
+        const char* message;
+    } refusals[] = {
+        {{"kwdb", "chart", db, "no such keyword", "--out", svg}, 1, "no such keyword in the database"},
+        {{"kwdb", "chart", db, "ski boots", "--out", File("chart.gif")}, 2, ".svg or .png"},
+        {{"kwdb", "chart", db, "ski boots"}, 2, "--out is required"},
+        {{"kwdb", "chart", db, "ski boots", "--out", svg, "--width", "5"}, 2, "100 to 10000"},
+    };
+    for (const auto& c : refusals) {
+        r = Run(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains(c.message)) << r.err.constData();
+    }
+}

@@ -370,3 +370,30 @@ TEST_F(CliListOps, MultiplicationsTooLargeForMemoryAreRefused) {
     EXPECT_TRUE(r.err.startsWith("lexo: This would add 80002 entries")) << r.err.constData();
     EXPECT_EQ(ReadBytes(f), before);
 }
+
+// Groups by shared words as CSV or as a summary, on plain lines and on a
+// project's list; the negative check names each blocked entry's negative.
+TEST_F(CliListOps, GroupsAndNegatives) {
+    const QByteArray lines = "red shoes\nred boots\nblue shoes\nred shoes sale\nblue boots\ngreen shoes\nhat\n";
+    CliResult r = Run({"text", "group", "--min", "2"}, lines);
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    EXPECT_EQ(r.out, "group,keyword\nblue,blue shoes\nblue,blue boots\nred,red shoes\nred,red shoes sale\n"
+                     "boots,red boots\nshoes,green shoes\n(ungrouped),hat\n");
+    r = Run({"text", "group", "--summary"}, lines);
+    EXPECT_EQ(r.out, "group\tsize\nred\t3\nshoes\t2\n(ungrouped)\t2\n");
+    EXPECT_EQ(Run({"text", "group", "--min", "0"}, lines).exitCode, 2);
+
+    const QString f = Project(lines);
+    r = Run({"list", "group", f, "0", "--base", "shoes", "--min", "2", "--summary"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    EXPECT_EQ(r.out, "group\tsize\nblue\t2\nred\t2\nboots\t1\n(ungrouped)\t2\n");
+
+    ASSERT_EQ(Run({"list", "add", f, "My Negative Keywords", "-"}, "[hat]\n\"red shoes\"\nboots\n").exitCode, 0);
+    r = Run({"list", "negatives", f, "0"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    EXPECT_EQ(r.out, "keyword\tnegative\nred shoes\t\"red shoes\"\nred boots\tboots\n"
+                     "red shoes sale\t\"red shoes\"\nblue boots\tboots\nhat\t[hat]\n");
+    ASSERT_EQ(Run({"list", "negatives", f, "0", "--remove"}).exitCode, 0);
+    r = Run({"list", "show", f, "0"});
+    EXPECT_EQ(r.out, "blue shoes\ngreen shoes\n") << r.err.constData();
+}

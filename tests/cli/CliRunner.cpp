@@ -96,7 +96,9 @@ CliResult RunInProcess(const QString& home, const QStringList& args, const QByte
 
 CliResult RunLexo(const QString& home, const QStringList& args, const QByteArray& input,
                   const CliRunOptions& options) {
-    if (!options.process && options.stdoutFile.isEmpty() && options.fileSizeLimit < 0)
+    // Drawing a chart needs the widget application that only the program makes.
+    const bool drawsChart = args.size() >= 2 && args[0] == QLatin1String("kwdb") && args[1] == QLatin1String("chart");
+    if (!options.process && !drawsChart && options.stdoutFile.isEmpty() && options.fileSizeLimit < 0)
         return RunInProcess(home, args, input);
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -4,6 +4,7 @@
 #include "core/project/COrmondDoc.h"
 #include "gui/app/CMainFrame.h"
 #include "gui/app/COrmondApp.h"
+#include "gui/charts/CVolumeChart.h"
 #include "gui/command/CCommandRouter.h"
 #include "gui/command/CModalSeam.h"
 #include "gui/command/CommandIds.h"
@@ -13,6 +14,7 @@
 #include "gui/dialogs/CSingleRowEntryDlg.h"
 #include "gui/kwdb/CGoogleCSVDbView.h"
 #include "gui/kwdb/CKwdbCommands.h"
+#include "gui/kwdb/CVolumeChartPane.h"
 #include "gui/listui/CXTHeaderCtrlEx.h"
 #include "gui/listui/CXTListViewEx.h"
 #include "gui/ribbon/CRibbonBar.h"
@@ -24,7 +26,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QChart>
 #include <QLabel>
+#include <QLineSeries>
+#include <QLocale>
+#include <QRegularExpression>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QStatusBar>
@@ -435,4 +441,85 @@ TEST_F(KwdbViewTest, SendsAndCopiesKeywords) {
     ASSERT_TRUE(Run(CommandIds::RowsCopySelected));
     EXPECT_EQ(QApplication::clipboard()->text(),
               "1,red shoes,1000,|||||||||||||||||\r\n3,red hat,-,\"\"\r\n");
+}
+
+// The chart pane follows the selection with a line per keyword over the
+// months in calendar order; its SVG holds a point where each volume is; the
+// seasonality columns order the rows after a header click on one.
+TEST_F(KwdbViewTest, ChartPaneFollowsTheSelectionAndSeasonalityColumnsSort) {
+    CModalSeam::PushFileName(TestSupport::Fixture("kwdb-fifteen-months-winter-summer-new.csv"));
+    ASSERT_TRUE(Run(CommandIds::KwdbImportCsv));
+    ASSERT_EQ(List()->GetItemCount(), 3);
+    CVolumeChartPane* pane = View()->ChartPane();
+    ASSERT_NE(pane, nullptr);
+
+    List()->SelectRows({0, 1});
+    View()->UpdateChart();
+    ASSERT_EQ(pane->Series().size(), 2);
+    EXPECT_EQ(pane->Series()[0].m_strKeyword, "ski boots");
+    EXPECT_EQ(pane->Series()[1].m_Volumes.value(9), 900); // sun hat in July 2020
+    EXPECT_EQ(pane->PointText("sun hat", QPointF(9, 900)), QStringLiteral("sun hat, Jul '20: ") + QLocale().toString(900));
+    List()->SelectRows({2});
+    QTest::qWait(150); // the pane waits for the selection to settle
+    ASSERT_EQ(pane->Series().size(), 1);
+    EXPECT_EQ(pane->Series()[0].m_strKeyword, "new gadget");
+    EXPECT_EQ(pane->Series()[0].m_Volumes.mid(0, 10), (QList<qint64>{-1, -1, -1, -1, -1, -1, -1, -1, -1, 10}));
+
+    // The SVG: every volume of every line is a point drawn at its place.
+    const QList<CMonthColumn>& months = View()->Core().MonthColumns();
+    ASSERT_EQ(months.size(), 15);
+    EXPECT_EQ(months[1].m_strName, "Novemeber 2019");
+    std::unique_ptr<QChart> chart(VolumeChart::Build(
+        months, {{"ski boots", View()->Core().MonthlyVolumes(0)}, {"sun hat", View()->Core().MonthlyVolumes(1)}}));
+    QString error;
+    const QString svgPath = PathOf("chart.svg");
+    ASSERT_TRUE(VolumeChart::Save(chart.get(), QSize(640, 400), svgPath, error)) << Str(error);
+    QFile svgFile(svgPath);
+    ASSERT_TRUE(svgFile.open(QIODevice::ReadOnly));
+    const QString svg = QString::fromUtf8(svgFile.readAll());
+    // Circles and the translation of the group each stands in.
+    QList<QPointF> circles;
+    QPointF origin;
+    static const QRegularExpression token(
+        QStringLiteral("transform=\"matrix\\(1,0,0,1,([-0-9.e]+),([-0-9.e]+)\\)\"|<circle cx=\"([-0-9.e]+)\" cy=\"([-0-9.e]+)\""));
+    for (auto it = token.globalMatch(svg); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (!m.captured(1).isEmpty())
+            origin = QPointF(m.captured(1).toDouble(), m.captured(2).toDouble());
+        else
+            circles << origin + QPointF(m.captured(3).toDouble(), m.captured(4).toDouble());
+    }
+    int points = 0;
+    for (QAbstractSeries* s : chart->series()) {
+        auto* line = qobject_cast<QLineSeries*>(s);
+        ASSERT_NE(line, nullptr);
+        for (const QPointF& p : line->points()) {
+            const QPointF at = chart->mapToPosition(p, line);
+            const bool drawn = std::any_of(circles.begin(), circles.end(), [&](const QPointF& c) {
+                return std::abs(c.x() - at.x()) < 0.5 && std::abs(c.y() - at.y()) < 0.5;
+            });
+            EXPECT_TRUE(drawn) << Str(line->name()) << " " << p.x() << "," << p.y();
+            ++points;
+        }
+    }
+    EXPECT_EQ(points, 30);
+    // Higher volumes are drawn higher.
+    auto* sunHat = qobject_cast<QLineSeries*>(chart->series().value(1));
+    ASSERT_NE(sunHat, nullptr);
+    EXPECT_LT(chart->mapToPosition(QPointF(9, 900), sunHat).y(), chart->mapToPosition(QPointF(8, 100), sunHat).y());
+
+    // A header click on a seasonality column orders the rows by its figure.
+    CKeywordDbViewCore& core = View()->Core();
+    ASSERT_TRUE(core.SortOnHeader("Peak/Average", false));
+    EXPECT_EQ(QStringList({core.GetCellText(0, "Keyword"), core.GetCellText(1, "Keyword"), core.GetCellText(2, "Keyword")}),
+              QStringList({"sun hat", "ski boots", "new gadget"}));
+    EXPECT_EQ(core.GetCellText(0, "Peak Month"), "July 2020");
+    EXPECT_EQ(core.GetCellText(1, "3-Month YoY %"), "50.0");
+    EXPECT_EQ(core.GetCellText(2, "3-Month YoY %"), "");
+    ASSERT_TRUE(core.SortOnHeader("Peak Month", true));
+    EXPECT_EQ(core.GetCellText(0, "Keyword"), "sun hat");
+    // Copying follows the shown order.
+    const QList<int> first{0};
+    EXPECT_EQ(core.BuildKeywordRowsText(&first, QString()), "sun hat\r\n");
+    EXPECT_TRUE(List()->GetAvailableColumns().endsWith("Peak Month:w110f,Peak/Average:w110f,3-Month YoY %:w110f"));
 }

@@ -18,9 +18,11 @@
 #include "gui/dialogs/CPersistentComboBox.h"
 #include "gui/dialogs/CProgressDlg.h"
 #include "gui/listui/CXTHeaderCtrlEx.h"
+#include "gui/listviews/CKeywordGroupsDlg.h"
 #include "gui/listviews/CKwListTabView.h"
 #include "gui/listviews/CKwListView.h"
 #include "gui/listviews/CKwListViewHost.h"
+#include "gui/listviews/CNegativeCheckDlg.h"
 #include "gui/listviews/KeywordExport.h"
 #include "support/QtEventLoop.h"
 #include "support/TestSupport.h"
@@ -30,12 +32,15 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -882,3 +887,117 @@ TEST_F(WorkshopTest, KeywordExportHelpers) {
 }
 
 } // namespace
+
+// "Group..." shows the groups of the current list with their sizes, exports
+// them as CSV and sends the current group to a list; "Check Negatives..."
+// lists what the negative keywords block and removes it on request.
+TEST_F(WorkshopTest, GroupAndNegativeCheckCommands) {
+    const QStringList entries{"red shoes", "red boots", "blue shoes", "red shoes sale", "blue boots", "hat"};
+    SetEntries(entries);
+    EXPECT_TRUE(Enabled(CommandIds::ListGroupKeywords));
+    EXPECT_TRUE(Enabled(CommandIds::ListCheckNegatives));
+
+    QStringList shown;
+    QString csv;
+    CModalSeam::PushDialog([&](QDialog* d) {
+        auto* dlg = qobject_cast<CKeywordGroupsDlg*>(d);
+        if (!dlg)
+            return false;
+        EXPECT_EQ(dlg->ShareBox()->value(), 3);
+        dlg->ShareBox()->setValue(2);
+        dlg->BaseBox()->setText("Shoes");
+        dlg->Regroup();
+        for (int i = 0; i < dlg->Tree()->topLevelItemCount(); ++i)
+            shown << dlg->Tree()->topLevelItem(i)->text(0) + " " + dlg->Tree()->topLevelItem(i)->text(1);
+        const QString path = PathOf("groups.csv");
+        EXPECT_TRUE(dlg->ExportCsv(path));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        csv = QString::fromUtf8(f.readAll());
+        // The first group to the scratch pad.
+        dlg->Tree()->setCurrentItem(dlg->Tree()->topLevelItem(0)->child(0));
+        CModalSeam::PushDialog([](QDialog* chooser) {
+            auto* menu = qobject_cast<CMenuListDlg*>(chooser);
+            if (!menu)
+                return false;
+            menu->List()->setCurrentRow(4);
+            return true;
+        });
+        EXPECT_EQ(dlg->SendCurrentGroup(), 4);
+        return false;
+    });
+    EXPECT_TRUE(Run(CommandIds::ListGroupKeywords));
+    EXPECT_EQ(shown, QStringList({"blue 2", "red 2", "boots 1", "(ungrouped) 1"}));
+    EXPECT_TRUE(csv.startsWith("group,keyword\nblue,blue shoes\nblue,blue boots\nred,red shoes\n")) << csv.toStdString();
+    EXPECT_EQ(Entries(4).Strings(), QStringList({"blue shoes", "blue boots"}));
+    EXPECT_EQ(Entries().Strings(), entries);
+
+    SetEntries({"[hat]", "\"red shoes\"", "boots"}, 3);
+    int rows = -1;
+    CModalSeam::PushDialog([&](QDialog* d) {
+        auto* dlg = qobject_cast<CNegativeCheckDlg*>(d);
+        rows = dlg ? dlg->Table()->topLevelItemCount() : -1;
+        EXPECT_EQ(dlg->Table()->topLevelItem(0)->text(1), "\"red shoes\"");
+        return false; // Close: nothing removed
+    });
+    EXPECT_TRUE(Run(CommandIds::ListCheckNegatives));
+    EXPECT_EQ(rows, 5);
+    EXPECT_EQ(Entries().Strings(), entries);
+    CModalSeam::PushDialog([](QDialog*) { return true; }); // Remove Blocked
+    EXPECT_TRUE(Run(CommandIds::ListCheckNegatives));
+    EXPECT_EQ(Entries().Strings(), QStringList({"blue shoes"}));
+    EXPECT_TRUE(Doc()->IsModified());
+    // Undo brings them back.
+    EXPECT_TRUE(Run(CommandIds::EditUndo));
+    EXPECT_EQ(Entries().Strings(), entries);
+}
+
+// The multiplication dialogs say how many entries they would add while the
+// parameters change, with the same figure the operation then adds.
+TEST_F(WorkshopTest, MultiplicationDialogsShowTheOutputSizeFirst) {
+    const QStringList entries{"red shoes", "blue boots", "cat"};
+    struct Case {
+        int id;
+        std::function<void(QDialog*)> fill; // sets the parameters
+        CListEstimate expected;
+    };
+    const Case cases[] = {
+        {CommandIds::ListMultiplyMisspell,
+         [](QDialog* d) {
+             auto* dlg = qobject_cast<CMisspellGenDlg*>(d);
+             for (QCheckBox* b : {dlg->DuplicateBox(), dlg->SwappedBox(), dlg->MissingBox(), dlg->QwertyBox()})
+                 b->setChecked(false);
+             dlg->SwappedBox()->setChecked(true);
+         },
+         EstimateMisspellings(entries, MisspellSwapped)},
+        {CommandIds::ListMultiplyAppend,
+         [](QDialog* d) {
+             qobject_cast<CMultiRowEntryDlg*>(d)->findChild<QPlainTextEdit*>("text")->setPlainText("x\ny");
+         },
+         EstimateAppendWords(entries, u"x\ny")},
+        {CommandIds::ListMultiplyReplace,
+         [](QDialog* d) {
+             d->findChild<QComboBox*>("find")->setEditText("s");
+             d->findChild<QComboBox*>("replace")->setEditText("z");
+         },
+         EstimateMultiplyByReplace(entries, u"s", u"z")},
+    };
+    for (const Case& c : cases) {
+        SetEntries(entries);
+        QString before, after;
+        CModalSeam::PushDialog([&](QDialog* d) {
+            auto* label = d->findChild<QLabel*>("outputSize");
+            EXPECT_NE(label, nullptr) << c.id;
+            if (!label)
+                return false;
+            before = label->text();
+            c.fill(d);
+            after = label->text();
+            return true;
+        });
+        EXPECT_TRUE(Run(c.id));
+        EXPECT_EQ(after, c.expected.Describe()) << c.id;
+        EXPECT_NE(before, after) << c.id << ": the figure follows the parameters";
+        EXPECT_EQ(Entries().size() - entries.size(), qsizetype(c.expected.m_fEntries)) << c.id;
+    }
+}

@@ -6,6 +6,14 @@
 #include "core/kwdb/ImportText.h"
 #include "core/util/CaseFold.h"
 #include "core/util/IProgressSink.h"
+#include <algorithm>
+#include <numeric>
+#include "core/app/CSettingsStore.h"
+#include "core/kwdb/CKeywordDatabase.h"
+#include "core/kwdb/DataSource.h"
+#include "core/kwdb/ImportText.h"
+#include "core/util/CaseFold.h"
+#include "core/util/IProgressSink.h"
 
 #include <charconv>
 #include <cmath>
@@ -61,6 +69,7 @@ bool CKeywordDbViewCore::ApplySearch(const QString& search, const QString& sort,
             *message = KwdbTexts::NotOpen;
         return false;
     }
+    m_RowOrder.clear();
     const bool ok = m_Db.SetFilter(BuildSearchFilter(search, sort, descending));
     UpdateAvailableColumns();
     return ok;
@@ -85,8 +94,72 @@ bool CKeywordDbViewCore::SortOnHeader(const QString& caption, bool ascending, QS
             *message = KwdbTexts::NotOpen;
         return false;
     }
+    if (IsTrendColumn(caption)) {
+        SortOnTrendColumn(caption, ascending);
+        return true;
+    }
+    m_RowOrder.clear();
     m_Db.SortQuery(caption, ascending);
     return true;
+}
+
+bool CKeywordDbViewCore::IsTrendColumn(const QString& caption) {
+    for (const QString& c : TrendColumns::All())
+        if (AsciiCase::Equal(c, caption))
+            return true;
+    return false;
+}
+
+void CKeywordDbViewCore::SortOnTrendColumn(const QString& caption, bool ascending) {
+    QString column;
+    for (const QString& c : TrendColumns::All())
+        if (AsciiCase::Equal(c, caption))
+            column = c;
+    // Figures of the query's rows, in the query's order, then a stable sort.
+    m_RowOrder.clear();
+    const int n = m_Db.m_nShownRows;
+    std::vector<double> keys(size_t(qMax(n, 0)));
+    for (int r = 0; r < n; ++r)
+        keys[size_t(r)] = TrendColumns::SortKey(ComputeSeasonality(m_Months, MonthlyVolumes(r)), m_Months, column);
+    std::vector<int> order(size_t(qMax(n, 0)));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return ascending ? keys[size_t(a)] < keys[size_t(b)] : keys[size_t(a)] > keys[size_t(b)];
+    });
+    m_RowOrder = std::move(order);
+}
+
+QList<qint64> CKeywordDbViewCore::KeywordVolumes(const QString& keyword, bool* found) const {
+    const bool there = !m_Db.GetKeywordValue(keyword, KwdbColumns::Keyword).isEmpty();
+    if (found)
+        *found = there;
+    QList<qint64> volumes;
+    for (const CMonthColumn& m : m_Months) {
+        const QString text = there ? m_Db.GetKeywordValue(keyword, m.m_strName) : QString();
+        bool ok = false;
+        const qint64 v = text.toLongLong(&ok);
+        volumes.append(ok && v >= 0 ? v : -1);
+    }
+    return volumes;
+}
+
+QList<qint64> CKeywordDbViewCore::MonthlyVolumes(int row) const {
+    QList<qint64> volumes;
+    volumes.reserve(m_MonthIndex.size());
+    for (int index : m_MonthIndex) {
+        CVariant v;
+        qint64 x = -1;
+        if (m_Db.GetFieldValue(index, row, v) == KwdbStatus::Ok) {
+            if (v.IsInteger())
+                x = v.AsInteger();
+            else if (v.Type() == VT_R4 || v.Type() == VT_R8)
+                x = qint64(v.AsReal());
+            else if (v.Type() == VT_BSTR && !v.AsText().trimmed().isEmpty())
+                x = qint64(LeadingNumber(v.AsText()));
+        }
+        volumes.append(x < 0 ? -1 : x);
+    }
+    return volumes;
 }
 
 QString CKeywordDbViewCore::UpdateAvailableColumns() {
@@ -103,6 +176,13 @@ QString CKeywordDbViewCore::UpdateAvailableColumns() {
             text += u',' + column + QStringLiteral(":w120f");
         }
     }
+    m_Months = MonthColumnsInOrder(m_Db.m_Columns);
+    m_MonthIndex.clear();
+    for (const CMonthColumn& m : m_Months)
+        m_MonthIndex.append(m_Db.FindColumn(m.m_strName));
+    if (!m_Months.isEmpty())
+        for (const QString& c : TrendColumns::All())
+            text += u',' + c + QStringLiteral(":w110f");
     m_strAvailableColumns = text;
     return text;
 }
@@ -155,9 +235,17 @@ int CKeywordDbViewCore::CompetitionBars(double competition) {
     return int(std::trunc(scaled));
 }
 
-QString CKeywordDbViewCore::GetCellText(int row, const QString& caption) const {
+QString CKeywordDbViewCore::GetCellText(int shownRow, const QString& caption) const {
     if (caption == QLatin1String("#"))
-        return QString::number(row + 1);
+        return QString::number(shownRow + 1);
+    const int row = QueryRow(shownRow);
+    if (IsTrendColumn(caption)) {
+        QString column;
+        for (const QString& c : TrendColumns::All())
+            if (AsciiCase::Equal(c, caption))
+                column = c;
+        return TrendColumns::CellText(Seasonality(row), m_Months, column);
+    }
     if (AsciiCase::Equal(caption, KwdbColumns::AdvertiserCompetition)) {
         // The bars come from the number itself, so they do not depend on
         // the decimal separator the text would be written with.
@@ -181,7 +269,7 @@ QString CKeywordDbViewCore::GetCellText(int row, const QString& caption) const {
 QString CKeywordDbViewCore::GetCellDataText(int row, const QString& caption) const {
     if (!AsciiCase::Equal(caption, KwdbColumns::AdvertiserCompetition))
         return GetCellText(row, caption);
-    const QString text = m_Db.GetKeywordCellText(row, caption);
+    const QString text = m_Db.GetKeywordCellText(QueryRow(row), caption);
     return text == QLatin1String("-1") ? QStringLiteral("-") : text;
 }
 
@@ -193,7 +281,7 @@ QString CKeywordDbViewCore::BuildKeywordRowsText(const QList<int>* rows, const Q
     QString text;
     for (qsizetype k = 0; k < n; ++k) {
         // The keyword as stored: a keyword "-1" is not the "-" the cell shows.
-        text += m_Db.GetKeywordCellText(rows ? (*rows)[k] : int(k), KwdbColumns::Keyword);
+        text += m_Db.GetKeywordCellText(QueryRow(rows ? (*rows)[k] : int(k)), KwdbColumns::Keyword);
         text += QLatin1String("\r\n");
         if (show && !ticker.Step(k + 1))
             break;
@@ -225,14 +313,16 @@ int CKeywordDbViewCore::DeleteSelected(const QList<int>& selected, bool viewShow
     QStringList keywords;
     keywords.reserve(selected.size());
     for (qsizetype k = 0; k < selected.size(); ++k) {
-        keywords << m_Db.GetKeywordCellText(selected[k], KwdbColumns::Keyword);
+        keywords << m_Db.GetKeywordCellText(QueryRow(selected[k]), KwdbColumns::Keyword);
         if (show && !ticker.Step(k))
             break;
     }
+    m_RowOrder.clear(); // the query's rows change under it
     return m_Db.DeleteKeywords(keywords, progress);
 }
 
 int CKeywordDbViewCore::DeleteAll() {
+    m_RowOrder.clear();
     return m_Db.DeleteAllKeywords();
 }
 

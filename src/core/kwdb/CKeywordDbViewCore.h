@@ -1,8 +1,12 @@
 #pragma once
 
+#include "core/kwdb/MonthlyVolumes.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <vector>
 
 struct CKeywordDatabase;
 class IProgressSink;
@@ -90,7 +94,29 @@ public:
     QString TotalPaneText() const;
     QString DisplayPaneText() const;
 
+    // The month columns of the database, oldest first.
+    const QList<CMonthColumn>& MonthColumns() const { return m_Months; }
+    // A query row's monthly volumes over MonthColumns(), -1 where it has none
+    // (QueryRow gives the query row of a shown row).
+    QList<qint64> MonthlyVolumes(int row) const;
+    // A keyword's monthly volumes, looked up by name; `found` false when
+    // the database lacks it.
+    QList<qint64> KeywordVolumes(const QString& keyword, bool* found = nullptr) const;
+    CSeasonality Seasonality(int row) const { return ComputeSeasonality(m_Months, MonthlyVolumes(row)); }
+    // True for the computed seasonality columns (TrendColumns).
+    static bool IsTrendColumn(const QString& caption);
+    // The row of the query a shown row is: shown rows follow a computed
+    // column's order after a header click on one.
+    int QueryRow(int row) const {
+        return row >= 0 && row < int(m_RowOrder.size()) ? m_RowOrder[size_t(row)] : row;
+    }
+
 private:
+    void SortOnTrendColumn(const QString& caption, bool ascending);
+
     CKeywordDatabase& m_Db;
     QString m_strAvailableColumns;
+    QList<CMonthColumn> m_Months;
+    QList<int> m_MonthIndex; // each month's column index in the database
+    std::vector<int> m_RowOrder; // empty: the query's own order
 };

@@ -188,6 +188,16 @@ CListEstimate EstimateMultiplyByReplace(const QStringList& list, QStringView fin
     return e;
 }
 
+CListEstimate EstimateMatchType(const QStringList& list, int type) {
+    CListEstimate e;
+    if (type != MatchPhrase && type != MatchExact && type != MatchBroad)
+        return e;
+    e.m_fEntries = double(list.size());
+    for (const QString& s : list)
+        e.m_fChars += double(s.size()) + (type == MatchBroad ? 0 : 2);
+    return e;
+}
+
 CListOutcome ChangeCase(QStringList& list, int change, IProgressSink* sink) {
     CListOutcome out;
     ListWalk::Rewrite(

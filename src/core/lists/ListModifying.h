@@ -51,6 +51,8 @@ CListEstimate EstimateMisspellings(const QStringList& list, int kinds);
 CListEstimate EstimateRecombine(const QStringList& list);
 CListEstimate EstimateAppendWords(const QStringList& list, QStringView text);
 CListEstimate EstimateMultiplyByReplace(const QStringList& list, QStringView find, QStringView with);
+// A copy of every entry in the match type; repeats are removed afterwards.
+CListEstimate EstimateMatchType(const QStringList& list, int type);
 
 // Lower or upper case of every letter (full case mappings: upper "ß" is
 // "SS"), or first letters (within the first 256 characters: title case after

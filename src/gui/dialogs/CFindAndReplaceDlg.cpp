@@ -51,6 +51,11 @@ CFindAndReplaceDlg::CFindAndReplaceDlg(QWidget* parent, Form use) : QDialog(pare
     centred->addStretch(1);
     frame->setLayout(centred);
     layout->addWidget(frame, 1);
+    m_pOutputSize = new QLabel(this);
+    m_pOutputSize->setObjectName(QStringLiteral("outputSize"));
+    m_pOutputSize->setWordWrap(true);
+    m_pOutputSize->hide();
+    layout->addWidget(m_pOutputSize);
 
     AddOkCancelRow(this, layout, &m_pOk, &m_pCancel);
     connect(m_pOk, &QPushButton::clicked, this, &QDialog::accept);
@@ -59,6 +64,24 @@ CFindAndReplaceDlg::CFindAndReplaceDlg(QWidget* parent, Form use) : QDialog(pare
     m_pFind->InitHistory(FindKey(use).key.toString(), kHistoryLimit, false);
     m_pReplace->InitHistory(ReplaceKey(use).key.toString(), kHistoryLimit, false);
     FixSize(this, 201, 94);
+}
+
+void CFindAndReplaceDlg::SetOutputEstimate(
+    std::function<CListEstimate(const QString& find, const QString& with)> estimate) {
+    m_fnEstimate = std::move(estimate);
+    m_pOutputSize->setVisible(bool(m_fnEstimate));
+    // The fixed size grows by the line that says it.
+    setFixedSize(width(), height() + m_pOutputSize->sizeHint().height() * 2);
+    connect(m_pFind, &QComboBox::currentTextChanged, this, &CFindAndReplaceDlg::UpdateOutputSize,
+            Qt::UniqueConnection);
+    connect(m_pReplace, &QComboBox::currentTextChanged, this, &CFindAndReplaceDlg::UpdateOutputSize,
+            Qt::UniqueConnection);
+    UpdateOutputSize();
+}
+
+void CFindAndReplaceDlg::UpdateOutputSize() {
+    if (m_fnEstimate)
+        m_pOutputSize->setText(m_fnEstimate(m_pFind->currentText(), m_pReplace->currentText()).Describe());
 }
 
 void CFindAndReplaceDlg::accept() {

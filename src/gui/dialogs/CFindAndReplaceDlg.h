@@ -1,6 +1,12 @@
 #pragma once
 
+#include "core/lists/ListModifying.h"
+
 #include <QDialog>
+
+#include <functional>
+
+class QLabel;
 
 class CPersistentComboBox;
 class QPushButton;
@@ -36,7 +42,14 @@ public:
     void accept() override;
     void done(int r) override;
 
+    // Adding copies: the entries the two texts would add, shown as they change.
+    void SetOutputEstimate(std::function<CListEstimate(const QString& find, const QString& with)> estimate);
+    QLabel* OutputSizeLabel() const { return m_pOutputSize; }
+
 private:
+    void UpdateOutputSize();
+    std::function<CListEstimate(const QString&, const QString&)> m_fnEstimate;
+    QLabel* m_pOutputSize = nullptr;
     CPersistentComboBox* m_pFind;
     CPersistentComboBox* m_pReplace;
     QPushButton* m_pOk;

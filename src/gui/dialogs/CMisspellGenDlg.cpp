@@ -5,6 +5,7 @@
 #include "gui/dialogs/DialogLayout.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -39,11 +40,35 @@ CMisspellGenDlg::CMisspellGenDlg(QWidget* parent) : QDialog(parent) {
     m_pQwerty = box(QStringLiteral("QWERTY Keyboard Errors"), "qwerty", m_bQwerty);
     fl->addStretch(1);
     layout->addWidget(frame, 1);
+    m_pOutputSize = new QLabel(this);
+    m_pOutputSize->setObjectName(QStringLiteral("outputSize"));
+    m_pOutputSize->setWordWrap(true);
+    m_pOutputSize->hide();
+    layout->addWidget(m_pOutputSize);
 
     AddOkCancelRow(this, layout, &m_pOk, &m_pCancel);
     connect(m_pOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_pCancel, &QPushButton::clicked, this, &QDialog::reject);
     FixSize(this, 186, 118);
+}
+
+void CMisspellGenDlg::SetOutputEstimate(std::function<CListEstimate(int kinds)> estimate) {
+    m_fnEstimate = std::move(estimate);
+    m_pOutputSize->setVisible(bool(m_fnEstimate));
+    // The fixed size grows by the lines that say it.
+    setFixedSize(width(), height() + m_pOutputSize->sizeHint().height() * 2);
+    for (QCheckBox* b : {m_pDuplicate, m_pSwapped, m_pMissing, m_pQwerty})
+        connect(b, &QCheckBox::toggled, this, &CMisspellGenDlg::UpdateOutputSize, Qt::UniqueConnection);
+    UpdateOutputSize();
+}
+
+void CMisspellGenDlg::UpdateOutputSize() {
+    if (!m_fnEstimate)
+        return;
+    const int kinds = (m_pDuplicate->isChecked() ? MisspellDuplicate : 0) |
+                      (m_pSwapped->isChecked() ? MisspellSwapped : 0) |
+                      (m_pMissing->isChecked() ? MisspellMissing : 0) | (m_pQwerty->isChecked() ? MisspellQwerty : 0);
+    m_pOutputSize->setText(m_fnEstimate(kinds).Describe());
 }
 
 int CMisspellGenDlg::GetKinds() const {

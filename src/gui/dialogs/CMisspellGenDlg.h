@@ -1,6 +1,12 @@
 #pragma once
 
+#include "core/lists/ListModifying.h"
+
 #include <QDialog>
+
+#include <functional>
+
+class QLabel;
 
 class QCheckBox;
 class QPushButton;
@@ -31,7 +37,14 @@ public:
 
     void accept() override;
 
+    // The entries the ticked kinds would add, shown as the boxes change.
+    void SetOutputEstimate(std::function<CListEstimate(int kinds)> estimate);
+    QLabel* OutputSizeLabel() const { return m_pOutputSize; }
+
 private:
+    void UpdateOutputSize();
+    std::function<CListEstimate(int)> m_fnEstimate;
+    QLabel* m_pOutputSize = nullptr;
     QCheckBox* m_pDuplicate;
     QCheckBox* m_pSwapped;
     QCheckBox* m_pMissing;

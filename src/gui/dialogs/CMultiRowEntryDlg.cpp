@@ -58,6 +58,12 @@ CMultiRowEntryDlg::CMultiRowEntryDlg(QWidget* parent) : QDialog(parent) {
     m_pPosition->setObjectName(QStringLiteral("position"));
     layout->addWidget(m_pPosition);
 
+    m_pOutputSize = new QLabel(this);
+    m_pOutputSize->setObjectName(QStringLiteral("outputSize"));
+    m_pOutputSize->setWordWrap(true);
+    m_pOutputSize->hide();
+    layout->addWidget(m_pOutputSize);
+
     AddOkCancelRow(this, layout, &m_pOk, &m_pCancel);
     connect(m_pOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_pCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -66,6 +72,19 @@ CMultiRowEntryDlg::CMultiRowEntryDlg(QWidget* parent) : QDialog(parent) {
     setMinimumSize(minimumSizeHint().expandedTo(DluSize(this, 120, 100)));
     resize(DluSize(this, 187, 187).expandedTo(minimumSize()));
     RestorePlacement(this, kPlacement);
+}
+
+void CMultiRowEntryDlg::SetOutputEstimate(std::function<CListEstimate(const QString& text)> estimate) {
+    m_fnEstimate = std::move(estimate);
+    m_pOutputSize->setVisible(bool(m_fnEstimate));
+    connect(m_pText, &QPlainTextEdit::textChanged, this, &CMultiRowEntryDlg::UpdateOutputSize,
+            Qt::UniqueConnection);
+    UpdateOutputSize();
+}
+
+void CMultiRowEntryDlg::UpdateOutputSize() {
+    if (m_fnEstimate)
+        m_pOutputSize->setText(m_fnEstimate(m_pText->toPlainText()).Describe());
 }
 
 void CMultiRowEntryDlg::SetCaption(const QString& strCaption) {

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "core/lists/ListModifying.h"
+
 #include <QDialog>
+
+#include <functional>
 
 class QComboBox;
 class QLabel;
@@ -47,7 +51,15 @@ public:
     void accept() override;
     void done(int r) override;
 
+    // A multiplication: the entries the typed text would add, shown under
+    // the text as it changes.
+    void SetOutputEstimate(std::function<CListEstimate(const QString& text)> estimate);
+    QLabel* OutputSizeLabel() const { return m_pOutputSize; }
+
 private:
+    void UpdateOutputSize();
+    std::function<CListEstimate(const QString&)> m_fnEstimate;
+    QLabel* m_pOutputSize = nullptr;
     void ApplyPositionPreset();
     void OnContentsChange(int from, int removed, int added);
 

@@ -12,14 +12,28 @@
 #include "gui/listui/CXTHeaderCtrlEx.h"
 #include "gui/listui/ListRowCommands.h"
 
+#include "gui/kwdb/CVolumeChartPane.h"
+
+#include <QSplitter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 CGoogleCSVDbView::CGoogleCSVDbView(COrmondDoc* doc, QWidget* parent)
     : CView(ViewKind::KwDatabase, doc, parent), m_Core(CKwdbCommands::Instance().Database()),
-      m_pList(new CKeywordDbList(this, this)) {
+      m_pList(new CKeywordDbList(this, nullptr)), m_pSplitter(new QSplitter(Qt::Vertical, this)),
+      m_pChart(new CVolumeChartPane), m_pChartTimer(new QTimer(this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_pList);
+    m_pSplitter->setObjectName(QStringLiteral("KwdbChartSplitter"));
+    m_pSplitter->addWidget(m_pList);
+    m_pSplitter->addWidget(m_pChart);
+    m_pSplitter->setStretchFactor(0, 3);
+    m_pSplitter->setStretchFactor(1, 2);
+    m_pSplitter->setChildrenCollapsible(true);
+    layout->addWidget(m_pSplitter);
+    m_pChartTimer->setSingleShot(true);
+    m_pChartTimer->setInterval(60);
+    connect(m_pChartTimer, &QTimer::timeout, this, &CGoogleCSVDbView::UpdateChart);
     setFocusProxy(m_pList);
 
     m_pList->SetDocument(doc);
@@ -75,6 +89,31 @@ void CGoogleCSVDbView::OnUpdate() {
     UpdateAvailableColumns();
     m_pList->SetItemCount(m_Core.GetItemCount());
     m_pList->RedrawVisibleRows();
+    ScheduleChartUpdate();
+}
+
+void CGoogleCSVDbView::ScheduleChartUpdate() {
+    m_pChartTimer->start();
+}
+
+void CGoogleCSVDbView::UpdateChart() {
+    m_pChartTimer->stop();
+    QList<CVolumeSeries> series;
+    // The first rows of the selection only: select all on a big database
+    // must not read every row.
+    for (const QPair<int, int>& range : m_pList->GetSelectedRanges()) {
+        for (int row = range.first; row <= range.second && series.size() < VolumeChart::kMaxSeries; ++row) {
+            if (row < 0 || row >= m_Core.GetItemCount())
+                continue;
+            CVolumeSeries s;
+            s.m_strKeyword = m_Core.GetCellText(row, KwdbColumns::Keyword);
+            s.m_Volumes = m_Core.MonthlyVolumes(m_Core.QueryRow(row));
+            series.append(s);
+        }
+        if (series.size() >= VolumeChart::kMaxSeries)
+            break;
+    }
+    m_pChart->SetSeries(m_Core.MonthColumns(), series);
 }
 
 int CGoogleCSVDbView::SendKeywordsToList(bool) {

@@ -8,6 +8,9 @@
 #include <QString>
 
 class CKeywordDbList;
+class CVolumeChartPane;
+class QSplitter;
+class QTimer;
 class CXTListViewEx;
 struct CKeywordDatabase;
 
@@ -67,6 +70,12 @@ public:
     // The default columns followed by every further database column.
     void UpdateAvailableColumns();
 
+    // The chart pane under the list and its redraw for the selection (the
+    // first ten selected rows), which waits for the selection to settle.
+    CVolumeChartPane* ChartPane() const { return m_pChart; }
+    void UpdateChart();
+    void ScheduleChartUpdate();
+
     // Row commands; each answers the rows it worked on.
     int DeleteSelected();
     int DeleteAll();
@@ -83,4 +92,7 @@ protected:
 
     CKeywordDbViewCore m_Core;
     CKeywordDbList* m_pList;
+    QSplitter* m_pSplitter;
+    CVolumeChartPane* m_pChart;
+    QTimer* m_pChartTimer;
 };

@@ -28,3 +28,8 @@ bool CKeywordDbList::OnCmdMsg(int id) {
 bool CKeywordDbList::OnUpdateCmdUI(CCmdUI& ui) {
     return m_pView->OnUpdateCmdUI(ui) || CXTListViewEx::OnUpdateCmdUI(ui);
 }
+
+void CKeywordDbList::OnSelectionChanged(int firstSelected) {
+    CXTListViewEx::OnSelectionChanged(firstSelected);
+    m_pView->ScheduleChartUpdate();
+}

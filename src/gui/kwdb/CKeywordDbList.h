@@ -17,6 +17,8 @@ public:
     QString GetCellText(int row, int column) override;
     QString GetCellDataText(int row, int column) override;
     bool SortList(int column, bool ascending) override;
+    // The chart under the list follows the selection.
+    void OnSelectionChanged(int firstSelected) override;
     void SetupColumns() override;
 
     // The view's commands, then the list's own.

@@ -5,6 +5,7 @@
 #include "core/kwdb/CKeywordDbViewCore.h"
 #include "core/kwdb/CPgKeywordBackend.h"
 #include "core/kwdb/DataSource.h"
+#include "core/kwdb/ImportText.h"
 #include "core/kwdb/KeywordAddress.h"
 #include "core/util/CaseFold.h"
 #include "gui/command/CModalSeam.h"
@@ -16,6 +17,7 @@
 #include "gui/kwdb/CGoogleCSVDbView.h"
 #include "gui/kwdb/ServerQueryRunner.h"
 #include "gui/listui/FileNamePrompt.h"
+#include "gui/listviews/CKeywordGroupsDlg.h"
 #include "gui/ribbon/CRibbonBar.h"
 
 #include <QApplication>
@@ -52,6 +54,14 @@ CKwdbCommands::CKwdbCommands() {
     // The data source names live in a static of their own; made now, it
     // outlives this object, whose database still drops its name at exit.
     DataSourceAttributes(CKeywordDatabase::DataSourceName());
+    // Keyword groups show their volume while a database is open.
+    CKeywordGroupsDlg::SetVolumeLookup([this] { return m_Db.IsOpen(); },
+                                       [this](const QString& keyword) -> qint64 {
+                                           bool ok = false;
+                                           const qint64 v =
+                                               m_Db.GetKeywordValue(keyword, KwdbColumns::AvgSearchVolume).toLongLong(&ok);
+                                           return ok && v >= 0 ? v : -1;
+                                       });
     m_Db.m_fnPrompt = [](const QString& caption, const QString& prompt, QString& answer) {
         CSingleRowEntryDlg dlg(DialogParent());
         dlg.SetCaption(caption);

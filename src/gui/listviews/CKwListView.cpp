@@ -2,9 +2,14 @@
 
 #include "core/lists/ListEditing.h"
 #include "core/lists/ListExport.h"
+#include "core/lists/NegativeCheck.h"
 #include "core/project/COrmondDoc.h"
+#include "gui/command/CModalSeam.h"
 #include "gui/dialogs/CMenuListDlg.h"
+#include "gui/dialogs/CProgressDlg.h"
 #include "gui/listui/CXTHeaderCtrlEx.h"
+#include "gui/listviews/CKeywordGroupsDlg.h"
+#include "gui/listviews/CNegativeCheckDlg.h"
 
 CKwListView::CKwListView(QWidget* parent) : CStringListView(parent) {
     OnCommand(
@@ -22,6 +27,47 @@ CKwListView::CKwListView(QWidget* parent) : CStringListView(parent) {
     OnCommand(
         kExportSelectedToList, [this] { OnExportToList(true); },
         [this](CCmdUI& ui) { ui.Enable(GetStringList() && HasSelectedRows()); });
+    auto hasEntries = [this](CCmdUI& ui) {
+        const CUndoStringArray* list = GetStringList();
+        ui.Enable(list && !list->isEmpty());
+    };
+    OnCommand(
+        kGroupKeywords, [this] { OnGroupKeywords(); }, hasEntries);
+    OnCommand(
+        kCheckNegatives, [this] { OnCheckNegatives(); }, hasEntries);
+}
+
+void CKwListView::OnGroupKeywords() {
+    const CUndoStringArray* list = GetStringList();
+    if (!list || list->isEmpty())
+        return;
+    CKeywordGroupsDlg dlg(*list, GetDocument(), this);
+    CModalSeam::Exec(&dlg);
+}
+
+void CKwListView::OnCheckNegatives() {
+    CUndoStringArray* list = GetStringList();
+    const CUndoStringArray* negatives = GetListByIndex(3);
+    if (!list || !negatives)
+        return;
+    CNegativeCheck check;
+    {
+        CProgressDlg progress(this);
+        check = FindBlockedEntries(*list, *negatives, list->size() > 20000 ? &progress : nullptr);
+    }
+    if (check.m_Blocked.isEmpty()) {
+        CModalSeam::Message(this, QStringLiteral("No entry of this list is blocked by \"My Negative Keywords\"."));
+        return;
+    }
+    CNegativeCheckDlg dlg(*list, *negatives, check, this);
+    if (!CModalSeam::Exec(&dlg))
+        return;
+    CListOutcome outcome;
+    outcome.m_nRemoved = RemoveBlockedEntries(*list, check);
+    outcome.m_nSize = list->size();
+    outcome.m_bChanged = outcome.m_nRemoved > 0;
+    outcome.m_bNotify = outcome.m_bSnapshot = outcome.m_bChanged;
+    Finish(outcome);
 }
 
 CUndoStringArray* CKwListView::GetListByIndex(int index) {

@@ -14,6 +14,8 @@ public:
     static constexpr int kUndo = CommandIds::EditUndo;
     static constexpr int kExportAllToList = CommandIds::ListExportAllToList;
     static constexpr int kExportSelectedToList = CommandIds::ListExportSelectedToList;
+    static constexpr int kGroupKeywords = CommandIds::ListGroupKeywords;
+    static constexpr int kCheckNegatives = CommandIds::ListCheckNegatives;
 
     explicit CKwListView(QWidget* parent = nullptr);
 
@@ -32,4 +34,6 @@ public:
 private:
     void OnUndo();
     void OnExportToList(bool selectedOnly);
+    void OnGroupKeywords();
+    void OnCheckNegatives();
 };

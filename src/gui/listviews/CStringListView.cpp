@@ -491,7 +491,7 @@ void CStringListView::OnRemoveEntriesContaining(int positionPreset) {
     CMultiRowEntryDlg dlg(this);
     dlg.SetCaption(QStringLiteral("Delete keywords containing..."));
     dlg.SetPositionPreset(positionPreset);
-    if (!CModalSeam::Exec(&dlg) || !ConfirmLargeOutput(this, EstimateAppendWords(*list, dlg.GetText())))
+    if (!CModalSeam::Exec(&dlg))
         return;
     CListOutcome outcome;
     {
@@ -580,7 +580,7 @@ void CStringListView::OnChangeCase(int change) {
 
 void CStringListView::OnApplyMatchType(int type, bool multiply) {
     QStringList* list = GetStringList();
-    if (!list)
+    if (!list || (multiply && !ConfirmLargeOutput(this, EstimateMatchType(*list, type))))
         return;
     CListOutcome outcome;
     {
@@ -596,7 +596,13 @@ void CStringListView::OnReplaceInEntries(bool multiply) {
     if (!list)
         return;
     CFindAndReplaceDlg dlg(this, multiply ? CFindAndReplaceDlg::AddCopies : CFindAndReplaceDlg::EditInPlace);
-    if (!CModalSeam::Exec(&dlg))
+    if (multiply)
+        dlg.SetOutputEstimate([list](const QString& find, const QString& with) {
+            return EstimateMultiplyByReplace(*list, find, with);
+        });
+    if (!CModalSeam::Exec(&dlg) ||
+        (multiply && !ConfirmLargeOutput(this, EstimateMultiplyByReplace(*list, dlg.GetFindText(),
+                                                                         dlg.GetReplaceText()))))
         return;
     CListOutcome outcome;
     {
@@ -615,7 +621,8 @@ void CStringListView::OnAppendWords(int positionPreset, bool modifying) {
     dlg.SetCaption(QStringLiteral("Append the following to keywords..."));
     dlg.SetPrompt(QStringLiteral("Please type in the words to append (one entry per line)"));
     dlg.SetPositionPreset(positionPreset);
-    if (!CModalSeam::Exec(&dlg))
+    dlg.SetOutputEstimate([list](const QString& text) { return EstimateAppendWords(*list, text); });
+    if (!CModalSeam::Exec(&dlg) || !ConfirmLargeOutput(this, EstimateAppendWords(*list, dlg.GetText())))
         return;
     // The choice offers start (0) and end (1) only: the position codes.
     CListOutcome outcome;
@@ -631,6 +638,7 @@ void CStringListView::OnGenerateMisspellings() {
     if (!list)
         return;
     CMisspellGenDlg dlg(this);
+    dlg.SetOutputEstimate([list](int kinds) { return EstimateMisspellings(*list, kinds); });
     if (!CModalSeam::Exec(&dlg) || !ConfirmLargeOutput(this, EstimateMisspellings(*list, dlg.GetKinds())))
         return;
     CListOutcome outcome;

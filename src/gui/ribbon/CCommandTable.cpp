@@ -427,6 +427,10 @@ constexpr CCommandInfo kRows[] = {
      RowsCopyAll,
      {}},
     // "Kw Database" tab.
+    {ListGroupKeywords, C, u"Group...", u"Group the entries of the list by the words they share", 0, u"view-group"},
+    {ListCheckNegatives, C, u"Check Negatives...",
+     u"Show the entries that the entries of My Negative Keywords would block, and remove them", 0,
+     u"view-filter"},
     {KwdbNew, C, u"New DB", u"New database", 0, u":/icons/database-new.svg"},
     {KwdbSetDataStorePath, C, u"Set data store path", u"Set data store path", 0, u"document-open-folder"},
     {KwdbOpen, C, u"Open DB", u"Open database", 0, u"server-database"},

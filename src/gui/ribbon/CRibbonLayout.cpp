@@ -120,6 +120,7 @@ constexpr R kRows[] = {
         Split(ListExport), Item(ListExportAllToFile), Item(ListExportAllToList), Item(ListExportAllToCsv), Item(ListExportAllToTsv), Item(ListExportSelectedToFile), Item(ListExportSelectedToList), Item(ListExportSelectedToCsv),
                      Item(ListExportSelectedToTsv),
         Split(ListCopy), Item(ListCopySelected), Item(ListCopyAll), Item(ListCopySelectedCsv), Item(ListCopyAllCsv),
+        Large(ListGroupKeywords, Own), Large(ListCheckNegatives),
 
     Tab(0, u"Kw Database"),
     Group(GroupFile),

@@ -236,8 +236,11 @@ TEST_F(KwdbView, AvailableColumnsFollowTheTable) {
     EXPECT_EQ(view.UpdateAvailableColumns(), CKeywordDbViewCore::DefaultColumns() + ",SID:w120f");
     ASSERT_TRUE(db.SetKeywordMonthlyVolume("almond", "Novemeber 2020", 5));
     ASSERT_TRUE(db.AddColumnIfMissing("Estimated Avg CPC", "REAL"));
-    EXPECT_EQ(view.UpdateAvailableColumns(), CKeywordDbViewCore::DefaultColumns() +
-                                                 ",SID:w120f,Novemeber 2020:w120f,Estimated Avg CPC:w120f");
+    // With a month column the computed seasonality columns are offered too.
+    EXPECT_EQ(view.UpdateAvailableColumns(),
+              CKeywordDbViewCore::DefaultColumns() +
+                  ",SID:w120f,Novemeber 2020:w120f,Estimated Avg CPC:w120f,Peak Month:w110f,Peak/Average:w110f,"
+                  "3-Month YoY %:w110f");
     CloseKeywordDatabase(db);
     EXPECT_EQ(view.UpdateAvailableColumns(), CKeywordDbViewCore::DefaultColumns());
 }

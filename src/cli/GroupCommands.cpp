@@ -1,0 +1,149 @@
+// lexo list group / text group: keyword groups by shared words; lexo list
+// negatives: the entries the project's negative keywords would block.
+#include "cli/CliSupport.h"
+#include "cli/LineFiles.h"
+
+#include "core/fetch/TextHelpers.h"
+#include "core/lists/KeywordGroups.h"
+#include "core/lists/ListEditing.h"
+#include "core/lists/NegativeCheck.h"
+#include "core/project/COrmondDoc.h"
+
+#include <QCommandLineParser>
+
+namespace {
+
+const QPair<QString, QString> kFileArg{QStringLiteral("FILE"), QStringLiteral("The project file (.LXWB).")};
+const QPair<QString, QString> kListArg{
+    QStringLiteral("LIST"), QStringLiteral("A list: 0 to 4 or its name, e.g. \"My Primary Keywords\".")};
+const QPair<QString, QString> kInputArg{
+    QStringLiteral("[INPUT|-]"),
+    QStringLiteral("The list, one entry per line (UTF-8, or UTF-16 with a byte-order mark); standard input "
+                   "when left out or \"-\".")};
+
+int RunGroup(bool onProject, const QStringList& args) {
+    const QString command = onProject ? QStringLiteral("list group") : QStringLiteral("text group");
+    QCommandLineParser p;
+    const QCommandLineOption min(QStringLiteral("min"),
+                                 QStringLiteral("Entries that must share a word for it to form a group (default 3)."),
+                                 QStringLiteral("N"), QStringLiteral("3"));
+    const QCommandLineOption base(QStringLiteral("base"),
+                                  QStringLiteral("The base keyword: its words form no group."), QStringLiteral("TEXT"));
+    const QCommandLineOption summary(QStringLiteral("summary"),
+                                     QStringLiteral("Print each group's name and size (TSV) instead of its entries."));
+    const QCommandLineOption out(QStringLiteral("out"),
+                                 QStringLiteral("Write to this file (replaced only once complete) instead of "
+                                                "standard output."),
+                                 QStringLiteral("FILE"));
+    const QCommandLineOption quiet(QStringLiteral("quiet"), QStringLiteral("No progress bar."));
+    p.addOptions({min, base, summary, out, quiet});
+    const QList<QPair<QString, QString>> positional =
+        onProject ? QList<QPair<QString, QString>>{kFileArg, kListArg} : QList<QPair<QString, QString>>{kInputArg};
+    if (int rc = Cli::Parse(p, command,
+                            QStringLiteral("Groups the entries by the words they share: a word (not a stop word, "
+                                           "not a word of the base keyword) in at least --min entries forms a "
+                                           "group, and each entry joins the group of its rarest such word; the "
+                                           "rest are \"(ungrouped)\". Prints CSV lines \"group,keyword\"."),
+                            args, positional, onProject ? 2 : 0, int(positional.size()));
+        rc >= 0)
+        return rc;
+    bool ok = false;
+    const int minShare = p.value(min).toInt(&ok);
+    if (!ok || minShare < 1)
+        return Cli::Usage(QStringLiteral("--min needs a number of 1 or more"));
+
+    const QStringList a = p.positionalArguments();
+    COrmondDoc doc;
+    QString inputText;
+    QStringList list;
+    if (onProject) {
+        if (!Cli::OpenProject(doc, a[0]))
+            return ExitFailed;
+        const CUndoStringArray* projectList = Cli::ResolveList(doc, a[1]);
+        if (!projectList)
+            return ExitUsage;
+        list = *projectList;
+    } else {
+        if (!Cli::ReadListText(a.isEmpty() ? QStringLiteral("-") : a[0], inputText))
+            return ExitFailed;
+        list = Cli::SplitSharedLines(inputText);
+    }
+    CKeywordGrouping grouping;
+    {
+        CTerminalProgress progress(p.isSet(quiet));
+        grouping = GroupKeywords(list, p.value(base), minShare, SplitTerms(StopWordList), &progress);
+    }
+    QStringList lines;
+    if (p.isSet(summary)) {
+        lines << QStringLiteral("group\tsize");
+        for (const CKeywordGroup& g : grouping.m_Groups)
+            lines << g.m_strName + u'\t' + QString::number(g.m_Entries.size());
+    } else {
+        lines = GroupingCsv(grouping).split(u'\n');
+        lines.removeLast();
+    }
+    return Cli::WriteLines(lines, nullptr, p.value(out)) ? ExitOk : ExitFailed;
+}
+
+QString TsvField(const QString& text) {
+    QString t = text;
+    for (QChar& c : t)
+        if (c == u'\t' || c == u'\r' || c == u'\n')
+            c = u' ';
+    return t;
+}
+
+int RunNegatives(const QStringList& args) {
+    QCommandLineParser p;
+    const QCommandLineOption remove(QStringLiteral("remove"),
+                                    QStringLiteral("Also remove the blocked entries from the list and save."));
+    const QCommandLineOption quiet(QStringLiteral("quiet"), QStringLiteral("No progress bar."));
+    p.addOptions({remove, quiet});
+    if (int rc = Cli::Parse(p, QStringLiteral("list negatives"),
+                            QStringLiteral("Prints the entries of LIST that the entries of \"My Negative "
+                                           "Keywords\" would block, as TSV lines \"keyword<TAB>negative\" "
+                                           "after a header: \"phrase\" blocks the words together in order, "
+                                           "[exact] exactly those words, anything else all its words in any "
+                                           "order (A-Z case ignored)."),
+                            args, {kFileArg, kListArg}, 2, 2);
+        rc >= 0)
+        return rc;
+    const QStringList a = p.positionalArguments();
+    COrmondDoc doc;
+    if (!Cli::OpenProject(doc, a[0]))
+        return ExitFailed;
+    CUndoStringArray* list = Cli::ResolveList(doc, a[1]);
+    if (!list)
+        return ExitUsage;
+    const QStringList negatives = *doc.GetKeywordList(QStringLiteral("My Negative Keywords"));
+    CNegativeCheck check;
+    {
+        CTerminalProgress progress(p.isSet(quiet));
+        check = FindBlockedEntries(*list, negatives, &progress);
+    }
+    Cli::OutLine(QStringLiteral("keyword\tnegative"));
+    for (const CBlockedEntry& b : check.m_Blocked)
+        Cli::OutLine(TsvField(list->at(b.m_nEntry)) + u'\t' + TsvField(negatives.at(b.m_nNegative)));
+    Cli::FlushOut();
+    if (p.isSet(remove) && !check.m_Blocked.isEmpty()) {
+        RemoveBlockedEntries(*list, check);
+        doc.SetModifiedFlag(true);
+        list->SaveUndoState();
+        if (!Cli::SaveProject(doc))
+            return ExitFailed;
+    }
+    return ExitOk;
+}
+
+} // namespace
+
+QList<CliCommand> GroupCommands() {
+    return {
+        {QStringLiteral("list group"), QStringLiteral("Group a project list's entries by shared words."),
+         [](const QStringList& args) { return RunGroup(true, args); }},
+        {QStringLiteral("text group"), QStringLiteral("Group the lines of a list by shared words."),
+         [](const QStringList& args) { return RunGroup(false, args); }},
+        {QStringLiteral("list negatives"),
+         QStringLiteral("Entries of a list that the negative keywords would block."), RunNegatives},
+    };
+}

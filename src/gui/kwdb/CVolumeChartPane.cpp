@@ -1,0 +1,85 @@
+#include "gui/kwdb/CVolumeChartPane.h"
+
+#include "gui/command/CModalSeam.h"
+
+#include <QApplication>
+#include <QChart>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QLineSeries>
+#include <QLocale>
+#include <QMenu>
+#include <QToolTip>
+
+CVolumeChartPane::CVolumeChartPane(QWidget* parent) : QChartView(parent) {
+    setObjectName(QStringLiteral("VolumeChartPane"));
+    setRenderHint(QPainter::Antialiasing);
+    setMinimumHeight(160);
+    SetSeries({}, {});
+}
+
+CVolumeChartPane::~CVolumeChartPane() {
+    delete chart();
+}
+
+void CVolumeChartPane::SetSeries(const QList<CMonthColumn>& months, const QList<CVolumeSeries>& series) {
+    m_Months = months;
+    m_Series = series.mid(0, VolumeChart::kMaxSeries);
+    QChart* old = chart();
+    QChart* fresh = VolumeChart::Build(m_Months, m_Series);
+    for (QAbstractSeries* s : fresh->series()) {
+        auto* line = qobject_cast<QLineSeries*>(s);
+        if (!line)
+            continue;
+        const QString keyword = line->name();
+        connect(line, &QLineSeries::hovered, this, [this, keyword](const QPointF& point, bool state) {
+            if (state)
+                QToolTip::showText(QCursor::pos(), PointText(keyword, point), this);
+            else
+                QToolTip::hideText();
+        });
+    }
+    setChart(fresh);
+    // The view keeps the default chart it made itself; the ones set here are ours.
+    if (old && old != fresh)
+        delete old;
+}
+
+QString CVolumeChartPane::PointText(const QString& keyword, const QPointF& point) const {
+    const qsizetype i = qRound(point.x());
+    const QString month = i >= 0 && i < m_Months.size() ? VolumeChart::ShortMonthLabel(m_Months[i]) : QString();
+    return QStringLiteral("%1, %2: %3").arg(keyword, month, QLocale().toString(qint64(qRound64(point.y()))));
+}
+
+void CVolumeChartPane::CopyToClipboard() {
+    QApplication::clipboard()->setPixmap(grab());
+}
+
+bool CVolumeChartPane::SaveAs(const QString& path) {
+    QString error;
+    if (VolumeChart::Save(chart(), size(), path, error))
+        return true;
+    CModalSeam::Message(this, error, CModalSeam::OkOnly, CModalSeam::Warning);
+    return false;
+}
+
+void CVolumeChartPane::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    QAction* copy = menu.addAction(QStringLiteral("&Copy"));
+    QAction* png = menu.addAction(QStringLiteral("Save as &PNG..."));
+    QAction* svg = menu.addAction(QStringLiteral("Save as &SVG..."));
+    QAction* chosen = menu.exec(event->globalPos());
+    if (chosen == copy) {
+        CopyToClipboard();
+    } else if (chosen == png || chosen == svg) {
+        const bool isPng = chosen == png;
+        const QString path = CModalSeam::SaveFileName(
+            this, QStringLiteral("Save Chart"), QString(),
+            isPng ? QStringLiteral("PNG Images (*.png)") : QStringLiteral("SVG Images (*.svg)"));
+        if (path.isEmpty())
+            return;
+        const QString suffix = isPng ? QStringLiteral(".png") : QStringLiteral(".svg");
+        SaveAs(path.endsWith(suffix, Qt::CaseInsensitive) ? path : path + suffix);
+    }
+}
