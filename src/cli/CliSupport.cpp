@@ -116,6 +116,8 @@ bool OpenProject(COrmondDoc& doc, const QString& path) {
     const COrmondDoc::Result r = doc.OpenDocument(path);
     if (!r.ok)
         Fail(QStringLiteral("%1: %2").arg(path, r.message));
+    else if (!r.message.isEmpty())
+        Fail(QStringLiteral("warning: %1").arg(r.message)); // reads on
     return r.ok;
 }
 

@@ -189,7 +189,8 @@ TEST_F(WebPagesTest, NavigationAndTheBody) {
 // Only http and https addresses reach the desktop; any other scheme is
 // refused on the status bar.
 TEST_F(WebPagesTest, OnlyWebAddressesOpenOutside) {
-    for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "smb://host/share", "/usr/bin/xterm"}) {
+    for (const char* url :
+         {"file:///etc/passwd", "javascript:alert(1)", "smb://host/share", "/usr/bin/xterm"}) {
         frame.m_strStatus.clear();
         EXPECT_FALSE(OpenUrl(QString::fromLatin1(url))) << url;
         EXPECT_EQ(frame.m_strStatus, QString::fromUtf16(BrowserLinks::kNotWebMessage)) << url;
@@ -483,7 +484,8 @@ TEST_F(TrendsControlsTest, ChoicesRetrievalAndTheDate) {
         CSettingsStore::WriteProfileString(u"Service Addresses", QString::fromLatin1(key),
                                            server.Url(QString()));
     for (const char* key : {"Suggest Google", "Suggest YouTube", "Suggest Bing", "Suggest DuckDuckGo"})
-        CSettingsStore::WriteProfileString(u"Service Addresses", QString::fromLatin1(key), QStringLiteral(""));
+        CSettingsStore::WriteProfileString(u"Service Addresses", QString::fromLatin1(key),
+                                           QStringLiteral(""));
     CSettingsStore::WriteProfileInt(u"GHS Trends", u"Region", 9);
     CSettingsStore::WriteProfileString(u"GHS Trends", u"Date", QStringLiteral("2014-05-01 10:20"));
     Start();
@@ -563,6 +565,12 @@ TEST_F(TrendsControlsTest, ChoicesRetrievalAndTheDate) {
     EXPECT_FALSE(CCommandRouter::Instance().Update(32866).m_bEnabled);
     EXPECT_TRUE(CSettingsStore::GetProfileString(u"GHS Trends", u"Date")
                     .startsWith(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
+    // No day after today can be picked, and the limit follows the calendar.
+    Picker()->setDate(QDate::currentDate().addDays(1));
+    EXPECT_EQ(Picker()->date(), QDate::currentDate());
+    Picker()->setMaximumDate(QDate::currentDate().addDays(-1)); // as if started yesterday
+    Frame()->OnHeartbeat();
+    EXPECT_EQ(Picker()->maximumDate(), QDate::currentDate());
 
     // The next start restores the remembered day of the remembered source.
     CSettingsStore::WriteProfileString(u"GHS Trends", u"Date", QStringLiteral("2013-08-15 09:00"));

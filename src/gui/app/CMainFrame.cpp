@@ -5,6 +5,7 @@
 #include "app/CBusyIndicator.h"
 #include "app/CCommandRouter.h"
 #include "app/CCommandTable.h"
+#include "app/CCustomizeDialog.h"
 #include "app/CMenuTable.h"
 #include "app/CModalSeam.h"
 #include "app/CRibbonBar.h"
@@ -152,8 +153,8 @@ CMainFrame::CMainFrame(COrmondDoc* doc, Options options, QWidget* parent)
     // F6 and Shift+F6: the focus to the next or previous pane.
     OnCommand(57680, [this] { FocusNextPane(1); });
     OnCommand(57681, [this] { FocusNextPane(-1); });
-    OnCommand(35001, [this] { m_pRibbon->Customize(0); });
-    OnCommand(9607, [this] { m_pRibbon->Customize(0); });
+    OnCommand(35001, [this] { m_pRibbon->Customize(CCustomizeDialog::ToolbarsPage); });
+    OnCommand(9607, [this] { m_pRibbon->Customize(CCustomizeDialog::QuickAccessPage); });
     OnCommand(2115, [this] {
         const bool dated = BuildConfig::kProductTitle.contains(BuildConfig::kBuildDatePlaceholder);
         OpenUrl(BrowserLinks::BuildPageUrl(dated ? QStringLiteral("update") : QStringLiteral("home")), this);
