@@ -23,6 +23,11 @@ int& OutError() {
     return error;
 }
 
+QString*& HelpSink() {
+    static QString* sink = nullptr;
+    return sink;
+}
+
 void NoteOutError() {
     if (OutError() == 0)
         OutError() = errno != 0 ? errno : EIO;
@@ -72,6 +77,10 @@ bool FinishOut(bool report) {
     return false;
 }
 
+void SetHelpSink(QString* sink) {
+    HelpSink() = sink;
+}
+
 int Fail(const QString& message, int code) {
     FlushOut();
     std::fprintf(stderr, "lexo: %s\n", message.toUtf8().constData());
@@ -100,6 +109,10 @@ int Parse(QCommandLineParser& parser, const QString& command, const QString& des
         const QStringList argv = QCoreApplication::arguments();
         if (!argv.isEmpty())
             text.replace(QStringLiteral("Usage: ") + argv.first(), QStringLiteral("Usage: lexo ") + command);
+        if (QString* sink = HelpSink()) {
+            *sink = text;
+            return ExitOk;
+        }
         Out(text);
         FlushOut();
         return ExitOk;

@@ -1,8 +1,10 @@
+#include "LexoVersion.h"
 #include "app/CMainFrame.h"
 #include "app/COrmondApp.h"
 #include "app/CRibbonBar.h"
 #include "app/CScreenshotRunner.h"
 #include "app/CUiMapWriter.h"
+#include "app/WorkbenchUsage.h"
 #include "pages/CWebPageView.h"
 
 #include <QApplication>
@@ -10,6 +12,7 @@
 #include <QIcon>
 #include <QTimer>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -55,6 +58,22 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
+    // Answered before any window system is needed. The hidden "--generate
+    // man" writes the manual page at build time.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("lexo-workbench %s\n", LEXO_VERSION);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::fputs(WorkbenchUsage::Help().toUtf8().constData(), stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--generate") == 0 && i + 1 < argc && std::strcmp(argv[i + 1], "man") == 0) {
+            std::fputs(WorkbenchUsage::ManPage(QStringLiteral(LEXO_VERSION)).toUtf8().constData(), stdout);
+            return 0;
+        }
+    }
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Lexo"));
     QApplication::setApplicationName(QStringLiteral("Lexo Workbench Pro"));
