@@ -1,3 +1,5 @@
+#include "LexoVersion.h"
+#include "cli/CliDocs.h"
 #include "cli/CliSupport.h"
 
 #include <QCoreApplication>
@@ -23,7 +25,8 @@ namespace {
 
 void PrintOverview(const QList<CliCommand>& commands) {
     Cli::OutLine(
-        QStringLiteral("Usage: lexo COMMAND [ARGUMENTS] [--help]\n\n"
+        QStringLiteral("Usage: lexo COMMAND [ARGUMENTS] [--help]\n"
+                       "       lexo --version\n\n"
                        "Lexo Workbench on the command line: projects, keyword lists and settings.\n\n"
                        "Commands:"));
     for (const CliCommand& c : commands)
@@ -42,6 +45,31 @@ int Run(const QStringList& args) {
     if (args.isEmpty()) {
         PrintOverview(commands);
         return ExitUsage;
+    }
+    if (args.first() == QLatin1String("--version") || args.first() == QLatin1String("-V")) {
+        Cli::OutLine(QStringLiteral("lexo ") + QLatin1String(LEXO_VERSION));
+        return Cli::FinishOut(true) ? ExitOk : ExitFailed;
+    }
+    // Hidden, for the build: the completion scripts, the manual page and the
+    // command list, all from the table above.
+    if (args.first() == QLatin1String("--generate") && args.size() == 2) {
+        const QString what = args.at(1);
+        if (what == QLatin1String("commands")) {
+            for (const CliCommand& c : commands)
+                Cli::OutLine(c.words);
+        } else {
+            const QList<CliDocs::CommandHelp> help = CliDocs::Collect(commands);
+            if (what == QLatin1String("bash-completion"))
+                Cli::Out(CliDocs::BashCompletion(help));
+            else if (what == QLatin1String("zsh-completion"))
+                Cli::Out(CliDocs::ZshCompletion(help));
+            else if (what == QLatin1String("man"))
+                Cli::Out(CliDocs::ManPage(help, QStringLiteral(LEXO_VERSION)));
+            else
+                return Cli::Usage(
+                    QStringLiteral("--generate: one of commands, bash-completion, zsh-completion, man"));
+        }
+        return Cli::FinishOut(true) ? ExitOk : ExitFailed;
     }
     if (args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h") ||
         args.first() == QLatin1String("help")) {

@@ -23,6 +23,11 @@ int& OutError() {
     return error;
 }
 
+QString*& HelpSink() {
+    static QString* sink = nullptr;
+    return sink;
+}
+
 void NoteOutError() {
     if (OutError() == 0)
         OutError() = errno != 0 ? errno : EIO;
@@ -78,6 +83,10 @@ bool FinishOut(bool report) {
     return false;
 }
 
+void SetHelpSink(QString* sink) {
+    HelpSink() = sink;
+}
+
 int Fail(const QString& message, int code) {
     FlushOut();
     std::fprintf(stderr, "lexo: %s\n", message.toUtf8().constData());
@@ -106,6 +115,10 @@ int Parse(QCommandLineParser& parser, const QString& command, const QString& des
         const QStringList argv = QCoreApplication::arguments();
         if (!argv.isEmpty())
             text.replace(QStringLiteral("Usage: ") + argv.first(), QStringLiteral("Usage: lexo ") + command);
+        if (QString* sink = HelpSink()) {
+            *sink = text;
+            return ExitOk;
+        }
         Out(text);
         FlushOut();
         return ExitOk;
@@ -122,6 +135,8 @@ bool OpenProject(COrmondDoc& doc, const QString& path) {
     const COrmondDoc::Result r = doc.OpenDocument(path);
     if (!r.ok)
         Fail(QStringLiteral("%1: %2").arg(path, r.message));
+    else if (!r.message.isEmpty())
+        Fail(QStringLiteral("warning: %1").arg(r.message)); // reads on
     return r.ok;
 }
 

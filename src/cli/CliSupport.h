@@ -53,6 +53,10 @@ int Parse(QCommandLineParser& parser, const QString& command, const QString& des
           const QStringList& args, const QList<QPair<QString, QString>>& positional, int minPositional,
           int maxPositional);
 
+// While set, --help puts the command's help text here instead of printing
+// it (the completion and manual generators read the texts this way).
+void SetHelpSink(QString* sink);
+
 // Opens a project file into `doc`; on failure prints the reason.
 bool OpenProject(COrmondDoc& doc, const QString& path);
 bool SaveProject(COrmondDoc& doc);

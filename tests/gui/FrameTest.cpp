@@ -7,6 +7,7 @@
 #include "gui/command/CCommandRouter.h"
 #include "gui/command/CModalSeam.h"
 #include "gui/command/CommandIds.h"
+#include "gui/ribbon/CCustomizeDialog.h"
 #include "support/QtEventLoop.h"
 #include "support/TestSupport.h"
 
@@ -14,6 +15,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -210,6 +212,58 @@ TEST_F(FrameTest, SavePromptAnsweredThroughTheSeam) {
     CModalSeam::PushAnswer(CModalSeam::No);
     EXPECT_TRUE(app->OpenDocumentFile(path));
     EXPECT_EQ(doc->m_KeywordLists[1], QStringList{"changed"});
+}
+
+TEST_F(FrameTest, CustomizeCommandsOpenTheirPage) {
+    ASSERT_TRUE(Start());
+    const struct {
+        int id;
+        CCustomizeDialog::Page page;
+    } cases[] = {{CommandIds::Customize, CCustomizeDialog::ToolbarsPage}, {CommandIds::CustomizeQuickAccess, CCustomizeDialog::QuickAccessPage}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        int shown = -1;
+        QStringList pages;
+        CModalSeam::PushDialog([&](QDialog* d) {
+            auto* dialog = qobject_cast<CCustomizeDialog*>(d);
+            if (!dialog)
+                return false;
+            shown = dialog->CurrentPage();
+            if (auto* tabs = dialog->findChild<QTabWidget*>())
+                for (int i = 0; i < tabs->count(); ++i)
+                    pages << tabs->tabText(i);
+            return false;
+        });
+        ASSERT_TRUE(CCommandRouter::Instance().Execute(c.id));
+        EXPECT_EQ(shown, c.page);
+        EXPECT_EQ(pages,
+                  (QStringList{"Toolbars", "Commands", "Quick Access Toolbar", "Keyboard", "Options"}));
+    }
+}
+
+TEST_F(FrameTest, ProjectWithADamagedCellOpensWithAWarning) {
+    // A research row "kw" with an empty cell before "after"; the empty
+    // cell's type code becomes one the tables never write.
+    const QString path = PathOf("cell.LXWB");
+    COrmondDoc doc;
+    int row;
+    doc.FindOrAddKeywordRow("kw", row);
+    doc.m_ResearchTable.AddHeading("Gap");
+    doc.m_ResearchTable.SetCellText(row, "After", "after");
+    ASSERT_TRUE(doc.SaveDocument(path).ok);
+    QByteArray bytes = TestSupport::ReadAll(path);
+    const qsizetype at = bytes.indexOf(QByteArray("k\0w\0", 4)) + 4 + 2;
+    ASSERT_EQ(bytes.mid(at, 2).toHex(), "0000");
+    bytes.replace(at, 2, QByteArray::fromHex("0e00"));
+    ASSERT_TRUE(TestSupport::WriteAll(path, bytes));
+
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(app->OpenDocumentFile(path));
+    EXPECT_EQ(app->Document()->GetTitle(), "cell.LXWB");
+    EXPECT_EQ(app->Document()->m_ResearchTable.GetCellText(0, "After"), "after");
+    ASSERT_FALSE(CModalSeam::Messages().isEmpty());
+    EXPECT_EQ(CModalSeam::Messages().last(), path + " holds a damaged value; that cell was read as empty.");
+    EXPECT_EQ(app->RecentFiles().value(0), path);
 }
 
 TEST_F(FrameTest, UnhandledCommandsAreDisabled) {

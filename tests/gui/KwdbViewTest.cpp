@@ -361,6 +361,14 @@ TEST_F(KwdbViewTest, DatabaseCommandsThroughTheSeam) {
     EXPECT_EQ(CModalSeam::Messages().size(), 1);
     EXPECT_EQ(Db().GetPath(), first);
     EXPECT_EQ(List()->GetItemCount(), 9);
+    // Each dialog opened with its title in the folder last used for its
+    // kind of file, remembered under "File Path".
+    const QString dir = QDir(home.Path()).path();
+    EXPECT_EQ(CModalSeam::FileDialogs(),
+              QStringList({"Create New Database File: " + dir + "/", "Open Database File: " + dir + "/",
+                           "CSV File: " + dir + "/exports/", "Select Your Directory: " + dir + "/exports/"}));
+    EXPECT_EQ(CSettingsStore::GetProfileString(u"File Path", u"sqlite"), dir + "/*.sqlite");
+    EXPECT_EQ(CSettingsStore::GetProfileString(u"File Path", u"csv"), dir + "/exports/*.csv");
 }
 
 TEST_F(KwdbViewTest, ARejectedConditionEmptiesTheListAndSaysWhy) {

@@ -26,9 +26,13 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 namespace {
@@ -466,10 +470,12 @@ TEST_F(RibbonTest, SystemMenuHoldsRecentProjectsAndSendToTray) {
     EXPECT_EQ(CMenuTable::FindAction(menu, CommandIds::FileNew)->text(), "&New\tCtrl+N");
 
     m_target.Handle({57617});
-    ribbon->SetRecentFiles({"/p/first.LXWB", "/p/R&D.LXWB"});
+    ribbon->SetRecentFiles({"/home/anna/projects/red/first.LXWB", "/p/R&D.LXWB"});
     EXPECT_EQ(Shape(menu), "57600 57601 57603 57604 - 57607 57609 57606 - 57616 57617 - 1430 - 57665");
+    // Paths, shortened to thirty characters, with the ampersand doubled.
+    EXPECT_EQ(CMenuTable::FindAction(menu, CommandIds::FileRecentFirst)->text(), "&1 /.../projects/red/first.LXWB");
     QAction* second = CMenuTable::FindAction(menu, 57617);
-    EXPECT_EQ(second->text(), "&2 R&&D.LXWB");
+    EXPECT_EQ(second->text(), "&2 /p/R&&D.LXWB");
     EXPECT_FALSE(
         CMenuTable::FindAction(menu, CommandIds::FileRecentFirst)->isEnabled()); // no handler on the route
     second->trigger();
@@ -558,6 +564,98 @@ TEST_F(RibbonTest, CommandBarStateIsStoredAndRestoredUnlessSwitchedOff) {
     EXPECT_TRUE(keys->Keys().value(CommandIds::FileNew).isEmpty());
     ASSERT_TRUE(ribbon->SaveState());
     EXPECT_EQ(CCommandBarsState::Load(false), ribbon->State());
+}
+
+TEST_F(RibbonTest, CustomizeToolbarsCommandsAndOptionsPages) {
+    CRibbonBar* ribbon = MakeRibbon();
+    m_window->show();
+    ribbon->LoadState(true);
+    QWidget* bar = ribbon->findChild<QWidget*>(QStringLiteral("ribbonQuickAccess"));
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(bar->isVisible());
+    // Whether a tool-tip request gets through to the button itself.
+    struct CProbe : QObject {
+        bool seen = false;
+        bool eventFilter(QObject*, QEvent* e) override {
+            seen = seen || e->type() == QEvent::ToolTip;
+            return false;
+        }
+    } probe;
+    auto tipShown = [&] {
+        // The buttons are made anew when the state is applied.
+        QWidget* button = ribbon->QuickAccessButton(CommandIds::FileSave);
+        EXPECT_TRUE(button);
+        if (!button)
+            return false;
+        probe.seen = false;
+        button->installEventFilter(&probe);
+        QHelpEvent tip(QEvent::ToolTip, QPoint(2, 2), button->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(button, &tip);
+        button->removeEventFilter(&probe);
+        QToolTip::hideText();
+        return probe.seen;
+    };
+    EXPECT_TRUE(tipShown());
+
+    CModalSeam::SetTestMode(true);
+    CModalSeam::PushDialog([](QDialog* d) {
+        auto* dialog = qobject_cast<CCustomizeDialog*>(d);
+        if (!dialog || dialog->CurrentPage() != CCustomizeDialog::ToolbarsPage)
+            return false;
+        dialog->SetQuickAccessShown(false);
+        dialog->SetScreenTipsShown(false);
+        // The commands page lists every category's commands with their text.
+        const auto lists = dialog->findChildren<QListWidget*>();
+        EXPECT_GE(lists.size(), 3);
+        return true;
+    });
+    EXPECT_TRUE(ribbon->Customize(CCustomizeDialog::ToolbarsPage));
+    CModalSeam::Reset();
+    CModalSeam::SetTestMode(false);
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_TRUE(ribbon->findChild<QToolButton*>(QStringLiteral("ribbonQuickAccessMore"))->isVisible());
+    EXPECT_FALSE(tipShown());
+    EXPECT_FALSE(ribbon->State().showQuickAccess);
+    EXPECT_FALSE(ribbon->State().showScreenTips);
+    ASSERT_TRUE(ribbon->SaveState());
+    const CCommandBarsState stored = CCommandBarsState::Load(false);
+    EXPECT_FALSE(stored.showQuickAccess);
+    EXPECT_FALSE(stored.showScreenTips);
+    EXPECT_TRUE(CCommandBarsState::Load(true).showQuickAccess);
+    ribbon->LoadState(true);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_TRUE(tipShown());
+}
+
+TEST(CustomizeDialog, CommandsPageDescribesAndAddsCommands) {
+    CCustomizeDialog dialog(CCommandBarsState::Defaults(), CCustomizeDialog::CommandsPage);
+    EXPECT_EQ(dialog.CurrentPage(), CCustomizeDialog::CommandsPage);
+    auto* tabs = dialog.findChild<QTabWidget*>();
+    ASSERT_TRUE(tabs);
+    QWidget* page = tabs->widget(CCustomizeDialog::CommandsPage);
+    const auto lists = page->findChildren<QListWidget*>();
+    ASSERT_EQ(lists.size(), 2);
+    QListWidget* categories = lists[0];
+    QListWidget* commands = lists[1];
+    ASSERT_EQ(categories->count(), CCustomizeDialog::Categories().size());
+    for (int row = 0; row < categories->count(); ++row) {
+        categories->setCurrentRow(row);
+        const QList<int> ids = CCustomizeDialog::CommandsOf(categories->item(row)->text());
+        ASSERT_EQ(commands->count(), ids.size()) << categories->item(row)->text().toStdString();
+    }
+    // The one shown is described, and can go onto the quick access toolbar.
+    categories->setCurrentRow(0);
+    commands->setCurrentRow(0);
+    const int id = commands->currentItem()->data(Qt::UserRole).toInt();
+    bool described = false;
+    for (QLabel* label : page->findChildren<QLabel*>())
+        described =
+            described || (!label->text().isEmpty() &&
+                          label->text() == CCommandTable::DisplayText(CCommandTable::Description(id)));
+    EXPECT_TRUE(described || CCommandTable::Description(id).isEmpty());
+    for (QPushButton* b : page->findChildren<QPushButton*>())
+        b->click();
+    EXPECT_TRUE(dialog.State().quickAccess.contains(id));
 }
 
 TEST_F(RibbonTest, TabsSwitchByIndexAndCaption) {

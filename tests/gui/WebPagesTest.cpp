@@ -566,6 +566,12 @@ TEST_F(TrendsControlsTest, ChoicesRetrievalAndTheDate) {
     EXPECT_FALSE(CCommandRouter::Instance().Update(CommandIds::TrendsSetToday).m_bEnabled);
     EXPECT_TRUE(CSettingsStore::GetProfileString(u"GHS Trends", u"Date")
                     .startsWith(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
+    // No day after today can be picked, and the limit follows the calendar.
+    Picker()->setDate(QDate::currentDate().addDays(1));
+    EXPECT_EQ(Picker()->date(), QDate::currentDate());
+    Picker()->setMaximumDate(QDate::currentDate().addDays(-1)); // as if started yesterday
+    Frame()->OnHeartbeat();
+    EXPECT_EQ(Picker()->maximumDate(), QDate::currentDate());
 
     // The next start restores the remembered day of the remembered source.
     CSettingsStore::WriteProfileString(u"GHS Trends", u"Date", QStringLiteral("2013-08-15 09:00"));

@@ -46,3 +46,26 @@ int CRecentFileList::RemoveMissing() {
     m_Files = kept;
     return removed;
 }
+
+QString CRecentFileList::DisplayName(const QString& path, int maxChars) {
+    if (path.size() <= maxChars)
+        return path;
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const QString name = path.mid(slash + 1);
+    const QString root = path.startsWith(u'/') ? QStringLiteral("/") : QString();
+    const QString ellipsis = root + QStringLiteral(".../");
+    if (slash < 0 || ellipsis.size() + name.size() > maxChars)
+        return name;
+    // Whole folders from the end while they fit.
+    QString tail = name;
+    qsizetype end = slash;
+    while (end > 0) {
+        const qsizetype start = path.lastIndexOf(u'/', end - 1);
+        const QString folder = path.mid(start + 1, end - start - 1);
+        if (start < 0 || ellipsis.size() + folder.size() + 1 + tail.size() > maxChars)
+            break;
+        tail = folder + u'/' + tail;
+        end = start;
+    }
+    return ellipsis + tail;
+}

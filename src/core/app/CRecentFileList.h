@@ -24,6 +24,13 @@ public:
     int RemoveMissing();
 
     const QStringList& Files() const { return m_Files; }
+
+    // How a menu shows a path in at most `maxChars` characters: the whole
+    // path when it fits, otherwise the root, "...", and as many of the last
+    // folders as fit before the file name; the name alone when even that
+    // is too long.
+    static QString DisplayName(const QString& path, int maxChars = kMaxDisplayChars);
+    static constexpr int kMaxDisplayChars = 30;
     int GetSize() const { return m_nSize; }
 
 private:

@@ -191,6 +191,7 @@ bool COrmondDoc::Serialize(QIODevice* device, bool storing) {
     TrimCache(m_GhsTrendsCache, kMaxTrendsRows);
     TrimCache(m_TrendsCache, kMaxTrendsRows);
     m_nCurrentRow = 0;
+    m_nDamagedValues = ar.DamagedValues();
     return true;
 }
 
@@ -202,6 +203,7 @@ COrmondDoc::Result COrmondDoc::OpenDocument(const QString& path) {
         return {false, QStringLiteral("Failed to open document.")};
     }
     m_bModified = true; // while it loads
+    m_nDamagedValues = 0;
     const bool ok = Serialize(&file, false);
     if (!ok)
         ClearProject();
@@ -219,6 +221,12 @@ COrmondDoc::Result COrmondDoc::OpenDocument(const QString& path) {
         m_onRefreshFrame();
     UpdateAllViews();
     PostCommand(kShowViewCommand);
+    if (m_nDamagedValues == 1)
+        return {true, QStringLiteral("%1 holds a damaged value; that cell was read as empty.").arg(path)};
+    if (m_nDamagedValues > 1)
+        return {true, QStringLiteral("%1 holds %2 damaged values; those cells were read as empty.")
+                          .arg(path)
+                          .arg(m_nDamagedValues)};
     return {};
 }
 

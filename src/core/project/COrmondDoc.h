@@ -19,7 +19,8 @@ public:
     static const std::array<QString, kListCount>& ListNames();
 
     // Outcome of a load or save: empty message on success, otherwise the
-    // text to show.
+    // text to show. A load that read on past damaged cell values succeeds
+    // with a message saying so.
     struct Result {
         bool ok = true;
         QString message;
@@ -49,7 +50,8 @@ public:
     void OnNewDocument();
 
     // Reads a project file. On a damaged file the project is reset as by
-    // New; when the file cannot be opened it is left untouched.
+    // New; when the file cannot be opened it is left untouched. A cell value
+    // that cannot be decoded is read as empty and reported in the result.
     Result OpenDocument(const QString& path);
     // Writes the project beside the target and renames it into place only
     // when complete.
@@ -105,4 +107,5 @@ private:
 
     QString m_strPathName;
     bool m_bModified = false;
+    qint64 m_nDamagedValues = 0; // of the last load
 };

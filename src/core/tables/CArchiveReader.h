@@ -53,6 +53,10 @@ public:
     bool Failed() const { return m_bFailed; }
     // Marks the archive as failed from here on.
     void Fail() { m_bFailed = true; }
+    // A value that could not be decoded but whose record ends where it
+    // should: the caller keeps it empty and reads on; the count is reported.
+    void NoteDamagedValue() { ++m_nDamagedValues; }
+    qint64 DamagedValues() const { return m_nDamagedValues; }
 
 private:
     bool Need(qint64 n);
@@ -66,6 +70,7 @@ private:
     qint64 m_nBufPos = 0;
     qint64 m_nBufEnd = 0;
     bool m_bFailed = false;
+    qint64 m_nDamagedValues = 0;
 
     // Archive numbers: index 0 is the null object; a class entry holds the
     // class's table index, an object entry -1.

@@ -122,8 +122,15 @@ bool ReadValue(CArchiveReader& ar, CVariant& v) {
         v = CVariant::Text(s);
         return true;
     }
-    default:
+    case VT_EMPTY:
+    case VT_NULL:
         v = CVariant::OfType(vt);
+        return true;
+    default:
+        // A kind no table holds (the code itself is damaged, or its value
+        // cannot be read): the cell stays empty and the next record is read.
+        ar.NoteDamagedValue();
+        v = CVariant();
         return true;
     }
 }

@@ -16,6 +16,7 @@
 #include "gui/listui/CBaseKeywordList.h"
 #include "gui/listui/CXTListBase.h"
 #include "gui/ribbon/CCommandTable.h"
+#include "gui/ribbon/CCustomizeDialog.h"
 #include "gui/ribbon/CMenuTable.h"
 #include "gui/ribbon/CRibbonBar.h"
 
@@ -154,8 +155,8 @@ CMainFrame::CMainFrame(COrmondDoc* doc, Options options, QWidget* parent)
     // F6 and Shift+F6: the focus to the next or previous pane.
     OnCommand(CommandIds::NextPane, [this] { FocusNextPane(1); });
     OnCommand(CommandIds::PreviousPane, [this] { FocusNextPane(-1); });
-    OnCommand(CommandIds::Customize, [this] { m_pRibbon->Customize(0); });
-    OnCommand(CommandIds::CustomizeQuickAccess, [this] { m_pRibbon->Customize(0); });
+    OnCommand(CommandIds::Customize, [this] { m_pRibbon->Customize(CCustomizeDialog::ToolbarsPage); });
+    OnCommand(CommandIds::CustomizeQuickAccess, [this] { m_pRibbon->Customize(CCustomizeDialog::QuickAccessPage); });
     OnCommand(CommandIds::Logo, [this] {
         const bool dated = BuildConfig::kProductTitle.contains(BuildConfig::kBuildDatePlaceholder);
         OpenUrl(BrowserLinks::BuildPageUrl(dated ? QStringLiteral("update") : QStringLiteral("home")), this);

@@ -121,6 +121,8 @@ bool COrmondApp::InitInstance(const QStringList& arguments) {
             CModalSeam::Message(nullptr, r.message, CModalSeam::OkOnly, CModalSeam::Critical);
             return false;
         }
+        if (!r.message.isEmpty())
+            CModalSeam::Message(nullptr, r.message, CModalSeam::OkOnly, CModalSeam::Warning);
         AddRecent(m_pDoc->GetPathName());
     } else {
         m_pDoc->OnNewDocument();
@@ -175,6 +177,8 @@ bool COrmondApp::OpenDocumentFile(const QString& path) {
         UpdateTitle();
         return false;
     }
+    if (!r.message.isEmpty())
+        CModalSeam::Message(m_pFrame.get(), r.message, CModalSeam::OkOnly, CModalSeam::Warning);
     AddRecent(m_pDoc->GetPathName());
     UpdateTitle();
     return true;

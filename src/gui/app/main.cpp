@@ -1,7 +1,9 @@
+#include "LexoVersion.h"
 #include "gui/app/CMainFrame.h"
 #include "gui/app/COrmondApp.h"
 #include "gui/app/CScreenshotRunner.h"
 #include "gui/app/CUiMapWriter.h"
+#include "gui/app/WorkbenchUsage.h"
 #include "gui/pages/CWebPageView.h"
 #include "gui/ribbon/CRibbonBar.h"
 
@@ -10,6 +12,7 @@
 #include <QIcon>
 #include <QTimer>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -55,6 +58,22 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
+    // Answered before any window system is needed. The hidden "--generate
+    // man" writes the manual page at build time.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("lexo-workbench %s\n", LEXO_VERSION);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::fputs(WorkbenchUsage::Help().toUtf8().constData(), stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--generate") == 0 && i + 1 < argc && std::strcmp(argv[i + 1], "man") == 0) {
+            std::fputs(WorkbenchUsage::ManPage(QStringLiteral(LEXO_VERSION)).toUtf8().constData(), stdout);
+            return 0;
+        }
+    }
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Lexo"));
     QApplication::setApplicationName(QStringLiteral("Lexo Workbench Pro"));

@@ -16,6 +16,7 @@ struct SeamState {
     QStringList fileNames;
     QList<std::function<bool(QDialog*)>> dialogs;
     QStringList messages;
+    QStringList fileDialogs;
 };
 
 SeamState& State() {
@@ -124,6 +125,7 @@ QStringList RunFileDialog(QWidget* parent, const QString& title, const QString& 
 QString CModalSeam::OpenFileName(QWidget* parent, const QString& title, const QString& dir,
                                  const QString& filter) {
     SeamState& s = State();
+    s.fileDialogs << title + QStringLiteral(": ") + dir;
     if (!s.fileNames.isEmpty())
         return s.fileNames.takeFirst();
     if (s.testMode)
@@ -135,6 +137,7 @@ QString CModalSeam::OpenFileName(QWidget* parent, const QString& title, const QS
 QStringList CModalSeam::OpenFileNames(QWidget* parent, const QString& title, const QString& dir,
                                       const QString& filter) {
     SeamState& s = State();
+    s.fileDialogs << title + QStringLiteral(": ") + dir;
     if (!s.fileNames.isEmpty())
         return {s.fileNames.takeFirst()};
     if (s.testMode)
@@ -145,6 +148,7 @@ QStringList CModalSeam::OpenFileNames(QWidget* parent, const QString& title, con
 QString CModalSeam::SaveFileName(QWidget* parent, const QString& title, const QString& dir,
                                  const QString& filter) {
     SeamState& s = State();
+    s.fileDialogs << title + QStringLiteral(": ") + dir;
     if (!s.fileNames.isEmpty())
         return s.fileNames.takeFirst();
     if (s.testMode)
@@ -154,6 +158,7 @@ QString CModalSeam::SaveFileName(QWidget* parent, const QString& title, const QS
 
 QString CModalSeam::ExistingDirectory(QWidget* parent, const QString& title, const QString& dir) {
     SeamState& s = State();
+    s.fileDialogs << title + QStringLiteral(": ") + dir;
     if (!s.fileNames.isEmpty())
         return s.fileNames.takeFirst();
     if (s.testMode)
@@ -192,6 +197,10 @@ void CModalSeam::PushFileName(const QString& path) {
 void CModalSeam::PushDialog(std::function<bool(QDialog*)> fill) {
     State().dialogs << std::move(fill);
 }
+const QStringList& CModalSeam::FileDialogs() {
+    return State().fileDialogs;
+}
+
 const QStringList& CModalSeam::Messages() {
     return State().messages;
 }
@@ -202,4 +211,5 @@ void CModalSeam::Reset() {
     s.fileNames.clear();
     s.dialogs.clear();
     s.messages.clear();
+    s.fileDialogs.clear();
 }

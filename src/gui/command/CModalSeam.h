@@ -39,5 +39,7 @@ public:
     static void PushDialog(std::function<bool(QDialog*)> fill);
     // Texts of the messages shown since the last Reset.
     static const QStringList& Messages();
+    // The file dialogs asked for since the last Reset, as "title: folder".
+    static const QStringList& FileDialogs();
     static void Reset();
 };

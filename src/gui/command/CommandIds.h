@@ -7,9 +7,6 @@
 namespace CommandIds {
 
 enum Id : int {
-    // Commands
-    ListGroupKeywords = 2234, // "Group..."
-    ListCheckNegatives = 2235, // "Check Negatives..."
 };
 
 } // namespace CommandIds

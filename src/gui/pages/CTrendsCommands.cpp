@@ -118,6 +118,9 @@ void CTrendsCommands::AttachToFrame() {
 void CTrendsCommands::PollTrendsDate() {
     IFrameServices* frame = IFrameServices::Instance();
     QDateEdit* picker = DatePicker();
+    // The latest day to pick is today, also after midnight.
+    if (picker && picker->maximumDate() != QDate::currentDate())
+        picker->setMaximumDate(QDate::currentDate());
     if (!frame || !HasTrendsView() || !picker)
         return;
     const CDateValue picked = PickedDate(picker);
@@ -185,6 +188,7 @@ void CTrendsCommands::OnSetTodaysDate() {
     QDateEdit* picker = DatePicker();
     if (!HasTrendsView() || !picker || PickerShowsToday())
         return;
+    picker->setMaximumDate(QDate::currentDate());
     picker->setDate(QDate::currentDate());
     // Shown at once rather than at the next beat.
     PollTrendsDate();

@@ -12,6 +12,8 @@ namespace {
 
 constexpr QStringView kQuickAccess = u"Quick Access";
 constexpr QStringView kKeysPrefix = u"Keys ";
+constexpr QStringView kShowQuickAccess = u"Show Quick Access";
+constexpr QStringView kShowScreenTips = u"Show ScreenTips";
 
 bool IsCommand(int id) {
     const CCommandInfo* info = CCommandTable::Find(id);
@@ -55,6 +57,8 @@ QList<CSettingsStore::Entry> CCommandBarsState::ToEntries() const {
     for (int id : quickAccess)
         ids.append(QString::number(id));
     entries.append({kQuickAccess.toString(), ids.join(u',')});
+    entries.append({kShowQuickAccess.toString(), QString::number(showQuickAccess ? 1 : 0)});
+    entries.append({kShowScreenTips.toString(), QString::number(showScreenTips ? 1 : 0)});
     QList<int> keyIds = keys.keys();
     std::sort(keyIds.begin(), keyIds.end());
     for (int id : keyIds) {
@@ -70,6 +74,25 @@ CCommandBarsState CCommandBarsState::FromEntries(const QList<CSettingsStore::Ent
     CCommandBarsState s = Defaults();
     QHash<int, QList<QKeySequence>> stored;
     for (const CSettingsStore::Entry& e : entries) {
+        // Switches: any value but 0 (number or text) is on.
+        const bool on = std::visit(
+            [](const auto& v) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(v)>, QString>)
+                    return v.trimmed() != u'0';
+                else if constexpr (std::is_arithmetic_v<std::decay_t<decltype(v)>>)
+                    return v != 0;
+                else
+                    return true;
+            },
+            e.value);
+        if (AsciiCase::Equal(e.key, kShowQuickAccess)) {
+            s.showQuickAccess = on;
+            continue;
+        }
+        if (AsciiCase::Equal(e.key, kShowScreenTips)) {
+            s.showScreenTips = on;
+            continue;
+        }
         const QString* text = std::get_if<QString>(&e.value);
         if (!text)
             continue;

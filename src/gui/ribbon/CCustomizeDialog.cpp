@@ -6,8 +6,10 @@
 #include "gui/ribbon/CMenuTable.h"
 #include "gui/ribbon/CRibbonLayout.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeySequenceEdit>
 #include <QLabel>
@@ -107,6 +109,53 @@ CCustomizeDialog::CCustomizeDialog(const CCommandBarsState& state, Page page, QW
     auto* outer = new QVBoxLayout(this);
     m_pPages = new QTabWidget(this);
     outer->addWidget(m_pPages);
+
+    // Toolbars: the ribbon always shows; the quick access toolbar may hide.
+    auto* bars = new QWidget;
+    auto* bh = new QVBoxLayout(bars);
+    bh->addWidget(new QLabel(QStringLiteral("Toolbars:")));
+    m_pToolbars = new QListWidget;
+    auto* ribbonItem = new QListWidgetItem(QStringLiteral("Ribbon"), m_pToolbars);
+    ribbonItem->setFlags(Qt::ItemIsEnabled);
+    ribbonItem->setCheckState(Qt::Checked);
+    auto* qatItem = new QListWidgetItem(QStringLiteral("Quick Access Toolbar"), m_pToolbars);
+    qatItem->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+    qatItem->setCheckState(m_state.showQuickAccess ? Qt::Checked : Qt::Unchecked);
+    bh->addWidget(m_pToolbars, 1);
+    m_pPages->addTab(bars, QStringLiteral("Toolbars"));
+    connect(m_pToolbars, &QListWidget::itemChanged, this, [this, qatItem](QListWidgetItem* item) {
+        if (item == qatItem)
+            m_state.showQuickAccess = item->checkState() == Qt::Checked;
+    });
+
+    // Commands: each category's commands with what they do; one can go
+    // onto the quick access toolbar from here.
+    auto* cmds = new QWidget;
+    auto* ch = new QGridLayout(cmds);
+    ch->addWidget(new QLabel(QStringLiteral("Categories:")), 0, 0);
+    ch->addWidget(new QLabel(QStringLiteral("Commands:")), 0, 1);
+    m_pCmdCategories = new QListWidget;
+    m_pCmdCategories->addItems(Categories());
+    ch->addWidget(m_pCmdCategories, 1, 0);
+    m_pCmdCommands = new QListWidget;
+    ch->addWidget(m_pCmdCommands, 1, 1);
+    auto* describe = new QHBoxLayout;
+    describe->addWidget(new QLabel(QStringLiteral("Description:")));
+    m_pCmdDescription = new QLabel;
+    m_pCmdDescription->setWordWrap(true);
+    describe->addWidget(m_pCmdDescription, 1);
+    auto* addFromCommands = new QPushButton(QStringLiteral("Add to &Quick Access Toolbar"));
+    describe->addWidget(addFromCommands);
+    ch->addLayout(describe, 2, 0, 1, 2);
+    m_pPages->addTab(cmds, QStringLiteral("Commands"));
+    connect(m_pCmdCategories, &QListWidget::currentTextChanged, this, [this](const QString& c) {
+        FillCommandList(m_pCmdCommands, c);
+        RefreshCommandDescription();
+    });
+    connect(m_pCmdCommands, &QListWidget::currentRowChanged, this,
+            &CCustomizeDialog::RefreshCommandDescription);
+    connect(addFromCommands, &QPushButton::clicked, this,
+            [this] { AddToQuickAccess(CurrentCommand(m_pCmdCommands)); });
 
     // Quick access toolbar: the commands to choose from, the buttons, the
     // toolbar's commands, their order.
@@ -225,6 +274,16 @@ CCustomizeDialog::CCustomizeDialog(const CCommandBarsState& state, Page page, QW
     });
     connect(resetKeys, &QPushButton::clicked, this, &CCustomizeDialog::ResetKeys);
 
+    // Options.
+    auto* options = new QWidget;
+    auto* oh = new QVBoxLayout(options);
+    m_pScreenTips = new QCheckBox(QStringLiteral("Show &ScreenTips on toolbars"));
+    m_pScreenTips->setChecked(m_state.showScreenTips);
+    oh->addWidget(m_pScreenTips);
+    oh->addStretch(1);
+    m_pPages->addTab(options, QStringLiteral("Options"));
+    connect(m_pScreenTips, &QCheckBox::toggled, this, [this](bool on) { m_state.showScreenTips = on; });
+
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -232,13 +291,27 @@ CCustomizeDialog::CCustomizeDialog(const CCommandBarsState& state, Page page, QW
 
     FillCommandList(m_pQatCommands, m_pQatCategory->currentText());
     FillCommandList(m_pKeyCommands, m_pKeyCategory->currentText());
+    m_pCmdCategories->setCurrentRow(0);
     RefreshQuickAccess();
-    m_pPages->setCurrentIndex(page == KeyboardPage ? 1 : 0);
-    resize(560, 400);
+    m_pPages->setCurrentIndex(page >= ToolbarsPage && page <= OptionsPage ? int(page) : int(ToolbarsPage));
+    resize(600, 420);
 }
 
 CCustomizeDialog::Page CCustomizeDialog::CurrentPage() const {
-    return m_pPages->currentIndex() == 1 ? KeyboardPage : QuickAccessPage;
+    return Page(m_pPages->currentIndex());
+}
+
+void CCustomizeDialog::SetQuickAccessShown(bool on) {
+    m_pToolbars->item(1)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+}
+
+void CCustomizeDialog::SetScreenTipsShown(bool on) {
+    m_pScreenTips->setChecked(on);
+}
+
+void CCustomizeDialog::RefreshCommandDescription() {
+    const int id = CurrentCommand(m_pCmdCommands);
+    m_pCmdDescription->setText(id ? CCommandTable::DisplayText(CCommandTable::Description(id)) : QString());
 }
 
 int CCustomizeDialog::CurrentCommand(QListWidget* list) const {

@@ -1,5 +1,6 @@
 #include "gui/ribbon/CRibbonBar.h"
 
+#include "core/app/CRecentFileList.h"
 #include "core/app/CSettingsStore.h"
 #include "core/util/CaseFold.h"
 #include "gui/command/CCommandRouter.h"
@@ -314,7 +315,7 @@ void CRibbonBar::SetRecentFiles(const QStringList& paths) {
         return;
     }
     for (int i = 0; i < m_recentFiles.size(); ++i) {
-        QString name = QFileInfo(m_recentFiles[i]).fileName();
+        QString name = CRecentFileList::DisplayName(m_recentFiles[i]);
         name.replace(u'&', QLatin1String("&&"));
         const QString number = i < 9 ? QStringLiteral("&%1").arg(i + 1) : QString::number(i + 1);
         QAction* a = m_pActions->CreateAction(kFirstRecentFile + i, number + u' ' + name, m_pSystemMenu);
@@ -350,6 +351,8 @@ void CRibbonBar::BuildTabRow() {
 
     // The quick access toolbar sits beside the system button.
     auto* qat = new QWidget(m_pTabRow);
+    qat->setObjectName(QStringLiteral("ribbonQuickAccess"));
+    m_pQuickAccessBar = qat;
     m_pQuickAccessLayout = new QHBoxLayout(qat);
     m_pQuickAccessLayout->setContentsMargins(4, 0, 0, 0);
     m_pQuickAccessLayout->setSpacing(1);
@@ -526,6 +529,8 @@ void CRibbonBar::Build(std::span<const CRibbonRow> rows) {
         }
         case CRibbonRow::DatePicker: {
             auto* date = new QDateEdit(QDate::currentDate());
+            // Days to come have no data; the owner raises the limit as days pass.
+            date->setMaximumDate(QDate::currentDate());
             date->setCalendarPopup(true);
             date->setDisplayFormat(QStringLiteral("M/d/yyyy"));
             date->setFixedSize(row.nWidth, CRibbonButton::kSmallHeight);
@@ -697,10 +702,16 @@ CCommandBarsState CRibbonBar::State() const {
     s.quickAccess = m_quickAccess;
     if (m_pAccelerators)
         s.keys = m_pAccelerators->Keys();
+    s.showQuickAccess = m_bShowQuickAccess;
+    s.showScreenTips = m_bShowScreenTips;
     return s;
 }
 
 void CRibbonBar::ApplyState(const CCommandBarsState& state) {
+    m_bShowQuickAccess = state.showQuickAccess;
+    m_bShowScreenTips = state.showScreenTips;
+    // Hidden, the toolbar keeps its menu button, the way back to this choice.
+    m_pQuickAccessBar->setVisible(m_bShowQuickAccess);
     SetQuickAccessCommands(state.quickAccess);
     if (m_pAccelerators)
         m_pAccelerators->Apply(state.keys);
@@ -723,6 +734,9 @@ bool CRibbonBar::Customize(int page) {
 }
 
 bool CRibbonBar::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::ToolTip && !m_bShowScreenTips && watched->isWidgetType() &&
+        (watched == this || isAncestorOf(static_cast<QWidget*>(watched))))
+        return true;
     // Key events reach the filter once for each widget they pass on their
     // way up; only the first delivery counts for the Alt key.
     if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && watched->isWidgetType() &&

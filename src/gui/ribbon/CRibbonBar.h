@@ -130,6 +130,9 @@ private:
     CCommandActions* m_pActions = nullptr;
     QWidget* m_pTabRow = nullptr;
     QHBoxLayout* m_pQuickAccessLayout = nullptr;
+    QWidget* m_pQuickAccessBar = nullptr;
+    bool m_bShowQuickAccess = true;
+    bool m_bShowScreenTips = true;
     QToolButton* m_pSystemButton = nullptr;
     QMenu* m_pSystemMenu = nullptr;
     QMenu* m_pQuickAccessMenu = nullptr;

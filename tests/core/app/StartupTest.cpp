@@ -97,6 +97,26 @@ TEST_F(StartupTest, RunCountWrapsAsA32BitValue) {
     EXPECT_EQ(CSettingsStore::Get(SettingsKeys::RunCount), INT_MIN);
 }
 
+TEST(RecentFileDisplay, LongPathsAreShortenedToThirtyCharacters) {
+    const struct {
+        QString path;
+        QString shown;
+    } cases[] = {
+        {"/p/R&D.LXWB", "/p/R&D.LXWB"},                                       // fits whole
+        {"/home/anna/projects/shoes.LXWB", "/home/anna/projects/shoes.LXWB"}, // exactly 30
+        {"/home/anna/projects/red/shoes.LXWB", "/.../projects/red/shoes.LXWB"},
+        {"/home/anna/projects/a-very-long-folder/shoes.LXWB", "/.../shoes.LXWB"},
+        {"/home/anna/a-project-name-of-thirty-chars.LXWB", "a-project-name-of-thirty-chars.LXWB"},
+        {"relative/folders/that/go/on/and/on/x.LXWB", ".../that/go/on/and/on/x.LXWB"},
+    };
+    for (const auto& c : cases) {
+        const QString shown = CRecentFileList::DisplayName(c.path);
+        EXPECT_EQ(shown, c.shown) << c.path.toStdString();
+        // Never longer than the limit unless the name alone is.
+        EXPECT_TRUE(shown.size() <= 30 || shown == c.path.section(u'/', -1)) << c.path.toStdString();
+    }
+}
+
 TEST_F(StartupTest, RecentFileList) {
     const QString dir = m_home.Path();
     CRecentFileList list;

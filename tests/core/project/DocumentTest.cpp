@@ -140,6 +140,50 @@ TEST_F(DocumentTest, DamagedFilesFailWithoutTouchingTheFile) {
     }
 }
 
+TEST_F(DocumentTest, DamagedCellValueIsReadAsEmptyAndTheRestOpens) {
+    COrmondDoc doc;
+    doc.m_KeywordLists[0] << "alpha";
+    int row;
+    doc.FindOrAddKeywordRow("kw", row);
+    doc.m_ResearchTable.AddHeading("Gap");
+    doc.m_ResearchTable.SetCellText(row, "After", "after"); // leaves an empty cell under "Gap"
+    FillCache(doc.m_TrendsCache, 2, "t");
+    const QString path = PathOf("cell.LXWB");
+    ASSERT_TRUE(doc.SaveDocument(path).ok);
+    const QByteArray whole = TestSupport::ReadAll(path);
+    // After the text "kw": the empty cell's record tag, then its type code.
+    const qsizetype at = whole.indexOf(QByteArray("k\0w\0", 4)) + 4 + 2;
+    ASSERT_EQ(whole.mid(at, 2).toHex(), "0000");
+    const struct {
+        const char* code;
+        const char* what;
+    } cases[] = {
+        {"0e00", "a decimal, which no table holds"},
+        {"0900", "an object pointer"},
+        {"2400", "a record of unknown layout"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray damaged = whole;
+        damaged.replace(at, 2, QByteArray::fromHex(c.code));
+        ASSERT_TRUE(TestSupport::WriteAll(path, damaged));
+        COrmondDoc back;
+        const COrmondDoc::Result r = back.OpenDocument(path);
+        EXPECT_TRUE(r.ok);
+        EXPECT_EQ(r.message, path + " holds a damaged value; that cell was read as empty.");
+        EXPECT_EQ(back.m_KeywordLists[0], QStringList{"alpha"});
+        EXPECT_EQ(back.m_ResearchTable.GetCellText(0, "Keyword"), "kw");
+        EXPECT_TRUE(back.m_ResearchTable.GetCell(0, "Gap").IsEmpty());
+        EXPECT_EQ(back.m_ResearchTable.GetCellText(0, "After"), "after");
+        EXPECT_EQ(back.m_TrendsCache.GetRowCount(), 2);
+        EXPECT_EQ(back.GetTitle(), "cell.LXWB");
+        EXPECT_FALSE(back.IsModified());
+        // Saved again, the cell is an ordinary empty one.
+        ASSERT_TRUE(back.SaveDocument(path).ok);
+        EXPECT_EQ(TestSupport::ReadAll(path), whole);
+    }
+}
+
 TEST_F(DocumentTest, OpenAndSaveFailures) {
     COrmondDoc doc;
     doc.m_KeywordLists[0] << "keep";
