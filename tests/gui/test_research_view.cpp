@@ -6,6 +6,8 @@
 #include "app/CModalSeam.h"
 #include "app/COrmondApp.h"
 #include "app/CRibbonBar.h"
+#include "app/CCommandTable.h"
+#include "app/CTaskPanel.h"
 #include "app/OpenUrl.h"
 #include "core/research/QtPrinters.h"
 #include "core/research/ResearchFixtureSite.h"
@@ -15,15 +17,20 @@
 #include "project/CKwEditDlg.h"
 #include "project/CMenuListDlg.h"
 #include "project/COrmondDoc.h"
+#include "research/CLookupDriver.h"
 #include "research/COrmondView.h"
 #include "research/CompetitionSources.h"
 #include "research/ResearchCommands.h"
+#include "research/ResearchSources.h"
+#include "research/SearchSuggestions.h"
 #include "support/QtEventLoop.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QSet>
+#include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -407,4 +414,64 @@ TEST_F(ResearchViewTest, OpenedProjectShowsItsBaseKeywordsAndFollowsTheList) {
     EXPECT_EQ(Rows(), QStringList({"blue shoes news"}));
     list->SelectRow(0);
     EXPECT_EQ(Rows(), QStringList({"red shoes news"}));
+}
+
+TEST_F(ResearchViewTest, SuggestionsViewShowsItsProgress) {
+    // One suggestion service, on the fixture server: every query is asked.
+    CSettingsStore::Set(SettingsKeys::ServiceSuggestGoogle, server.Url("/complete?q="));
+    const qsizetype asked = SuggestionQueries("red shoes").size();
+    Start();
+    Type("red shoes");
+    Settle(); // the news view the typed keyword shows first
+    ASSERT_TRUE(Run(32787));
+    Settle();
+    auto* view = dynamic_cast<COrmondView*>(Frame()->TopView());
+    ASSERT_TRUE(view);
+    QLabel* line = view->ProgressLine();
+    ASSERT_TRUE(line);
+    EXPECT_TRUE(line->isVisibleTo(view));
+    EXPECT_EQ(line->text(), QStringLiteral("Search suggestions for red shoes: 0 of %1").arg(asked));
+
+    // Part way: the line follows the answers counted.
+    CLookupDriver* driver = ResearchLookupDriver();
+    ASSERT_TRUE(driver);
+    CRequestQueue* q = Requests();
+    ASSERT_TRUE(TestSupport::RunEventsUntil([&] {
+        q->TryStartNextRequest();
+        return driver->SuggestionsProgress("red shoes").answered >= 3;
+    }));
+    Settle();
+    const CLookupDriver::SuggestionProgress now = driver->SuggestionsProgress("red shoes");
+    ASSERT_LT(now.answered, now.asked);
+    EXPECT_EQ(line->text(),
+              QStringLiteral("Search suggestions for red shoes: %1 of %2").arg(now.answered).arg(asked));
+
+    // Another view does not show it; the suggestions view again does.
+    ASSERT_TRUE(Run(32784));
+    Settle();
+    EXPECT_FALSE(line->isVisibleTo(view));
+    ASSERT_TRUE(Run(32787));
+    Settle();
+    EXPECT_TRUE(line->isVisibleTo(view));
+
+    // Every answer in: the line goes.
+    ASSERT_TRUE(RunLookups());
+    Settle();
+    EXPECT_FALSE(line->isVisibleTo(view));
+}
+
+TEST(ResearchSources, EveryIdeaColumnIsATaskItemOfItsCaption) {
+    QSet<int> items;
+    for (const CTaskPanel::Group& group : CTaskPanel::Groups())
+        for (const CTaskPanel::Item& item : group.items)
+            items.insert(item.id);
+    for (const ResearchSourceRow& source : ResearchSourceTable)
+        for (const ResearchIdeaColumn& c : source.columns) {
+            if (c.column.isEmpty())
+                continue;
+            const CCommandInfo* info = FindCommandInfo(c.viewCommand);
+            ASSERT_TRUE(info) << c.viewCommand;
+            EXPECT_EQ(info->caption, c.caption) << c.viewCommand;
+            EXPECT_TRUE(items.contains(c.viewCommand)) << c.viewCommand;
+        }
 }

@@ -8,6 +8,7 @@
 #include "fetch/CRequestQueue.h"
 #include "listui/CBaseKeywordList.h"
 #include "project/COrmondDoc.h"
+#include "research/COrmondView.h"
 #include "research/ITweetsView.h"
 
 #include <QComboBox>
@@ -75,6 +76,14 @@ CLookupDriver* CResearchCommands::Driver() {
     m_pDriver->SetNoticeHandler(say);
     m_pDriver->SetSuggestionProgressHandler([say](const QString& keyword, const QString& progress) {
         say(QStringLiteral("Search suggestions for %1: %2").arg(keyword, progress));
+        // The results view shows it too, once the answer has been counted
+        // (the last one ends the run).
+        if (IFrameServices* f = IFrameServices::Instance())
+            if (QPointer<COrmondView> view = dynamic_cast<COrmondView*>(f->FindDocumentView(ViewKind::Results)))
+                QTimer::singleShot(0, view, [view] {
+                    if (view)
+                        view->RefreshSuggestionProgress();
+                });
     });
     requests->SetResultHandler([this](const QString& tag, const QString& kind, const QString& text,
                                       const QString& headers, bool success) {

@@ -1,5 +1,6 @@
 #include "research/CompetitionSources.h"
 #include "research/ResearchSources.h"
+#include "research/CLookupDriver.h"
 #include "app/CSettingsStore.h"
 #include "project/COrmondDoc.h"
 #include "research/IRequestQueue.h"
@@ -292,17 +293,60 @@ TEST_F(CompetitionSourcesTest, EverySourceColumnHasItsViewAndIdeasName) {
             if (c.column.isEmpty())
                 continue;
             SCOPED_TRACE(c.column.toString().toStdString());
-            const auto view = std::find_if(ResearchViewTable.begin(), ResearchViewTable.end(),
-                                           [&](const ResearchViewRow& v) { return v.command == c.viewCommand; });
-            ASSERT_NE(view, ResearchViewTable.end());
-            EXPECT_EQ(view->caption, c.caption);
-            EXPECT_EQ(view->column.compare(c.column, Qt::CaseInsensitive), 0);
+            EXPECT_EQ(FindViewColumn(c.viewCommand), &c);
             EXPECT_EQ(FindIdeaColumn(c.ideasName), &c);
             names << c.ideasName.toString();
         }
     }
     EXPECT_EQ(IdeaColumnNames(), names.join(", "));
     EXPECT_EQ(FindIdeaColumn(u"videos"), nullptr);
+    // Older projects' product search column has a view but no source.
+    ASSERT_NE(FindViewColumn(32786), nullptr);
+    EXPECT_EQ(FindViewColumn(32786)->column, u"Product Search");
+    EXPECT_TRUE(FindViewColumn(32786)->ideasName.isEmpty());
+    EXPECT_EQ(FindViewColumn(32782), nullptr);
+}
+
+TEST_F(CompetitionSourcesTest, EveryRequestKindFindsItsReader) {
+    const struct {
+        const char* kind;
+        const char* source; // the row's name; empty: no reader
+        const char* blockedAs;
+    } cases[] = {
+        {"amazon", "Amazon", "Amazon"},
+        {"AmazonProducts", "Amazon", "Amazon"},
+        {"recentnews", "News", "News"},
+        {"EBAY", "Ebay", "Ebay"},
+        {"google", "Competition", "Google"},
+        {"duckduckgo", "Competition", "DuckDuckGo"},
+        {"suggest Bing", "Suggestions", "Suggestions"},
+        {"suggest ", "", "suggest "},
+        {"suggestions", "", "suggestions"},
+        {"trends", "", "trends"},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const ResearchSourceRow* source = nullptr;
+        const ResearchReader* reader = FindResearchReader(QString::fromUtf8(c.kind), &source);
+        if (!*c.source) {
+            EXPECT_EQ(reader, nullptr);
+        } else {
+            ASSERT_NE(reader, nullptr);
+            ASSERT_NE(source, nullptr);
+            EXPECT_EQ(source->name, QString::fromUtf8(c.source));
+            EXPECT_NE(reader->read, nullptr);
+        }
+        EXPECT_EQ(CLookupDriver::SourceOfKind(QString::fromUtf8(c.kind)), QString::fromUtf8(c.blockedAs));
+    }
+    // Every row starts its lookups and every reader reads.
+    for (const ResearchSourceRow& row : ResearchSourceTable) {
+        EXPECT_NE(row.start, nullptr) << row.name.toString().toStdString();
+        for (const ResearchReader& r : row.readers)
+            if (!r.kind.isEmpty())
+                EXPECT_EQ(FindResearchReader(r.kind.endsWith(u' ') ? r.kind.toString() + u'x' : r.kind.toString()),
+                          &r);
+    }
 }
 
 TEST_F(CompetitionSourcesTest, ResearchTextOfTheCurrentView) {
