@@ -52,7 +52,8 @@ TEST_F(CliKwdbServer, QueriesPrintTheSameBytesAsTheFile) {
     const QStringList exports{TestSupport::Fixture("kwdb-keyword-stats-utf16-preamble.csv"),
                               TestSupport::Fixture("kwdb-old-format-english-comma.csv"),
                               TestSupport::Fixture("kwdb-old-format-german-tabs.csv"),
-                              TestSupport::Fixture("kwdb-case-duplicates-ties-and-odd-characters.csv")};
+                              TestSupport::Fixture("kwdb-case-duplicates-ties-and-odd-characters.csv"),
+                              TestSupport::Fixture("kwdb-keyword-with-line-breaks.csv")};
     for (const QString& db : {file, pg}) {
         const CliResult created = Run({"kwdb", "create", db});
         ASSERT_EQ(created.exitCode, 0) << created.err.constData();
@@ -88,6 +89,7 @@ TEST_F(CliKwdbServer, QueriesPrintTheSameBytesAsTheFile) {
         {{"--search", "[x]"}, ""},
         {{"--search", "men's"}, ""},
         {{"--search", "_"}, ""},
+        {{"--search", "red shoes"}, ""},
         {{"--search", "\\"}, ""},
         {{"--search", "ÄRGER|éclair"}, ""},
         {{"--search", "{UITEXT:Word?}", "--sort", "Keyword"}, "hose\n"},

@@ -203,7 +203,7 @@ public:
             switch (c.kind) {
             case KeywordColumn: {
                 Flush();
-                QString keyword = v.contains(u'"') ? CleanImportKeyword(v.toString()) : v.toString();
+                QString keyword = NeedsKeywordCleaning(v) ? CleanImportKeyword(v.toString()) : v.toString();
                 // A keyword beyond the column's 255 characters is cut, its values kept.
                 keyword.truncate(255);
                 StartSegment(keyword);

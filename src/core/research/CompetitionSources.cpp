@@ -353,6 +353,15 @@ QStringList ExtractEbayListings(const QString& feedText, const QString& itemAddr
     if (titles == 0 ||
         (titles <= 2 && Markers::Contains(feedText, u"<![CDATA[eBay Search: (Error)]]>", AsWritten))) {
         Markers::ExtractAllSpans(feedText, found, itemAddressPrefix, u"/");
+        // Older feeds link their items by http, newer ones by https,
+        // whichever the setting names.
+        QString otherScheme = itemAddressPrefix;
+        if (otherScheme.startsWith(u"https://", Qt::CaseInsensitive))
+            otherScheme.remove(4, 1);
+        else if (otherScheme.startsWith(u"http://", Qt::CaseInsensitive))
+            otherScheme.insert(4, u's');
+        if (otherScheme != itemAddressPrefix)
+            Markers::ExtractAllSpans(feedText, found, otherScheme, u"/");
         if (found.isEmpty())
             return found;
         RemoveDuplicates(found);

@@ -102,7 +102,8 @@ bool ParseAmazonProducts(COrmondDoc& doc, const QString& keyword, const QString&
 // de-duplicated. Otherwise the cleaned, de-duplicated titles of an eBay
 // search feed (the feed's own
 // title among them); when the feed has no titles or reports an error, the
-// item names in the addresses that begin with itemAddressPrefix.
+// item names in the addresses that begin with itemAddressPrefix
+// (by http or https).
 QStringList ExtractEbayListings(const QString& feedText, const QString& itemAddressPrefix);
 
 // True when the text is an eBay feed or search page with listings.

@@ -77,9 +77,9 @@ TEST_F(CompetitionSourcesTest, AmazonSearchPageQueuesTheTopDepartment) {
         const char* region;
         const char* line;
     } cases[] = {
-        {"uk", "http://www.amazon.co.uk/s/ref=x?node=1::red shoes::amazonproducts"},
-        {"us", "http://www.amazon.com/s/ref=x?node=1::red shoes::amazonproducts"},
-        {"de", "http://www.amazon.de/s/ref=x?node=1::red shoes::amazonproducts"},
+        {"uk", "https://www.amazon.co.uk/s/ref=x?node=1::red shoes::amazonproducts"},
+        {"us", "https://www.amazon.com/s/ref=x?node=1::red shoes::amazonproducts"},
+        {"de", "https://www.amazon.de/s/ref=x?node=1::red shoes::amazonproducts"},
     };
     const QString page = Page("amazon-search-department-box.html");
     for (const auto& c : cases) {
@@ -108,7 +108,7 @@ TEST_F(CompetitionSourcesTest, AmazonDepartmentLinks) {
         const char* url;
     } cases[] = {
         {"<div class=\"store\"><a href=\"/s?k=1&amp;sort=salesrank&amp;b=2\">x</a>", true,
-         "/s?k=1&sort=salesrank&b=2", "http://www.amazon.com/s?k=1&b=2"},
+         "/s?k=1&sort=salesrank&b=2", "https://www.amazon.com/s?k=1&b=2"},
         // Only the service's own host.
         {"<h2>Department</h2><a href=\"http://other.example/dept\">x</a>", true, "http://other.example/dept", ""},
         {"<h2>Department</h2><a href=\"http://www.amazon.com.evil.example/d\">x</a>", true,
@@ -116,7 +116,7 @@ TEST_F(CompetitionSourcesTest, AmazonDepartmentLinks) {
         {"<h2>Department</h2><a href=\"http://x@evil.example/d\">x</a>", true, "http://x@evil.example/d", ""},
         {"<h2>Department</h2><a href=\"HTTPS://WWW.AMAZON.COM/dept\">x</a>", true, "HTTPS://WWW.AMAZON.COM/dept",
          "HTTPS://WWW.AMAZON.COM/dept"},
-        {"<h2>Department</h2><a href=\" /rel \">x</a>", true, "/rel", "http://www.amazon.com/rel"},
+        {"<h2>Department</h2><a href=\" /rel \">x</a>", true, "/rel", "https://www.amazon.com/rel"},
         // A fetched page does not choose other kinds of address.
         {"<h2>Department</h2><a href=\"file:///etc/passwd\">x</a>", true, "file:///etc/passwd", ""},
         {"<h2>Department</h2><a href=\"/\">x</a>", true, "/", ""},
@@ -245,6 +245,9 @@ TEST_F(CompetitionSourcesTest, EbayFeedsThatStoreNothing) {
     EXPECT_TRUE(
         ExtractEbayListings("<a href=\"http://127.0.0.1:9/itm/Red-Hat/1\">", "http://www.ebay.com/itm/")
             .isEmpty());
+    // Items linked by the other scheme than the setting's are the same items.
+    EXPECT_EQ(ExtractEbayListings("<a href=\"http://127.0.0.1:9/itm/Red-Hat/1\">", "https://127.0.0.1:9/itm/"),
+              QStringList({"Red Hat"}));
 }
 
 TEST_F(CompetitionSourcesTest, NewsHeadlines) {
