@@ -111,6 +111,40 @@ TEST_F(CliKwdbServer, QueriesPrintTheSameBytesAsTheFile) {
     EXPECT_EQ(Run({"kwdb", "count", pg}).out, Run({"kwdb", "count", file}).out);
 }
 
+// A first file large enough that the empty table gets its keyword indexes
+// after the rows (its own duplicates ignoring case among them) reads the
+// same as the file, and the next file still meets every keyword.
+TEST_F(CliKwdbServer, ALargeFirstFileReadsAsTheFileAndKeepsItsIndexes) {
+    const QString lower = WriteExport("lower.csv", 0, 12000, false, "March");
+    const QString upper = WriteExport("upper.csv", 11000, 2000, true, "March");
+    QByteArray both = TestSupport::ReadAll(lower);
+    const QByteArray more = TestSupport::ReadAll(upper);
+    both += more.mid(more.indexOf('\n') + 1);
+    const QString big = File("big.csv");
+    ASSERT_TRUE(TestSupport::WriteAll(big, both));
+    const QString next = WriteExport("next.csv", 5000, 10000, true, "April");
+
+    const QString file = File("big.sqlite");
+    const QString pg = server->CreateDatabase("large_first");
+    for (const QString& db : {file, pg})
+        ASSERT_EQ(Run({"kwdb", "create", db}).exitCode, 0);
+    for (const QString& input : {big, next}) {
+        const CliResult intoFile = Run({"kwdb", "import", "--quiet", file, input});
+        const CliResult intoServer = Run({"kwdb", "import", "--quiet", pg, input});
+        ASSERT_EQ(intoFile.exitCode, 0) << intoFile.err.constData();
+        ASSERT_EQ(intoServer.exitCode, 0) << intoServer.err.constData();
+        EXPECT_EQ(intoServer.out, intoFile.out);
+        for (const QStringList& options :
+             {QStringList{}, QStringList{"--search", "keyword 119|KEYWORD 7", "--sort", "Avg Search Volume", "--desc"},
+              QStringList{"--sort", "Keyword"}}) {
+            const CliResult fromFile = Run(QStringList{"kwdb", "query", file} + options);
+            EXPECT_EQ(Run(QStringList{"kwdb", "query", pg} + options).out, fromFile.out)
+                << options.join(' ').toStdString();
+        }
+    }
+    EXPECT_EQ(Run({"kwdb", "count", pg}).out, "15000\n");
+}
+
 // Two importers at once into one server database both succeed, and the
 // database ends as after importing one file and then the other.
 TEST_F(CliKwdbServer, TwoImportsAtOnceEndAsOneAfterTheOther) {
