@@ -145,6 +145,32 @@ TEST_F(CliKwdbServer, ALargeFirstFileReadsAsTheFileAndKeepsItsIndexes) {
     EXPECT_EQ(Run({"kwdb", "count", pg}).out, "15000\n");
 }
 
+// A database whose keyword indexes an earlier version made with translate()
+// still takes imports (they name its index) and reads as the file.
+TEST_F(CliKwdbServer, ADatabaseWithTheOlderFoldStillImportsAndReads) {
+    const QString first = WriteExport("first.csv", 0, 300, false, "March");
+    const QString again = WriteExport("again.csv", 200, 300, true, "April");
+    const QString file = File("older.sqlite");
+    const QString pg = server->CreateDatabase("older_fold");
+    for (const QString& db : {file, pg})
+        ASSERT_EQ(Run({"kwdb", "create", db}).exitCode, 0);
+    const QString translate =
+        "translate(\"Keyword\", 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz')";
+    for (const QString& sql :
+         {QString("DROP INDEX \"KeywordIndex\""), QString("DROP INDEX IF EXISTS \"KeywordTrigrams\""),
+          "CREATE UNIQUE INDEX \"KeywordIndex\" ON \"Keywords\" (" + translate + ")"})
+        ASSERT_EQ(server->Run("older_fold", sql), "") << sql.toStdString();
+    for (const QString& input : {first, again}) {
+        const CliResult intoFile = Run({"kwdb", "import", "--quiet", file, input});
+        const CliResult intoServer = Run({"kwdb", "import", "--quiet", pg, input});
+        ASSERT_EQ(intoServer.exitCode, 0) << intoServer.err.constData();
+        EXPECT_EQ(intoServer.out, intoFile.out);
+    }
+    for (const QStringList& options : {QStringList{"--sort", "Keyword"}, QStringList{"--search", "KEYWORD 2"}})
+        EXPECT_EQ(Run(QStringList{"kwdb", "query", pg} + options).out,
+                  Run(QStringList{"kwdb", "query", file} + options).out);
+}
+
 // Two importers at once into one server database both succeed, and the
 // database ends as after importing one file and then the other.
 TEST_F(CliKwdbServer, TwoImportsAtOnceEndAsOneAfterTheOther) {

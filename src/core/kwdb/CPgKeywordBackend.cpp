@@ -299,7 +299,7 @@ public:
         }
         const QByteArray first = Num(base.Int64(0, 0));
 
-        QString insertNames, selectValues, sets;
+        QString insertNames, selectValues, sets, kept, merged;
         for (size_t t = 0; t < m_Targets.size(); ++t) {
             const int at = FindName(names, m_Targets[t].name);
             if (at < 0)
@@ -311,13 +311,18 @@ public:
                                                  "NULL))[1]")
                                       .arg(t)
                                 : QStringLiteral(", t%1").arg(t);
-            sets += (sets.isEmpty() ? QString() : QStringLiteral(", ")) + name +
-                    QStringLiteral(" = COALESCE(EXCLUDED.") + name + QStringLiteral(", ") + kTable + u'.' +
-                    name + u')';
+            const QString value =
+                QStringLiteral("COALESCE(EXCLUDED.") + name + QStringLiteral(", ") + kTable + u'.' + name + u')';
+            sets += (sets.isEmpty() ? QString() : QStringLiteral(", ")) + name + QStringLiteral(" = ") + value;
+            kept += (kept.isEmpty() ? QString() : QStringLiteral(", ")) + kTable + u'.' + name;
+            merged += (merged.isEmpty() ? QString() : QStringLiteral(", ")) + value;
         }
         const QString conflict =
             QStringLiteral(" ON CONFLICT (") + PgDialect::FoldedKeyword() +
-            (sets.isEmpty() ? QStringLiteral(") DO NOTHING") : QStringLiteral(") DO UPDATE SET ") + sets);
+            (sets.isEmpty() ? QStringLiteral(") DO NOTHING")
+                            // A row the file leaves as it was is not written again.
+                            : QStringLiteral(") DO UPDATE SET ") + sets + QStringLiteral(" WHERE ROW(") + kept +
+                                  QStringLiteral(") IS DISTINCT FROM ROW(") + merged + u')');
         // Every gathered row takes a SID, as the file's upserts do; a new
         // keyword keeps the SID of its first row.
         const QString sql =
