@@ -69,6 +69,13 @@ psql "$server dbname=peer" -qc "\\copy plain FROM '$work/peer.tsv'"
 e=$(date +%s%N)
 t_peer=$(secs "$s" "$e")
 peer_count=$(psql "$server dbname=peer" -tAc "SELECT count(*) FROM plain")
+# The same peer with the keyword indexes the server database keeps (unique
+# ignoring case, trigrams), built after the copy.
+s=$(date +%s%N)
+psql "$server dbname=peer" -qc "CREATE UNIQUE INDEX ON plain (lower(c1 COLLATE \"C\"))" \
+  -c "CREATE EXTENSION IF NOT EXISTS pg_trgm" -c "CREATE INDEX ON plain USING gin (lower(c1 COLLATE \"C\") gin_trgm_ops)"
+e=$(date +%s%N)
+t_peer_indexed=$(awk -v a="$t_peer" -v b="$(secs "$s" "$e")" 'BEGIN { printf "%.2f", a + b }')
 
 # A second file of the same keywords: every row meets its keyword already there.
 s=$(date +%s%N)
@@ -84,8 +91,9 @@ printf 'input: %s rows, 12 month columns, %s fields a line; server: PostgreSQL %
 printf '| import | s | rows in the table | goal |\n|---|---|---|---|\n'
 printf '| `lexo kwdb import` into the server (staging COPY + one upsert, unique and trigram indexes) | %s (client peak %s MB) | %s | within 2x of the peer |\n' "$t_ours" "$m_ours" "$count"
 printf '| peer: `psql -c "\\copy"` of the same rows into a plain table of text columns | %s | %s | |\n' "$t_peer" "$peer_count"
-printf '| `lexo kwdb import` of the same file again (every keyword updated) | %s | | |\n' "$t_again"
-awk -v a="$t_ours" -v b="$t_peer" 'BEGIN { printf "\nlexo / psql \\copy: %.2fx\n", a / b }'
+printf '| peer with the same two keyword indexes built after the copy | %s | | |\n' "$t_peer_indexed"
+printf '| `lexo kwdb import` of the same file again (every keyword met, none changed) | %s | | |\n' "$t_again"
+awk -v a="$t_ours" -v b="$t_peer" -v c="$t_peer_indexed" 'BEGIN { printf "\nlexo / psql \\copy: %.2fx; lexo / psql \\copy with the same indexes: %.2fx\n", a / b, a / c }'
 printf '\n| query (%s rows) | figure | goal |\n|---|---|---|\n' "$(val all_rows)"
 printf '| open the database (all rows shown) | %s ms | |\n' "$(val open_ms)"
 printf "| search 'red|blue' sorted by \"Avg Search Volume\" DESC: count (%s rows) | %s ms | |\n" "$(val shown_rows)" "$(val search_ms)"

@@ -161,7 +161,7 @@ int Research(const QStringList& args) {
         QString text = name + QStringLiteral(": ") + ideas;
         if (!due[source])
             text += QStringLiteral(" (fresh, not looked up)");
-        else if (!answered[source] && name != ResearchColumns::kTweetsStamp)
+        else if (!answered[source] && ResearchSourceTable[source].leftTo.isEmpty())
             text += QStringLiteral(" (no answer stored)");
         Cli::OutLine(text);
     };
@@ -172,33 +172,26 @@ int Research(const QStringList& args) {
                 parts << QStringLiteral("%1 %2").arg(CountIdeas(doc, row, c.column)).arg(c.noun);
         return parts.join(QStringLiteral(", "));
     };
-    // The ranked titles each engine gave in the last analysis.
-    QString engines;
-    const CSearchResultTableData& results = doc.m_SearchResults;
-    for (size_t e = 0; e < size_t(CSearchResultTableData::kSearchEngineCount); ++e) {
-        if (results.m_ResultTitles[e].isEmpty())
-            continue;
-        engines += engines.isEmpty() ? QStringLiteral(" (") : QStringLiteral(", ");
-        engines += QStringLiteral("%1 %2").arg(CSearchResultTableData::SearchEngineNames()[e]).arg(
-            results.m_ResultTitles[e].size());
-    }
-    if (!engines.isEmpty())
-        engines += u')';
     for (size_t i = 0; i < ResearchSourceTable.size(); ++i) {
         const ResearchSourceRow& source = ResearchSourceTable[i];
         QString ideas = counts(source);
-        if (source.name == ResearchColumns::kTweetsStamp && due[i])
-            ideas += QStringLiteral(" (left to the workbench's tweets view)");
-        if (source.name == ResearchColumns::kCompetitionStamp)
-            ideas += engines;
+        if (!source.leftTo.isEmpty() && due[i])
+            ideas += QStringLiteral(" (left to %1)").arg(source.leftTo);
+        if (source.detail)
+            ideas += source.detail(doc);
         line(i, ideas);
     }
-    // The engines' own challenge pages, and answers in another format.
-    for (const QString& engine : CSearchResultTableData::SearchEngineNames())
-        if (blocked.contains(engine))
-            Cli::OutLine(CLookupDriver::BlockedMessage(engine));
+    // Blocked answers of a source's own parts (the engines, in the table's
+    // order), then any other (the suggestion services).
+    QStringList said;
+    for (const ResearchSourceRow& source : ResearchSourceTable)
+        for (const ResearchReader& reader : source.readers)
+            if (!reader.label.isEmpty() && blocked.contains(reader.label) && !said.contains(reader.label)) {
+                said << reader.label.toString();
+                Cli::OutLine(CLookupDriver::BlockedMessage(reader.label.toString()));
+            }
     for (const QString& source : blocked)
-        if (source.startsWith(u"Suggest "))
+        if (!said.contains(source) && !FindResearchSource(source))
             Cli::OutLine(CLookupDriver::BlockedMessage(source));
     for (const QString& notice : driver.Notices())
         std::fprintf(stderr, "%s\n", notice.toUtf8().constData());

@@ -52,7 +52,8 @@ TEST_F(CliKwdbServer, QueriesPrintTheSameBytesAsTheFile) {
     const QStringList exports{TestSupport::Fixture("kwdb-keyword-stats-utf16-preamble.csv"),
                               TestSupport::Fixture("kwdb-old-format-english-comma.csv"),
                               TestSupport::Fixture("kwdb-old-format-german-tabs.csv"),
-                              TestSupport::Fixture("kwdb-case-duplicates-ties-and-odd-characters.csv")};
+                              TestSupport::Fixture("kwdb-case-duplicates-ties-and-odd-characters.csv"),
+                              TestSupport::Fixture("kwdb-keyword-with-line-breaks.csv")};
     for (const QString& db : {file, pg}) {
         const CliResult created = Run({"kwdb", "create", db});
         ASSERT_EQ(created.exitCode, 0) << created.err.constData();
@@ -88,6 +89,7 @@ TEST_F(CliKwdbServer, QueriesPrintTheSameBytesAsTheFile) {
         {{"--search", "[x]"}, ""},
         {{"--search", "men's"}, ""},
         {{"--search", "_"}, ""},
+        {{"--search", "red shoes"}, ""},
         {{"--search", "\\"}, ""},
         {{"--search", "ÄRGER|éclair"}, ""},
         {{"--search", "{UITEXT:Word?}", "--sort", "Keyword"}, "hose\n"},
@@ -107,6 +109,66 @@ TEST_F(CliKwdbServer, QueriesPrintTheSameBytesAsTheFile) {
     EXPECT_EQ(fromServer.out, fromFile.out);
     EXPECT_EQ(Run({"kwdb", "query", pg}).out, Run({"kwdb", "query", file}).out);
     EXPECT_EQ(Run({"kwdb", "count", pg}).out, Run({"kwdb", "count", file}).out);
+}
+
+// A first file large enough that the empty table gets its keyword indexes
+// after the rows (its own duplicates ignoring case among them) reads the
+// same as the file, and the next file still meets every keyword.
+TEST_F(CliKwdbServer, ALargeFirstFileReadsAsTheFileAndKeepsItsIndexes) {
+    const QString lower = WriteExport("lower.csv", 0, 12000, false, "March");
+    const QString upper = WriteExport("upper.csv", 11000, 2000, true, "March");
+    QByteArray both = TestSupport::ReadAll(lower);
+    const QByteArray more = TestSupport::ReadAll(upper);
+    both += more.mid(more.indexOf('\n') + 1);
+    const QString big = File("big.csv");
+    ASSERT_TRUE(TestSupport::WriteAll(big, both));
+    const QString next = WriteExport("next.csv", 5000, 10000, true, "April");
+
+    const QString file = File("big.sqlite");
+    const QString pg = server->CreateDatabase("large_first");
+    for (const QString& db : {file, pg})
+        ASSERT_EQ(Run({"kwdb", "create", db}).exitCode, 0);
+    for (const QString& input : {big, next}) {
+        const CliResult intoFile = Run({"kwdb", "import", "--quiet", file, input});
+        const CliResult intoServer = Run({"kwdb", "import", "--quiet", pg, input});
+        ASSERT_EQ(intoFile.exitCode, 0) << intoFile.err.constData();
+        ASSERT_EQ(intoServer.exitCode, 0) << intoServer.err.constData();
+        EXPECT_EQ(intoServer.out, intoFile.out);
+        for (const QStringList& options :
+             {QStringList{}, QStringList{"--search", "keyword 119|KEYWORD 7", "--sort", "Avg Search Volume", "--desc"},
+              QStringList{"--sort", "Keyword"}}) {
+            const CliResult fromFile = Run(QStringList{"kwdb", "query", file} + options);
+            EXPECT_EQ(Run(QStringList{"kwdb", "query", pg} + options).out, fromFile.out)
+                << options.join(' ').toStdString();
+        }
+    }
+    EXPECT_EQ(Run({"kwdb", "count", pg}).out, "15000\n");
+}
+
+// A database whose keyword indexes an earlier version made with translate()
+// still takes imports (they name its index) and reads as the file.
+TEST_F(CliKwdbServer, ADatabaseWithTheOlderFoldStillImportsAndReads) {
+    const QString first = WriteExport("first.csv", 0, 300, false, "March");
+    const QString again = WriteExport("again.csv", 200, 300, true, "April");
+    const QString file = File("older.sqlite");
+    const QString pg = server->CreateDatabase("older_fold");
+    for (const QString& db : {file, pg})
+        ASSERT_EQ(Run({"kwdb", "create", db}).exitCode, 0);
+    const QString translate =
+        "translate(\"Keyword\", 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz')";
+    for (const QString& sql :
+         {QString("DROP INDEX \"KeywordIndex\""), QString("DROP INDEX IF EXISTS \"KeywordTrigrams\""),
+          "CREATE UNIQUE INDEX \"KeywordIndex\" ON \"Keywords\" (" + translate + ")"})
+        ASSERT_EQ(server->Run("older_fold", sql), "") << sql.toStdString();
+    for (const QString& input : {first, again}) {
+        const CliResult intoFile = Run({"kwdb", "import", "--quiet", file, input});
+        const CliResult intoServer = Run({"kwdb", "import", "--quiet", pg, input});
+        ASSERT_EQ(intoServer.exitCode, 0) << intoServer.err.constData();
+        EXPECT_EQ(intoServer.out, intoFile.out);
+    }
+    for (const QStringList& options : {QStringList{"--sort", "Keyword"}, QStringList{"--search", "KEYWORD 2"}})
+        EXPECT_EQ(Run(QStringList{"kwdb", "query", pg} + options).out,
+                  Run(QStringList{"kwdb", "query", file} + options).out);
 }
 
 // Two importers at once into one server database both succeed, and the

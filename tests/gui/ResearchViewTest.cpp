@@ -2,12 +2,16 @@
 // view, on the whole workbench offscreen with every research source served by
 // the fixture web server.
 #include "core/fetch/CRequestQueue.h"
+#include "core/lookup/CLookupDriver.h"
 #include "core/lookup/CompetitionSources.h"
+#include "core/lookup/ResearchSources.h"
 #include "core/project/COrmondDoc.h"
 #include "core/research/QtPrinters.h"
 #include "core/research/ResearchFixtureSite.h"
+#include "core/research/SearchSuggestions.h"
 #include "gui/app/CMainFrame.h"
 #include "gui/app/COrmondApp.h"
+#include "gui/app/CTaskPanel.h"
 #include "gui/command/CCommandRouter.h"
 #include "gui/command/CModalSeam.h"
 #include "gui/command/CommandIds.h"
@@ -18,6 +22,7 @@
 #include "gui/listui/CXTHeaderCtrlEx.h"
 #include "gui/research/COrmondView.h"
 #include "gui/research/ResearchCommands.h"
+#include "gui/ribbon/CCommandTable.h"
 #include "gui/ribbon/CRibbonBar.h"
 #include "support/QtEventLoop.h"
 
@@ -25,6 +30,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QSet>
+#include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -406,4 +413,64 @@ TEST_F(ResearchViewTest, OpenedProjectShowsItsBaseKeywordsAndFollowsTheList) {
     EXPECT_EQ(Rows(), QStringList({"blue shoes news"}));
     list->SelectRow(0);
     EXPECT_EQ(Rows(), QStringList({"red shoes news"}));
+}
+
+TEST_F(ResearchViewTest, SuggestionsViewShowsItsProgress) {
+    // One suggestion service, on the fixture server: every query is asked.
+    CSettingsStore::Set(SettingsKeys::ServiceSuggestGoogle, server.Url("/complete?q="));
+    const qsizetype asked = SuggestionQueries("red shoes").size();
+    Start();
+    Type("red shoes");
+    Settle(); // the news view the typed keyword shows first
+    ASSERT_TRUE(Run(CommandIds::TaskSuggestionIdeas));
+    Settle();
+    auto* view = dynamic_cast<COrmondView*>(Frame()->TopView());
+    ASSERT_TRUE(view);
+    QLabel* line = view->ProgressLine();
+    ASSERT_TRUE(line);
+    EXPECT_TRUE(line->isVisibleTo(view));
+    EXPECT_EQ(line->text(), QStringLiteral("Search suggestions for red shoes: 0 of %1").arg(asked));
+
+    // Part way: the line follows the answers counted.
+    CLookupDriver* driver = ResearchLookupDriver();
+    ASSERT_TRUE(driver);
+    CRequestQueue* q = Requests();
+    ASSERT_TRUE(TestSupport::RunEventsUntil([&] {
+        q->TryStartNextRequest();
+        return driver->SuggestionsProgress("red shoes").answered >= 3;
+    }));
+    Settle();
+    const CLookupDriver::SuggestionProgress now = driver->SuggestionsProgress("red shoes");
+    ASSERT_LT(now.answered, now.asked);
+    EXPECT_EQ(line->text(),
+              QStringLiteral("Search suggestions for red shoes: %1 of %2").arg(now.answered).arg(asked));
+
+    // Another view does not show it; the suggestions view again does.
+    ASSERT_TRUE(Run(CommandIds::TaskNewsIdeas));
+    Settle();
+    EXPECT_FALSE(line->isVisibleTo(view));
+    ASSERT_TRUE(Run(CommandIds::TaskSuggestionIdeas));
+    Settle();
+    EXPECT_TRUE(line->isVisibleTo(view));
+
+    // Every answer in: the line goes.
+    ASSERT_TRUE(RunLookups());
+    Settle();
+    EXPECT_FALSE(line->isVisibleTo(view));
+}
+
+TEST(ResearchSources, EveryIdeaColumnIsATaskItemOfItsCaption) {
+    QSet<int> items;
+    for (const CTaskPanel::Group& group : CTaskPanel::Groups())
+        for (const CTaskPanel::Item& item : group.items)
+            items.insert(item.id);
+    for (const ResearchSourceRow& source : ResearchSourceTable)
+        for (const ResearchIdeaColumn& c : source.columns) {
+            if (c.column.isEmpty())
+                continue;
+            const CCommandInfo* info = FindCommandInfo(c.viewCommand);
+            ASSERT_TRUE(info) << c.viewCommand;
+            EXPECT_EQ(info->caption, c.caption) << c.viewCommand;
+            EXPECT_TRUE(items.contains(c.viewCommand)) << c.viewCommand;
+        }
 }

@@ -187,18 +187,18 @@ inline constexpr QStringView kGoogleDomainPlaceholder = u"{domain}";
 inline constexpr QStringView kGoogleDefaultDomain = u"com";
 inline constexpr StringKey ServiceYahoo{kServiceAddresses, u"Yahoo", u"https://search.yahoo.com"};
 inline constexpr StringKey ServiceBing{kServiceAddresses, u"Bing", u"https://www.bing.com"};
-inline constexpr StringKey ServiceAmazonUS{kServiceAddresses, u"Amazon US", u"http://www.amazon.com"};
-inline constexpr StringKey ServiceAmazonUK{kServiceAddresses, u"Amazon UK", u"http://www.amazon.co.uk"};
-inline constexpr StringKey ServiceAmazonDE{kServiceAddresses, u"Amazon DE", u"http://www.amazon.de"};
-inline constexpr StringKey ServiceEbayUS{kServiceAddresses, u"eBay US", u"http://shop.ebay.com"};
-inline constexpr StringKey ServiceEbayUK{kServiceAddresses, u"eBay UK", u"http://shop.ebay.co.uk"};
-inline constexpr StringKey ServiceEbayDE{kServiceAddresses, u"eBay DE", u"http://shop.ebay.de"};
-inline constexpr StringKey ServiceEbayIT{kServiceAddresses, u"eBay IT", u"http://shop.ebay.it"};
-inline constexpr StringKey ServiceEbayItems{kServiceAddresses, u"eBay Items", u"http://www.ebay.com"};
+inline constexpr StringKey ServiceAmazonUS{kServiceAddresses, u"Amazon US", u"https://www.amazon.com"};
+inline constexpr StringKey ServiceAmazonUK{kServiceAddresses, u"Amazon UK", u"https://www.amazon.co.uk"};
+inline constexpr StringKey ServiceAmazonDE{kServiceAddresses, u"Amazon DE", u"https://www.amazon.de"};
+inline constexpr StringKey ServiceEbayUS{kServiceAddresses, u"eBay US", u"https://shop.ebay.com"};
+inline constexpr StringKey ServiceEbayUK{kServiceAddresses, u"eBay UK", u"https://shop.ebay.co.uk"};
+inline constexpr StringKey ServiceEbayDE{kServiceAddresses, u"eBay DE", u"https://shop.ebay.de"};
+inline constexpr StringKey ServiceEbayIT{kServiceAddresses, u"eBay IT", u"https://shop.ebay.it"};
+inline constexpr StringKey ServiceEbayItems{kServiceAddresses, u"eBay Items", u"https://www.ebay.com"};
 inline constexpr StringKey ServiceTwitter{kServiceAddresses, u"Twitter", u"https://twitter.com"};
 // Also the news search feed ("/rss/search?q=").
 inline constexpr StringKey ServiceGoogleNews{kServiceAddresses, u"Google News", u"https://news.google.com"};
-inline constexpr StringKey ServiceGoogleTrends{kServiceAddresses, u"Google Trends", u"http://www.google.com"};
+inline constexpr StringKey ServiceGoogleTrends{kServiceAddresses, u"Google Trends", u"https://www.google.com"};
 inline constexpr StringKey ServiceKeywordPlanner{kServiceAddresses, u"Keyword Planner",
                                                  u"https://ads.google.com/aw/keywordplanner/home"};
 inline constexpr StringKey ServiceTrends{kServiceAddresses, u"Trends Service", u""};

@@ -572,10 +572,8 @@ bool CKeywordDatabase::ExpandQueryTemplate(QString& text) {
 bool ExpandQueryTemplateText(QString& text, const KwdbPrompt& prompt, QDate today) {
     if (text.isEmpty())
         return false;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    for (QChar& c : text)
-        if (c == u'\n' || c == u'\r' || c == u'\t')
-            c = u' ';
+    // As imported keywords are stored.
+    SpaceOutLineBreaks(text);
 
     // "{UITEXT:prompt}": asked once; every such placeholder takes the answer.
     {

@@ -220,7 +220,7 @@ bool CKeywordImporter::ImportRow(const QList<QStringView>& values) {
         switch (c.kind) {
         case KeywordColumn: {
             any = Flush(seg) || any;
-            const bool plain = !v.contains(u'"');
+            const bool plain = !NeedsKeywordCleaning(v);
             seg.Start(plain ? v : QStringView(), m_Targets.size());
             if (!plain)
                 seg.keyword = CleanImportKeyword(v.toString());

@@ -132,6 +132,16 @@ const QString kMonthVolume = QStringLiteral("Approx Search Volume:");
 const QString kCompetition = QStringLiteral("Advertiser Competition");
 const QString kCpc = QStringLiteral("Estimated Avg. CPC");
 
+// The keyword column's indexes: unique ignoring case, and trigrams for
+// substring searches.
+QString KeywordIndexStatement() {
+    return QStringLiteral("CREATE UNIQUE INDEX \"KeywordIndex\" ON %1 (%2)").arg(kTable, PgDialect::FoldedKeyword());
+}
+QString TrigramIndexStatement() {
+    return QStringLiteral("CREATE INDEX \"KeywordTrigrams\" ON %1 USING gin (%2 gin_trgm_ops)")
+        .arg(kTable, PgDialect::FoldedKeyword());
+}
+
 // One export file's rows on their way to the server: classified by header
 // as the file import does, gathered per keyword, streamed into a staging
 // table by COPY and merged by one statement.
@@ -203,7 +213,7 @@ public:
             switch (c.kind) {
             case KeywordColumn: {
                 Flush();
-                QString keyword = v.contains(u'"') ? CleanImportKeyword(v.toString()) : v.toString();
+                QString keyword = NeedsKeywordCleaning(v) ? CleanImportKeyword(v.toString()) : v.toString();
                 // A keyword beyond the column's 255 characters is cut, its values kept.
                 keyword.truncate(255);
                 StartSegment(keyword);
@@ -289,7 +299,7 @@ public:
         }
         const QByteArray first = Num(base.Int64(0, 0));
 
-        QString insertNames, selectValues, sets;
+        QString insertNames, selectValues, sets, kept, merged;
         for (size_t t = 0; t < m_Targets.size(); ++t) {
             const int at = FindName(names, m_Targets[t].name);
             if (at < 0)
@@ -301,13 +311,18 @@ public:
                                                  "NULL))[1]")
                                       .arg(t)
                                 : QStringLiteral(", t%1").arg(t);
-            sets += (sets.isEmpty() ? QString() : QStringLiteral(", ")) + name +
-                    QStringLiteral(" = COALESCE(EXCLUDED.") + name + QStringLiteral(", ") + kTable + u'.' +
-                    name + u')';
+            const QString value =
+                QStringLiteral("COALESCE(EXCLUDED.") + name + QStringLiteral(", ") + kTable + u'.' + name + u')';
+            sets += (sets.isEmpty() ? QString() : QStringLiteral(", ")) + name + QStringLiteral(" = ") + value;
+            kept += (kept.isEmpty() ? QString() : QStringLiteral(", ")) + kTable + u'.' + name;
+            merged += (merged.isEmpty() ? QString() : QStringLiteral(", ")) + value;
         }
         const QString conflict =
             QStringLiteral(" ON CONFLICT (") + PgDialect::FoldedKeyword() +
-            (sets.isEmpty() ? QStringLiteral(") DO NOTHING") : QStringLiteral(") DO UPDATE SET ") + sets);
+            (sets.isEmpty() ? QStringLiteral(") DO NOTHING")
+                            // A row the file leaves as it was is not written again.
+                            : QStringLiteral(") DO UPDATE SET ") + sets + QStringLiteral(" WHERE ROW(") + kept +
+                                  QStringLiteral(") IS DISTINCT FROM ROW(") + merged + u')');
         // Every gathered row takes a SID, as the file's upserts do; a new
         // keyword keeps the SID of its first row.
         const QString sql =
@@ -319,8 +334,25 @@ public:
                 : QStringLiteral("INSERT INTO %1 (\"SID\", \"Keyword\"%2) SELECT $1::bigint + n, kw%3 FROM "
                                  "lexo_stage ORDER BY n")
                       .arg(kTable, insertNames, selectValues);
-        return conn.Run(sql + conflict, {first});
+        // A large first file goes into the empty table with its keyword
+        // indexes built afterwards, at once, rather than row by row.
+        CPgResult empty = conn.Exec(QStringLiteral("SELECT NOT EXISTS (SELECT 1 FROM %1), "
+                                                   "to_regclass('\"KeywordTrigrams\"') IS NOT NULL")
+                                        .arg(kTable));
+        if (!empty.Ok())
+            return false;
+        if (m_nGathered < kBulkRows || empty.Text(0, 0) != QLatin1String("t"))
+            return conn.Run(sql + conflict, {first});
+        const bool trigrams = empty.Text(0, 1) == QLatin1String("t");
+        return conn.Run(QStringLiteral("SET LOCAL maintenance_work_mem = '256MB'")) &&
+               conn.Run(QStringLiteral("DROP INDEX \"KeywordIndex\"")) &&
+               (!trigrams || conn.Run(QStringLiteral("DROP INDEX \"KeywordTrigrams\""))) &&
+               conn.Run(sql, {first}) && conn.Run(KeywordIndexStatement()) &&
+               (!trigrams || conn.Run(TrigramIndexStatement()));
     }
+
+    // Rows of a first file worth building the indexes after it.
+    static constexpr qint64 kBulkRows = 10000;
 
 private:
     enum Kind { Skip, KeywordColumn, Month, Number, Cpc, IndexedCompetition };
@@ -489,7 +521,7 @@ int CPgKeywordBackend::HasKeywordTable(const QString& address, const QString& pa
 
 bool CPgKeywordBackend::CreateSchema() {
     CPgConnection& c = m_Conn;
-    const QString fold = PgDialect::FoldedKeyword();
+    PgDialect::UseTranslateFold(false);
     bool ok =
         c.Run(QStringLiteral("BEGIN")) &&
         c.Run(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kWriterLock)) &&
@@ -497,14 +529,13 @@ bool CPgKeywordBackend::CreateSchema() {
         c.Run(QStringLiteral("CREATE TABLE %1 (\"SID\" bigint PRIMARY KEY, \"Keyword\" text, "
                              "\"Avg Search Volume\" bigint, \"Advertiser Competition\" double precision)")
                   .arg(kTable)) &&
-        c.Run(QStringLiteral("CREATE UNIQUE INDEX \"KeywordIndex\" ON %1 (%2)").arg(kTable, fold)) &&
+        c.Run(KeywordIndexStatement()) &&
         c.Run(QStringLiteral("CREATE TABLE %1 (\"Last SID\" bigint NOT NULL)").arg(kCounter)) &&
         c.Run(QStringLiteral("INSERT INTO %1 VALUES (0)").arg(kCounter));
     // Substring searches use trigrams where the server offers them.
     if (ok && c.Run(QStringLiteral("SAVEPOINT trigrams"))) {
         if (!c.Run(QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm")) ||
-            !c.Run(QStringLiteral("CREATE INDEX \"KeywordTrigrams\" ON %1 USING gin (%2 gin_trgm_ops)")
-                       .arg(kTable, fold)))
+            !c.Run(TrigramIndexStatement()))
             ok = c.Run(QStringLiteral("ROLLBACK TO SAVEPOINT trigrams"));
         else
             ok = c.Run(QStringLiteral("RELEASE SAVEPOINT trigrams"));
@@ -529,6 +560,12 @@ bool CPgKeywordBackend::CheckSchema() {
         m_Conn.SetError(QStringLiteral("the database holds no keyword table"));
         return false;
     }
+    // The fold its unique index was made with.
+    CPgResult index = m_Conn.Exec(
+        QStringLiteral("SELECT coalesce(pg_get_indexdef(to_regclass('\"KeywordIndex\"')), '')"));
+    if (!index.Ok())
+        return false;
+    PgDialect::UseTranslateFold(index.Text(0, 0).contains(QLatin1String("translate(")));
     return m_Conn.Run(QStringLiteral("SELECT \"Keyword\" FROM %1 LIMIT 0").arg(kTable));
 }
 
@@ -633,11 +670,12 @@ void CPgKeywordBackend::CloseQuery() {
     m_Keys.clear();
     m_Keys.shrink_to_fit();
     m_Pages.clear();
+    m_nFetchedEnd = 0;
 }
 
-bool CPgKeywordBackend::FetchPage(qint64 page) {
-    const size_t from = size_t(page) * kPageRows;
-    const size_t n = qMin(m_Keys.size() - from, size_t(kPageRows));
+bool CPgKeywordBackend::FetchRows(qint64 first, qint64 count) {
+    const size_t from = size_t(first);
+    const size_t n = qMin(m_Keys.size() - from, size_t(count));
     if (!EnsureOpen())
         return false;
     CPgResult r =
@@ -650,7 +688,7 @@ bool CPgKeywordBackend::FetchPage(qint64 page) {
     for (int i = 0; i < r.Rows(); ++i)
         bySid.insert(r.Int64(i, 0), i);
     Page p;
-    p.index = page;
+    p.from = first;
     p.rows.resize(n);
     const int columns = r.Columns();
     for (size_t k = 0; k < n; ++k) {
@@ -666,6 +704,7 @@ bool CPgKeywordBackend::FetchPage(qint64 page) {
     m_Pages.push_front(std::move(p));
     while (m_Pages.size() > 8)
         m_Pages.pop_back();
+    m_nFetchedEnd = first + qint64(n);
     return true;
 }
 
@@ -674,19 +713,22 @@ int CPgKeywordBackend::ReadField(int column, qint64 row, CDbField& out) {
         return -1;
     if (row >= qint64(m_Keys.size()))
         return -9;
-    const qint64 page = row / kPageRows;
     auto it = m_Pages.begin();
-    while (it != m_Pages.end() && it->index != page)
+    while (it != m_Pages.end() && !(row >= it->from && row < it->from + qint64(it->rows.size())))
         ++it;
     if (it == m_Pages.end()) {
-        if (!FetchPage(page))
+        // Reading on (a scroll) or from the top takes a page; a jump only
+        // the rows around it.
+        const bool onward = row < kPageRows || (row >= m_nFetchedEnd && row < m_nFetchedEnd + kPageRows);
+        const qint64 from = onward ? row / kPageRows * kPageRows : row / kJumpRows * kJumpRows;
+        if (!FetchRows(from, onward ? kPageRows : kJumpRows))
             return -9;
         it = m_Pages.begin();
     } else if (it != m_Pages.begin()) {
         m_Pages.splice(m_Pages.begin(), m_Pages, it);
         it = m_Pages.begin();
     }
-    const auto& fields = it->rows[size_t(row % kPageRows)];
+    const auto& fields = it->rows[size_t(row - it->from)];
     if (size_t(column) >= fields.size())
         return -9;
     out = fields[size_t(column)];

@@ -49,8 +49,11 @@ public:
     void Cancel() override { m_Conn.Cancel(); }
     void SetRunner(KwdbBlockingRunner runner) override { m_fnRunner = std::move(runner); }
 
-    // Rows read per round trip while showing a query.
+    // Rows read per round trip while showing a query: a page when reading
+    // on from the last one (or from the top), a few rows around a read
+    // elsewhere, so that a jump costs one small lookup.
     static constexpr int kPageRows = 200;
+    static constexpr int kJumpRows = 8;
 
     // For copying a whole database: every column's type as the file names
     // it, the counter of SIDs handed out, and bulk loading of rows that
@@ -63,7 +66,7 @@ private:
     bool CreateSchema();
     bool CheckSchema();
     bool EnsureOpen();
-    bool FetchPage(qint64 page);
+    bool FetchRows(qint64 from, qint64 count);
     // The type a column gets on the server for a type the file names.
     static QString ServerType(const QString& fileType);
 
@@ -77,10 +80,11 @@ private:
     bool m_bQueryOpen = false;
     std::vector<qint64> m_Keys;
     struct Page {
-        qint64 index = -1;
+        qint64 from = 0; // query row of rows[0]
         std::vector<std::vector<CDbField>> rows; // empty vector: the row is gone
     };
     std::list<Page> m_Pages; // most recently used first
+    qint64 m_nFetchedEnd = 0; // the row after the last page fetched
 };
 
 // The types of a server's columns as the file names them.

@@ -211,7 +211,24 @@ QString CleanImportKeyword(const QString& value) {
     k.replace(QStringLiteral("\"["), QStringLiteral("["));
     k.replace(QStringLiteral("]\""), QStringLiteral("]"));
     k.remove(QStringLiteral("\"\""));
+    SpaceOutLineBreaks(k);
     return k;
+}
+
+bool NeedsKeywordCleaning(QStringView value) {
+    for (QChar c : value)
+        if (c == u'"' || c == u'\r' || c == u'\n' || c == u'\t')
+            return true;
+    return false;
+}
+
+void SpaceOutLineBreaks(QString& text) {
+    if (!text.contains(u'\r') && !text.contains(u'\n') && !text.contains(u'\t'))
+        return;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    for (QChar& c : text)
+        if (c == u'\n' || c == u'\r' || c == u'\t')
+            c = u' ';
 }
 
 qint64 LeadingInteger(QStringView text) {

@@ -95,8 +95,14 @@ enum class PlannerColumn { None, Month, IndexedCompetition, BidLow, BidHigh };
 inline constexpr int kFirstMonthColumnYear = 1990;
 PlannerColumn ClassifyPlannerHeader(const QString& header, QString& monthColumn);
 
-// The keyword column's cleaning: '"[' to '[', ']"' to ']', '""' removed.
+// The keyword column's cleaning: '"[' to '[', ']"' to ']', '""' removed,
+// and line breaks and tabs (a quoted field may hold them) spaced out as the
+// search box reads them, so that searching for the keyword finds it.
 QString CleanImportKeyword(const QString& value);
+// Whether CleanImportKeyword would change anything.
+bool NeedsKeywordCleaning(QStringView value);
+// "\r\n" and each '\r', '\n' and '\t' become one space.
+void SpaceOutLineBreaks(QString& text);
 
 // The leading decimal integer (white space, a sign, digits); 0 without one.
 qint64 LeadingInteger(QStringView text);

@@ -166,9 +166,21 @@ QString RegexEscape(QChar c) {
 
 namespace PgDialect {
 
+namespace {
+bool g_translateFold = false;
+} // namespace
+
 QString Fold(const QString& expression) {
-    return QStringLiteral("translate(%1, 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz')")
-        .arg(expression);
+    // lower() under the "C" collation folds A-Z only, as translate() does,
+    // at a fraction of its cost per row.
+    if (g_translateFold)
+        return QStringLiteral("translate(%1, 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz')")
+            .arg(expression);
+    return QStringLiteral("lower((%1) COLLATE \"C\")").arg(expression);
+}
+
+void UseTranslateFold(bool translate) {
+    g_translateFold = translate;
 }
 
 QString FoldedKeyword() {

@@ -8,6 +8,10 @@ namespace PgDialect {
 // The expression folded A-Z to a-z, as the file's keyword column compares;
 // for the keyword column this is the expression of its unique index.
 QString Fold(const QString& expression);
+// Databases made by earlier versions index translate(...) instead of
+// lower(... COLLATE "C"); the same fold, but a statement must name the
+// index's own expression. Set when such a database is opened.
+void UseTranslateFold(bool translate);
 // The keyword column as indexes and searches use it.
 QString FoldedKeyword();
 

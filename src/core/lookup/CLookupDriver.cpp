@@ -30,14 +30,6 @@ int FindKeywordRow(const COrmondDoc& doc, const QString& keyword) {
     return doc.m_ResearchTable.FindRowByText(ResearchColumns::kKeyword.toString(), keyword);
 }
 
-// The canonical engine name of a kind, or empty when it names none.
-QString EngineOfKind(const QString& kind) {
-    for (const QString& engine : CSearchResultTableData::SearchEngineNames())
-        if (AsciiCase::Equal(kind, engine))
-            return engine;
-    return QString();
-}
-
 } // namespace
 
 bool NeedsSourceLookup(const COrmondDoc& doc, const QString& keyword, QStringView source, int maxAgeMinutes,
@@ -90,32 +82,10 @@ bool CLookupDriver::StartLookups(const QString& keyword, const QString& selectio
     const auto due = [&](QStringView source) { return NeedsSourceLookup(keyword, source, maxAge); };
 
     // The sources in the order of their table; each due one sends its requests.
-    for (const ResearchSourceRow& source : ResearchSourceTable) {
-        if (!due(source.name))
-            continue;
-        if (source.name == ResearchColumns::kAmazonStamp) {
-            QueueRequest(m_queue, kKindAmazon.toString(), keyword,
-                         BuildSourceRequestUrl(kSourceAmazon, region, searchText), false);
-        } else if (source.name == ResearchColumns::kNewsStamp) {
-            QueueRequest(m_queue, kKindRecentNews.toString(), keyword,
-                         BuildSourceRequestUrl(kSourceNews, region, searchText), false);
-        } else if (source.name == ResearchColumns::kTweetsStamp) {
-            // The tweets view loads the page itself; without one the source
-            // stays due.
-            if (ITweetsView* view = TweetsView())
-                view->AwaitTweets(keyword, BuildSourceRequestUrl(kSourceTweets, region, searchText));
-        } else if (source.name == ResearchColumns::kEbayStamp) {
-            QueueRequest(m_queue, kKindEbay.toString(), keyword,
-                         BuildSourceRequestUrl(kSourceEbay, region, searchText), false);
-        } else if (source.name == ResearchColumns::kCompetitionStamp) {
-            if (AsciiCase::Equal(selection, u"all") || AsciiCase::Equal(selection, u"competition"))
-                doc.m_SearchResults.QueueSearchLookups(m_queue, keyword, QStringLiteral("all"), region,
-                                                       force);
-        } else if (source.name == ResearchColumns::kSuggestionsStamp) {
-            if (!m_suggestionRuns.contains(keyword))
-                StartSuggestions(keyword, region);
-        }
-    }
+    const ResearchLookup lookup{*this, doc, m_queue, keyword, region, searchText, selection, force};
+    for (const ResearchSourceRow& source : ResearchSourceTable)
+        if (due(source.name))
+            source.start(lookup);
     return true;
 }
 
@@ -193,13 +163,11 @@ void CLookupDriver::HandleSuggestionAnswer(const QString& tag, const QString& ki
 }
 
 QString CLookupDriver::SourceOfKind(const QString& kind) {
-    // An engine is named for itself; the other kinds for their source.
-    if (const QString engine = EngineOfKind(kind); !engine.isEmpty())
-        return engine;
-    for (const ResearchSourceRow& source : ResearchSourceTable)
-        for (QStringView k : QStringView(source.kinds).split(u' ', Qt::SkipEmptyParts))
-            if (AsciiCase::Equal(k, kind))
-                return source.name.toString();
+    // A reader with a label of its own (an engine) names it; the others
+    // their source.
+    const ResearchSourceRow* source = nullptr;
+    if (const ResearchReader* reader = FindResearchReader(kind, &source))
+        return (reader->label.isEmpty() ? source->name : reader->label).toString();
     return kind;
 }
 
@@ -207,64 +175,36 @@ QString CLookupDriver::BlockedMessage(const QString& source) {
     return source + QStringLiteral(": blocked (challenge page)");
 }
 
-QString CLookupDriver::HostOfKind(const QString& kind) const {
-    const QString region = m_pDoc ? m_pDoc->GetMarketRegion() : QString();
-    QString url;
-    const auto& engines = CSearchResultTableData::SearchEngineNames();
-    if (AsciiCase::Equal(kind, engines[0]))
-        url = GoogleSiteAddress(region);
-    else if (AsciiCase::Equal(kind, engines[1]))
-        url = BuildYahooSearchUrl(QString(), 100, region);
-    else if (AsciiCase::Equal(kind, engines[2]))
-        url = BuildBingSearchUrl(QString(), 50, region);
-    else if (AsciiCase::Equal(kind, engines[3]))
-        url = BuildDuckDuckGoSearchUrl(QString(), region);
-    else if (AsciiCase::Equal(kind, kKindAmazon) || AsciiCase::Equal(kind, kKindAmazonProducts))
-        url = AmazonSiteRoot(region);
-    else if (AsciiCase::Equal(kind, kKindRecentNews))
-        url = BuildSourceRequestUrl(kSourceNews, region, QString());
-    else if (AsciiCase::Equal(kind, kKindEbay))
-        url = BuildSourceRequestUrl(kSourceEbay, region, QString());
-    HostFromUrl(url);
-    return url;
-}
-
 bool CLookupDriver::ParseRequestResult(const QString& tag, const QString& kind, const QString& text,
                                        const QString&, bool success) {
     if (!m_pDoc)
         return true;
     COrmondDoc& doc = *m_pDoc;
-    if (SuggestionServiceOfKind(kind)) {
-        HandleSuggestionAnswer(tag, kind, text, success);
+    const ResearchReader* reader = FindResearchReader(kind);
+    if (!reader) {
+        // The trends client's answers go to its cache, not the research table.
+        if (AsciiCase::Equal(kind, u"ghs") || AsciiCase::Equal(kind, u"trends") ||
+            AsciiCase::Equal(kind, u"trendsfeed"))
+            StoreTrendsResponse(doc, tag, kind, text);
         return true;
     }
+    const ResearchAnswer answer{*this, doc, m_queue, *reader, tag, kind, text, success};
     if (IsBlockedAnswer(kind, text)) {
         // Said, not hidden: the stored answer and the stamp stay, so the
         // next lookup asks again, and the host is asked less often.
         const QString source = SourceOfKind(kind);
-        if (const QString engine = EngineOfKind(kind); !engine.isEmpty())
-            AddBlockedSearchResult(doc, tag, engine);
-        m_queue.DoubleHostPause(HostOfKind(kind));
+        if (reader->blocked)
+            reader->blocked(answer);
+        QString host = reader->address ? reader->address(doc.GetMarketRegion()) : QString();
+        HostFromUrl(host);
+        m_queue.DoubleHostPause(host);
         if (!m_blocked.contains(source))
             m_blocked.append(source);
         if (m_onBlocked)
             m_onBlocked(source, BlockedMessage(source));
         return true;
     }
-    if (const QString engine = EngineOfKind(kind); !engine.isEmpty())
-        AddSearchResult(doc, tag, engine, text);
-    else if (AsciiCase::Equal(kind, kKindEbay))
-        HandleEbayFeed(doc, tag, text);
-    else if (AsciiCase::Equal(kind, kKindAmazon))
-        HandleAmazonSearchPage(doc, m_queue, tag, text);
-    else if (AsciiCase::Equal(kind, kKindAmazonProducts))
-        ParseAmazonProducts(doc, tag, text);
-    else if (AsciiCase::Equal(kind, kKindRecentNews))
-        HandleNewsPage(doc, tag, text);
-    else if (AsciiCase::Equal(kind, u"ghs") || AsciiCase::Equal(kind, u"trends") ||
-             AsciiCase::Equal(kind, u"trendsfeed")) {
-        StoreTrendsResponse(doc, tag, kind, text);
-    }
+    reader->read(answer);
     return true;
 }
 

@@ -57,8 +57,9 @@ public:
     // False only without a project. An empty keyword queues nothing.
     bool StartLookups(const QString& keyword, const QString& selection, bool force);
 
-    // The finished request's answer, routed by kind (ignoring case) to its
-    // handler; an unknown kind is dropped. The headers and the success flag
+    // The finished request's answer, handed to the reader of its kind
+    // (ignoring case) in the research source table; the trends client's
+    // kinds go to StoreTrendsResponse; an unknown kind is dropped. The headers and the success flag
     // are not looked at: an error text is read like a page. A challenge,
     // consent or captcha page (IsBlockedAnswer) is not handed on: it is
     // reported as blocked, the host's pause doubles, and the source's stored
@@ -122,13 +123,17 @@ public:
     // row index is left as it was. False when there was nothing to delete.
     bool DeleteAllKeywords();
 
-private:
+    // For the rows of the research source table: the tweets view, the
+    // search suggestions' requests of a keyword (the number asked) and
+    // their answers.
+    ITweetsView* TweetsView() const;
+    bool HasSuggestionRun(const QString& keyword) const { return m_suggestionRuns.contains(keyword); }
     int StartSuggestions(const QString& keyword, const QString& region);
     void HandleSuggestionAnswer(const QString& tag, const QString& kind, const QString& text, bool success);
+
+private:
     void Notice(const QString& message);
     double Now() const;
-    QString HostOfKind(const QString& kind) const;
-    ITweetsView* TweetsView() const;
 
     COrmondDoc* m_pDoc;
     IRequestQueue& m_queue;

@@ -2,6 +2,7 @@
 
 #include "core/fetch/TextHelpers.h"
 #include "core/lists/ListEditing.h"
+#include "core/lookup/ResearchSources.h"
 #include "core/project/COrmondDoc.h"
 #include "core/research/IRequestQueue.h"
 #include "core/research/MarkerSearch.h"
@@ -114,24 +115,6 @@ bool AddSearchResult(COrmondDoc& doc, const QString& keyword, const QString& eng
 void AddBlockedSearchResult(COrmondDoc& doc, const QString& keyword, const QString& engine) {
     doc.m_SearchResults.MarkEngineBlocked(keyword, engine);
     WriteCompetition(doc, keyword);
-}
-
-bool IsBlockedAnswer(const QString& kind, const QString& text) {
-    if (!IsChallengePage(text))
-        return false;
-    // A page that reads as an answer is one, whatever else it holds.
-    QStringList urls, titles, snippets;
-    for (const QString& engine : CSearchResultTableData::SearchEngineNames())
-        if (AsciiCase::Equal(kind, engine))
-            return CSearchResultTableData::ParseEnginePage(engine, text, urls, titles, snippets) == 0;
-    if (AsciiCase::Equal(kind, kKindAmazon) || AsciiCase::Equal(kind, kKindAmazonProducts))
-        return !FindAmazonDepartment(text).found && ExtractAmazonProductTitles(text).isEmpty();
-    if (AsciiCase::Equal(kind, kKindEbay))
-        return !Markers::Contains(text, u"<item>", CMarkerFinder::AnyCase) &&
-               EbaySearchPageTitles(text).isEmpty();
-    if (AsciiCase::Equal(kind, kKindRecentNews))
-        return ExtractNewsHeadlines(text).isEmpty();
-    return false;
 }
 
 // ---- Amazon ----
@@ -371,6 +354,15 @@ QStringList ExtractEbayListings(const QString& feedText, const QString& itemAddr
     if (titles == 0 ||
         (titles <= 2 && Markers::Contains(feedText, u"<![CDATA[eBay Search: (Error)]]>", AsWritten))) {
         Markers::ExtractAllSpans(feedText, found, itemAddressPrefix, u"/");
+        // Older feeds link their items by http, newer ones by https,
+        // whichever the setting names.
+        QString otherScheme = itemAddressPrefix;
+        if (otherScheme.startsWith(u"https://", Qt::CaseInsensitive))
+            otherScheme.remove(4, 1);
+        else if (otherScheme.startsWith(u"http://", Qt::CaseInsensitive))
+            otherScheme.insert(4, u's');
+        if (otherScheme != itemAddressPrefix)
+            Markers::ExtractAllSpans(feedText, found, otherScheme, u"/");
         if (found.isEmpty())
             return found;
         RemoveDuplicates(found);
@@ -388,6 +380,10 @@ QStringList ExtractEbayListings(const QString& feedText, const QString& itemAddr
     }
     RemoveDuplicates(listings);
     return listings;
+}
+
+bool ReadsAsEbayAnswer(const QString& text) {
+    return Markers::Contains(text, u"<item>", CMarkerFinder::AnyCase) || !EbaySearchPageTitles(text).isEmpty();
 }
 
 bool HandleEbayFeed(COrmondDoc& doc, const QString& keyword, const QString& feedText) {
@@ -497,24 +493,12 @@ bool StoreSuggestions(COrmondDoc& doc, const QString& keyword, const QStringList
 
 // ---- Research views ----
 
-const std::array<ResearchViewRow, 8> ResearchViewTable = {{
-    {32778, u"From Products That Sell", u"Product"},
-    {32779, u"From Semantic Words", u"Semantic"},
-    {32780, u"From Top Ranked Page Titles", u"Title"},
-    {32781, u"From Recent Social Messages", u"tweets"},
-    {32784, u"From Recent News", u"news"},
-    {32785, u"From Buy & Sell Marketplace", u"ebay"},
-    {32786, u"From Product Search", u"product search"},
-    {32787, u"From Search Suggestions", u"Suggestions"},
-}};
-
 QString GetResearchText(const COrmondDoc& doc) {
     const int row = doc.m_nCurrentRow;
     if (row < 0 || row >= doc.m_ResearchTable.GetRowCount())
         return QString();
-    for (const ResearchViewRow& view : ResearchViewTable)
-        if (view.command == doc.m_nCurrentView)
-            return doc.m_ResearchTable.GetCellText(row, Column(view.column));
+    if (const ResearchIdeaColumn* view = FindViewColumn(doc.m_nCurrentView))
+        return doc.m_ResearchTable.GetCellText(row, Column(view->column));
     return QStringLiteral("[%1] %2")
         .arg(doc.m_nCurrentView)
         .arg(doc.m_ResearchTable.GetCellText(row, Column(ResearchColumns::kKeyword)));

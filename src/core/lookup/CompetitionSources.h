@@ -57,12 +57,6 @@ bool AddSearchResult(COrmondDoc& doc, const QString& keyword, const QString& eng
 // does not move while an engine's last answer was such a page.
 void AddBlockedSearchResult(COrmondDoc& doc, const QString& keyword, const QString& engine);
 
-// True when an answer of the kind is a challenge, consent or captcha page
-// instead of what was asked: it reads as nothing and holds the marks of
-// such a page. Its handler is then not run: the stored answer stays and the
-// source's stamp does not move.
-bool IsBlockedAnswer(const QString& kind, const QString& text);
-
 // ---- Amazon ----
 
 enum class AmazonPageOutcome {
@@ -108,8 +102,12 @@ bool ParseAmazonProducts(COrmondDoc& doc, const QString& keyword, const QString&
 // de-duplicated. Otherwise the cleaned, de-duplicated titles of an eBay
 // search feed (the feed's own
 // title among them); when the feed has no titles or reports an error, the
-// item names in the addresses that begin with itemAddressPrefix.
+// item names in the addresses that begin with itemAddressPrefix
+// (by http or https).
 QStringList ExtractEbayListings(const QString& feedText, const QString& itemAddressPrefix);
+
+// True when the text is an eBay feed or search page with listings.
+bool ReadsAsEbayAnswer(const QString& text);
 
 // Writes "Ebay" and its stamp; false when nothing was stored.
 bool HandleEbayFeed(COrmondDoc& doc, const QString& keyword, const QString& feedText);
@@ -143,13 +141,6 @@ bool HarvestTweets(COrmondDoc& doc, QString& awaitedKeyword, const QString& body
 bool StoreSuggestions(COrmondDoc& doc, const QString& keyword, const QStringList& ideas, bool moveStamp);
 
 // ---- Research views ----
-
-struct ResearchViewRow {
-    int command;
-    QStringView caption;
-    QStringView column; // matched ignoring case
-};
-extern const std::array<ResearchViewRow, 8> ResearchViewTable;
 
 // The current row's cell for the current research view; "[view] keyword"
 // for a view outside the table; empty when the current row is not in the

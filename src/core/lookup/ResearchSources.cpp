@@ -1,25 +1,172 @@
 #include "core/lookup/ResearchSources.h"
 
+#include "core/fetch/TextHelpers.h"
+#include "core/lookup/CLookupDriver.h"
 #include "core/lookup/CompetitionSources.h"
+#include "core/project/COrmondDoc.h"
+#include "core/research/CSearchResultTableData.h"
+#include "core/research/IRequestQueue.h"
+#include "core/research/ITweetsView.h"
+#include "core/research/PageReading.h"
+#include "core/research/SearchQueries.h"
+#include "core/research/SearchSuggestions.h"
 #include "core/util/CaseFold.h"
 
 #include <QStringList>
 
 using namespace ResearchColumns;
 
+namespace {
+
+// ---- requests ----
+
+void QueueSource(const ResearchLookup& l, QStringView kind, QStringView source) {
+    QueueRequest(l.queue, kind.toString(), l.keyword, BuildSourceRequestUrl(source, l.region, l.searchText),
+                 false);
+}
+
+void StartAmazon(const ResearchLookup& l) {
+    QueueSource(l, kKindAmazon, kSourceAmazon);
+}
+void StartNews(const ResearchLookup& l) {
+    QueueSource(l, kKindRecentNews, kSourceNews);
+}
+void StartEbay(const ResearchLookup& l) {
+    QueueSource(l, kKindEbay, kSourceEbay);
+}
+void StartTweets(const ResearchLookup& l) {
+    // The tweets view loads the page itself; without one the source stays due.
+    if (ITweetsView* view = l.driver.TweetsView())
+        view->AwaitTweets(l.keyword, BuildSourceRequestUrl(kSourceTweets, l.region, l.searchText));
+}
+void StartCompetition(const ResearchLookup& l) {
+    if (AsciiCase::Equal(l.selection, u"all") || AsciiCase::Equal(l.selection, u"competition"))
+        l.doc.m_SearchResults.QueueSearchLookups(l.queue, l.keyword, QStringLiteral("all"), l.region, l.force);
+}
+void StartSuggestions(const ResearchLookup& l) {
+    if (!l.driver.HasSuggestionRun(l.keyword))
+        l.driver.StartSuggestions(l.keyword, l.region);
+}
+
+// ---- readers ----
+
+void ReadAmazonSearch(const ResearchAnswer& a) {
+    HandleAmazonSearchPage(a.doc, a.queue, a.tag, a.text);
+}
+void ReadAmazonProducts(const ResearchAnswer& a) {
+    ParseAmazonProducts(a.doc, a.tag, a.text);
+}
+bool AmazonAnswers(const QString&, const QString& text) {
+    return FindAmazonDepartment(text).found || !ExtractAmazonProductTitles(text).isEmpty();
+}
+QString AmazonAddress(const QString& region) {
+    return AmazonSiteRoot(region);
+}
+
+void ReadNews(const ResearchAnswer& a) {
+    HandleNewsPage(a.doc, a.tag, a.text);
+}
+bool NewsAnswers(const QString&, const QString& text) {
+    return !ExtractNewsHeadlines(text).isEmpty();
+}
+QString NewsAddress(const QString& region) {
+    return BuildSourceRequestUrl(kSourceNews, region, QString());
+}
+
+void ReadEbay(const ResearchAnswer& a) {
+    HandleEbayFeed(a.doc, a.tag, a.text);
+}
+bool EbayAnswers(const QString&, const QString& text) {
+    return ReadsAsEbayAnswer(text);
+}
+QString EbayAddress(const QString& region) {
+    return BuildSourceRequestUrl(kSourceEbay, region, QString());
+}
+
+// The engines' kinds are their names.
+void ReadEngine(const ResearchAnswer& a) {
+    AddSearchResult(a.doc, a.tag, a.reader.label.toString(), a.text);
+}
+void EngineBlocked(const ResearchAnswer& a) {
+    AddBlockedSearchResult(a.doc, a.tag, a.reader.label.toString());
+}
+bool EngineAnswers(const QString& kind, const QString& text) {
+    QStringList urls, titles, snippets;
+    for (const QString& engine : CSearchResultTableData::SearchEngineNames())
+        if (AsciiCase::Equal(kind, engine))
+            return CSearchResultTableData::ParseEnginePage(engine, text, urls, titles, snippets) > 0;
+    return false;
+}
+QString GoogleAddress(const QString& region) {
+    return GoogleSiteAddress(region);
+}
+QString YahooAddress(const QString& region) {
+    return BuildYahooSearchUrl(QString(), 100, region);
+}
+QString BingAddress(const QString& region) {
+    return BuildBingSearchUrl(QString(), 50, region);
+}
+QString DuckDuckGoAddress(const QString& region) {
+    return BuildDuckDuckGoSearchUrl(QString(), region);
+}
+// The ranked titles each engine gave in the last analysis.
+QString EngineCounts(const COrmondDoc& doc) {
+    QString engines;
+    const CSearchResultTableData& results = doc.m_SearchResults;
+    for (size_t e = 0; e < size_t(CSearchResultTableData::kSearchEngineCount); ++e) {
+        if (results.m_ResultTitles[e].isEmpty())
+            continue;
+        engines += engines.isEmpty() ? QStringLiteral(" (") : QStringLiteral(", ");
+        engines += QStringLiteral("%1 %2").arg(CSearchResultTableData::SearchEngineNames()[e]).arg(
+            results.m_ResultTitles[e].size());
+    }
+    if (!engines.isEmpty())
+        engines += u')';
+    return engines;
+}
+
+// Suggestion services judge and pace their own answers.
+void ReadSuggestions(const ResearchAnswer& a) {
+    a.driver.HandleSuggestionAnswer(a.tag, a.kind, a.text, a.success);
+}
+
+// A view of older projects: no source fills its column today.
+constexpr ResearchIdeaColumn kProductSearchView = {u"Product Search", 32786, u"From Product Search", u"", u""};
+
+} // namespace
+
 const std::array<ResearchSourceRow, 6> ResearchSourceTable = {{
     {kAmazonStamp,
-     u"amazon amazonproducts",
+     StartAmazon,
+     {{{kKindAmazon, u"", ReadAmazonSearch, AmazonAnswers, AmazonAddress},
+       {kKindAmazonProducts, u"", ReadAmazonProducts, AmazonAnswers, AmazonAddress}}},
      {{{kProduct, 32778, u"From Products That Sell", u"products", u"products"}}}},
-    {kNewsStamp, u"recentnews", {{{kNews, 32784, u"From Recent News", u"news", u"headlines"}}}},
-    {kTweetsStamp, u"", {{{kTweets, 32781, u"From Recent Social Messages", u"tweets", u"tweets"}}}},
-    {kEbayStamp, u"ebay", {{{kEbay, 32785, u"From Buy & Sell Marketplace", u"marketplace", u"listings"}}}},
+    {kNewsStamp,
+     StartNews,
+     {{{kKindRecentNews, u"", ReadNews, NewsAnswers, NewsAddress}}},
+     {{{kNews, 32784, u"From Recent News", u"news", u"headlines"}}}},
+    {kTweetsStamp,
+     StartTweets,
+     {},
+     {{{kTweets, 32781, u"From Recent Social Messages", u"tweets", u"tweets"}}},
+     u"the workbench's tweets view"},
+    {kEbayStamp,
+     StartEbay,
+     {{{kKindEbay, u"", ReadEbay, EbayAnswers, EbayAddress}}},
+     {{{kEbay, 32785, u"From Buy & Sell Marketplace", u"marketplace", u"listings"}}}},
     {kCompetitionStamp,
-     u"Google Yahoo Bing DuckDuckGo",
+     StartCompetition,
+     {{{u"Google", u"Google", ReadEngine, EngineAnswers, GoogleAddress, EngineBlocked},
+       {u"Yahoo", u"Yahoo", ReadEngine, EngineAnswers, YahooAddress, EngineBlocked},
+       {u"Bing", u"Bing", ReadEngine, EngineAnswers, BingAddress, EngineBlocked},
+       {u"DuckDuckGo", u"DuckDuckGo", ReadEngine, EngineAnswers, DuckDuckGoAddress, EngineBlocked}}},
      {{{kTitle, 32780, u"From Top Ranked Page Titles", u"titles", u"titles"},
-       {kSemantic, 32779, u"From Semantic Words", u"semantic", u"semantic words"}}}},
+       {kSemantic, 32779, u"From Semantic Words", u"semantic", u"semantic words"}}},
+     u"",
+     EngineCounts},
     {kSuggestionsStamp,
-     u"suggest",
+     StartSuggestions,
+     {{{kSuggestKindPrefix, u"", ReadSuggestions}}},
      {{{kSuggestions, 32787, u"From Search Suggestions", u"suggestions", u"suggestions"}}}},
 }};
 
@@ -27,6 +174,25 @@ const ResearchSourceRow* FindResearchSource(QStringView name) {
     for (const ResearchSourceRow& row : ResearchSourceTable)
         if (row.name == name)
             return &row;
+    return nullptr;
+}
+
+const ResearchReader* FindResearchReader(QStringView kind, const ResearchSourceRow** source) {
+    for (const ResearchSourceRow& row : ResearchSourceTable) {
+        for (const ResearchReader& reader : row.readers) {
+            if (reader.kind.isEmpty())
+                continue;
+            const bool prefix = reader.kind.endsWith(u' ');
+            const bool match = prefix ? kind.size() > reader.kind.size() &&
+                                            AsciiCase::Equal(kind.first(reader.kind.size()), reader.kind)
+                                      : AsciiCase::Equal(kind, reader.kind);
+            if (!match)
+                continue;
+            if (source)
+                *source = &row;
+            return &reader;
+        }
+    }
     return nullptr;
 }
 
@@ -45,4 +211,20 @@ QString IdeaColumnNames() {
             if (!column.ideasName.isEmpty())
                 names << column.ideasName.toString();
     return names.join(QStringLiteral(", "));
+}
+
+const ResearchIdeaColumn* FindViewColumn(int viewCommand) {
+    for (const ResearchSourceRow& row : ResearchSourceTable)
+        for (const ResearchIdeaColumn& column : row.columns)
+            if (!column.column.isEmpty() && column.viewCommand == viewCommand)
+                return &column;
+    return viewCommand == kProductSearchView.viewCommand ? &kProductSearchView : nullptr;
+}
+
+bool IsBlockedAnswer(const QString& kind, const QString& text) {
+    if (!IsChallengePage(text))
+        return false;
+    // A page that reads as an answer is one, whatever else it holds.
+    const ResearchReader* reader = FindResearchReader(kind);
+    return reader && reader->answers && !reader->answers(kind, text);
 }

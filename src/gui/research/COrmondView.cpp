@@ -1,6 +1,7 @@
 #include "gui/research/COrmondView.h"
 
 #include "core/lookup/CompetitionSources.h"
+#include "core/lookup/ResearchSources.h"
 #include "core/project/COrmondDoc.h"
 #include "core/research/SearchQueries.h"
 #include "core/util/CaseFold.h"
@@ -8,7 +9,9 @@
 #include "gui/listui/CXTHeaderCtrlEx.h"
 #include "gui/listui/ListRowCommands.h"
 #include "gui/listviews/KeywordExport.h"
+#include "gui/research/CResearchCommands.h"
 
+#include <QLabel>
 #include <QVBoxLayout>
 
 namespace {
@@ -131,6 +134,11 @@ void CKeywordIdeaList::WebSearch(int command) {
 COrmondView::COrmondView(COrmondDoc* doc, QWidget* parent) : CView(ViewKind::Results, doc, parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    m_pProgress = new QLabel(this);
+    m_pProgress->setObjectName(QStringLiteral("SuggestionProgress"));
+    m_pProgress->setContentsMargins(6, 3, 6, 3);
+    m_pProgress->hide();
+    layout->addWidget(m_pProgress);
     m_pList = new CKeywordIdeaList(this);
     m_pList->SetDocument(doc);
     m_pList->Create();
@@ -143,10 +151,33 @@ COrmondView::COrmondView(COrmondDoc* doc, QWidget* parent) : CView(ViewKind::Res
 
 void COrmondView::OnInitialUpdate() {
     m_pList->OnInitialUpdate();
+    RefreshSuggestionProgress();
 }
 
 void COrmondView::OnUpdate() {
     m_pList->OnUpdate();
+    RefreshSuggestionProgress();
+}
+
+void COrmondView::RefreshSuggestionProgress() {
+    QString text;
+    const COrmondDoc* doc = GetDocument();
+    const ResearchSourceRow* source = FindResearchSource(ResearchColumns::kSuggestionsStamp);
+    CResearchCommands* commands = CResearchCommands::Current();
+    CLookupDriver* driver = commands ? commands->ExistingDriver() : nullptr;
+    if (doc && source && driver && doc->m_nCurrentView == source->columns[0].viewCommand &&
+        doc->m_nCurrentRow >= 0 && doc->m_nCurrentRow < doc->m_ResearchTable.GetRowCount()) {
+        const QString keyword =
+            doc->m_ResearchTable.GetCellText(doc->m_nCurrentRow, ResearchColumns::kKeyword.toString());
+        const CLookupDriver::SuggestionProgress progress = driver->SuggestionsProgress(keyword);
+            if (progress.asked > 0)
+            text = QStringLiteral("Search suggestions for %1: %2 of %3")
+                       .arg(keyword)
+                       .arg(progress.answered)
+                       .arg(progress.asked);
+    }
+    m_pProgress->setText(text);
+    m_pProgress->setVisible(!text.isEmpty());
 }
 
 CCommandTarget* COrmondView::CommandTarget() {

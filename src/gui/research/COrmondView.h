@@ -8,6 +8,7 @@
 #include <QStringList>
 
 class COrmondDoc;
+class QLabel;
 
 // The keyword ideas of the project's current base keyword from the current
 // research source, one idea per row, read from the research table whenever
@@ -65,6 +66,11 @@ public:
     COrmondView(COrmondDoc* doc, QWidget* parent = nullptr);
 
     CKeywordIdeaList* List() const { return m_pList; }
+    // The progress line above the ideas: "Search suggestions for K: 12 of
+    // 38" while the suggestions view shows a keyword whose suggestions are
+    // being asked; hidden otherwise.
+    QLabel* ProgressLine() const { return m_pProgress; }
+    void RefreshSuggestionProgress();
 
     void OnInitialUpdate() override;
     void OnUpdate() override;
@@ -72,4 +78,5 @@ public:
 
 private:
     CKeywordIdeaList* m_pList;
+    QLabel* m_pProgress;
 };

@@ -3,12 +3,14 @@
 #include "core/fetch/CRequestQueue.h"
 #include "core/project/COrmondDoc.h"
 #include "core/research/ITweetsView.h"
+#include "gui/app/COrmondApp.h"
 #include "gui/command/CCommandRouter.h"
 #include "gui/command/CModalSeam.h"
 #include "gui/command/CommandIds.h"
 #include "gui/command/IAppRegistry.h"
 #include "gui/command/IFrameServices.h"
 #include "gui/listui/CBaseKeywordList.h"
+#include "gui/research/COrmondView.h"
 #include "gui/ribbon/CRibbonBar.h"
 
 #include <QComboBox>
@@ -76,6 +78,14 @@ CLookupDriver* CResearchCommands::Driver() {
     m_pDriver->SetNoticeHandler(say);
     m_pDriver->SetSuggestionProgressHandler([say](const QString& keyword, const QString& progress) {
         say(QStringLiteral("Search suggestions for %1: %2").arg(keyword, progress));
+        // The results view shows it too, once the answer has been counted
+        // (the last one ends the run).
+        if (IFrameServices* f = IFrameServices::Instance())
+            if (QPointer<COrmondView> view = dynamic_cast<COrmondView*>(f->FindDocumentView(ViewKind::Results)))
+                QTimer::singleShot(0, view, [view] {
+                    if (view)
+                        view->RefreshSuggestionProgress();
+                });
     });
     requests->SetResultHandler([this](const QString& tag, const QString& kind, const QString& text,
                                       const QString& headers, bool success) {

@@ -43,6 +43,8 @@ public:
     // The driver of the running frame, made and set as the frame's result
     // handler on first use; none without a frame.
     CLookupDriver* Driver();
+    // The driver once made, without wiring one.
+    CLookupDriver* ExistingDriver() const { return m_pDriver.get(); }
     // Once the frame being built has its request queue: wires the driver to
     // it, so answers are handled from the first request on.
     void WireWhenFrameReady();

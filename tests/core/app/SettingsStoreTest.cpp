@@ -390,7 +390,7 @@ TEST_F(SettingsStoreTest, EmptyStoreReadsDocumentedDefaults) {
         {FontFaceName.In(list), "Arial"},
         {ServiceGoogle, "https://www.google.{domain}"},
         {ServiceKeywordPlanner, "https://ads.google.com/aw/keywordplanner/home"},
-        {ServiceEbayItems, "http://www.ebay.com"},
+        {ServiceEbayItems, "https://www.ebay.com"},
         {ServiceTrends, ""},
     };
     for (const auto& [key, expected] : strings)

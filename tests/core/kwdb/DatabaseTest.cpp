@@ -2,6 +2,7 @@
 
 #include "core/app/CSettingsStore.h"
 #include "core/fetch/TextHelpers.h"
+#include "core/kwdb/CKeywordDbViewCore.h"
 #include "core/kwdb/DataSource.h"
 #include "core/kwdb/ImportText.h"
 
@@ -445,6 +446,26 @@ TEST_F(KwdbTest, ALoneSurrogateInAUtf16ExportStaysOneCharacter) {
     EXPECT_EQ(db.ImportCsvFile(file, message, ""), 2);
     EXPECT_EQ(Query("SELECT [Keyword], [Avg Search Volume] FROM [Keywords] ORDER BY SID"),
               (QStringList{QStringLiteral(u"'x\uFFFDab'|5"), QStringLiteral(u"'end\uFFFD'|6")}));
+}
+
+TEST_F(KwdbTest, AKeywordWithALineBreakIsStoredAsTheSearchBoxReadsIt) {
+    // A quoted keyword may hold a carriage return; the search box (one line)
+    // reads it as a space, and so does the store: the keyword is found.
+    QString message;
+    EXPECT_EQ(db.ImportCsvFile(TestSupport::Fixture("kwdb-keyword-with-line-breaks.csv"), message, ""), 3);
+    EXPECT_EQ(Query("SELECT [Keyword], [Avg Search Volume] FROM [Keywords] ORDER BY SID"),
+              (QStringList{"'red shoes'|100", "'blue shoes'|50", "'green hat'|70"}));
+    CKeywordDbViewCore view(db);
+    ASSERT_TRUE(view.ApplySearch(QStringLiteral("red\rshoes"), "None", false, &message));
+    ASSERT_EQ(view.GetItemCount(), 1);
+    EXPECT_EQ(db.GetKeywordCellText(0, KwdbColumns::Keyword), "red shoes");
+
+    QString cleaned = QStringLiteral("a\r\nb\rc\nd\te");
+    SpaceOutLineBreaks(cleaned);
+    EXPECT_EQ(cleaned, "a b c d e");
+    EXPECT_EQ(CleanImportKeyword(QStringLiteral("\"\"x\"\"\ry")), "x y");
+    EXPECT_TRUE(NeedsKeywordCleaning(u"a\tb"));
+    EXPECT_FALSE(NeedsKeywordCleaning(u"a b"));
 }
 
 TEST_F(KwdbTest, ImportFolderReadsItsCsvFilesInNameOrder) {

@@ -335,7 +335,7 @@ TEST_F(TrendsDocTest, LinkHostsComeFromTheSettings) {
     QString html = RenderTopSearchesPage(QStringLiteral("red shoes"));
     for (const char* link :
          {"https://www.google.com/search?num=100&q=", "https://www.bing.com/search?count=50&q=",
-          "https://search.yahoo.com/search?n=100&p=", "http://www.google.com/trends/explore?q=",
+          "https://search.yahoo.com/search?n=100&p=", "https://www.google.com/trends/explore?q=",
           "https://news.google.com/news/search?q="})
         EXPECT_TRUE(html.contains(QString::fromUtf8(link) + QStringLiteral("red+shoes"))) << link;
 

@@ -1,4 +1,5 @@
 #include "core/app/CSettingsStore.h"
+#include "core/lookup/CLookupDriver.h"
 #include "core/lookup/CompetitionSources.h"
 #include "core/lookup/ResearchSources.h"
 #include "core/project/COrmondDoc.h"
@@ -76,9 +77,9 @@ TEST_F(CompetitionSourcesTest, AmazonSearchPageQueuesTheTopDepartment) {
         const char* region;
         const char* line;
     } cases[] = {
-        {"uk", "http://www.amazon.co.uk/s/ref=x?node=1::red shoes::amazonproducts"},
-        {"us", "http://www.amazon.com/s/ref=x?node=1::red shoes::amazonproducts"},
-        {"de", "http://www.amazon.de/s/ref=x?node=1::red shoes::amazonproducts"},
+        {"uk", "https://www.amazon.co.uk/s/ref=x?node=1::red shoes::amazonproducts"},
+        {"us", "https://www.amazon.com/s/ref=x?node=1::red shoes::amazonproducts"},
+        {"de", "https://www.amazon.de/s/ref=x?node=1::red shoes::amazonproducts"},
     };
     const QString page = Page("amazon-search-department-box.html");
     for (const auto& c : cases) {
@@ -107,7 +108,7 @@ TEST_F(CompetitionSourcesTest, AmazonDepartmentLinks) {
         const char* url;
     } cases[] = {
         {"<div class=\"store\"><a href=\"/s?k=1&amp;sort=salesrank&amp;b=2\">x</a>", true,
-         "/s?k=1&sort=salesrank&b=2", "http://www.amazon.com/s?k=1&b=2"},
+         "/s?k=1&sort=salesrank&b=2", "https://www.amazon.com/s?k=1&b=2"},
         // Only the service's own host.
         {"<h2>Department</h2><a href=\"http://other.example/dept\">x</a>", true, "http://other.example/dept", ""},
         {"<h2>Department</h2><a href=\"http://www.amazon.com.evil.example/d\">x</a>", true,
@@ -115,7 +116,7 @@ TEST_F(CompetitionSourcesTest, AmazonDepartmentLinks) {
         {"<h2>Department</h2><a href=\"http://x@evil.example/d\">x</a>", true, "http://x@evil.example/d", ""},
         {"<h2>Department</h2><a href=\"HTTPS://WWW.AMAZON.COM/dept\">x</a>", true, "HTTPS://WWW.AMAZON.COM/dept",
          "HTTPS://WWW.AMAZON.COM/dept"},
-        {"<h2>Department</h2><a href=\" /rel \">x</a>", true, "/rel", "http://www.amazon.com/rel"},
+        {"<h2>Department</h2><a href=\" /rel \">x</a>", true, "/rel", "https://www.amazon.com/rel"},
         // A fetched page does not choose other kinds of address.
         {"<h2>Department</h2><a href=\"file:///etc/passwd\">x</a>", true, "file:///etc/passwd", ""},
         {"<h2>Department</h2><a href=\"/\">x</a>", true, "/", ""},
@@ -244,6 +245,9 @@ TEST_F(CompetitionSourcesTest, EbayFeedsThatStoreNothing) {
     EXPECT_TRUE(
         ExtractEbayListings("<a href=\"http://127.0.0.1:9/itm/Red-Hat/1\">", "http://www.ebay.com/itm/")
             .isEmpty());
+    // Items linked by the other scheme than the setting's are the same items.
+    EXPECT_EQ(ExtractEbayListings("<a href=\"http://127.0.0.1:9/itm/Red-Hat/1\">", "https://127.0.0.1:9/itm/"),
+              QStringList({"Red Hat"}));
 }
 
 TEST_F(CompetitionSourcesTest, NewsHeadlines) {
@@ -292,17 +296,60 @@ TEST_F(CompetitionSourcesTest, EverySourceColumnHasItsViewAndIdeasName) {
             if (c.column.isEmpty())
                 continue;
             SCOPED_TRACE(c.column.toString().toStdString());
-            const auto view = std::find_if(ResearchViewTable.begin(), ResearchViewTable.end(),
-                                           [&](const ResearchViewRow& v) { return v.command == c.viewCommand; });
-            ASSERT_NE(view, ResearchViewTable.end());
-            EXPECT_EQ(view->caption, c.caption);
-            EXPECT_EQ(view->column.compare(c.column, Qt::CaseInsensitive), 0);
+            EXPECT_EQ(FindViewColumn(c.viewCommand), &c);
             EXPECT_EQ(FindIdeaColumn(c.ideasName), &c);
             names << c.ideasName.toString();
         }
     }
     EXPECT_EQ(IdeaColumnNames(), names.join(", "));
     EXPECT_EQ(FindIdeaColumn(u"videos"), nullptr);
+    // Older projects' product search column has a view but no source.
+    ASSERT_NE(FindViewColumn(32786), nullptr);
+    EXPECT_EQ(FindViewColumn(32786)->column, u"Product Search");
+    EXPECT_TRUE(FindViewColumn(32786)->ideasName.isEmpty());
+    EXPECT_EQ(FindViewColumn(32782), nullptr);
+}
+
+TEST_F(CompetitionSourcesTest, EveryRequestKindFindsItsReader) {
+    const struct {
+        const char* kind;
+        const char* source; // the row's name; empty: no reader
+        const char* blockedAs;
+    } cases[] = {
+        {"amazon", "Amazon", "Amazon"},
+        {"AmazonProducts", "Amazon", "Amazon"},
+        {"recentnews", "News", "News"},
+        {"EBAY", "Ebay", "Ebay"},
+        {"google", "Competition", "Google"},
+        {"duckduckgo", "Competition", "DuckDuckGo"},
+        {"suggest Bing", "Suggestions", "Suggestions"},
+        {"suggest ", "", "suggest "},
+        {"suggestions", "", "suggestions"},
+        {"trends", "", "trends"},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const ResearchSourceRow* source = nullptr;
+        const ResearchReader* reader = FindResearchReader(QString::fromUtf8(c.kind), &source);
+        if (!*c.source) {
+            EXPECT_EQ(reader, nullptr);
+        } else {
+            ASSERT_NE(reader, nullptr);
+            ASSERT_NE(source, nullptr);
+            EXPECT_EQ(source->name, QString::fromUtf8(c.source));
+            EXPECT_NE(reader->read, nullptr);
+        }
+        EXPECT_EQ(CLookupDriver::SourceOfKind(QString::fromUtf8(c.kind)), QString::fromUtf8(c.blockedAs));
+    }
+    // Every row starts its lookups and every reader reads.
+    for (const ResearchSourceRow& row : ResearchSourceTable) {
+        EXPECT_NE(row.start, nullptr) << row.name.toString().toStdString();
+        for (const ResearchReader& r : row.readers)
+            if (!r.kind.isEmpty())
+                EXPECT_EQ(FindResearchReader(r.kind.endsWith(u' ') ? r.kind.toString() + u'x' : r.kind.toString()),
+                          &r);
+    }
 }
 
 TEST_F(CompetitionSourcesTest, ResearchTextOfTheCurrentView) {

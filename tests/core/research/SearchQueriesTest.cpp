@@ -163,18 +163,18 @@ TEST_F(SearchQueriesTest, SourceRequests) {
         const char* url;
     } cases[] = {
         {kSourceAmazon, "de",
-         "http://www.amazon.de/s/"
+         "https://www.amazon.de/s/"
          "ref=nb_ss?__mk_de_DE=%C5M%C5Z%D5%D1&url=search-alias%3Daps&field-keywords=red+"
          "shoes&sort=salesrank"},
         {kSourceAmazon, "UK",
-         "http://www.amazon.co.uk/s/"
+         "https://www.amazon.co.uk/s/"
          "ref=nb_ss?url=search-alias%3Daps&field-keywords=red+shoes&sort=salesrank"},
         {kSourceAmazon, "it",
-         "http://www.amazon.com/s/ref=nb_ss?url=search-alias%3Daps&field-keywords=red+shoes&sort=salesrank"},
-        {kSourceEbay, "de", "http://shop.ebay.de/i.html?_nkw=red+shoes&_ipg=200&LH_TitleDesc=1&_rss=1"},
-        {kSourceEbay, "uk", "http://shop.ebay.co.uk/i.html?_nkw=red+shoes&_ipg=200&LH_TitleDesc=1&_rss=1"},
-        {kSourceEbay, "IT", "http://shop.ebay.it/i.html?_nkw=red+shoes&_ipg=200&LH_TitleDesc=1&_rss=1"},
-        {kSourceEbay, "fr", "http://shop.ebay.com/i.html?_nkw=red+shoes&_ipg=200&LH_TitleDesc=1&_rss=1"},
+         "https://www.amazon.com/s/ref=nb_ss?url=search-alias%3Daps&field-keywords=red+shoes&sort=salesrank"},
+        {kSourceEbay, "de", "https://shop.ebay.de/i.html?_nkw=red+shoes&_ipg=200&LH_TitleDesc=1&_rss=1"},
+        {kSourceEbay, "uk", "https://shop.ebay.co.uk/i.html?_nkw=red+shoes&_ipg=200&LH_TitleDesc=1&_rss=1"},
+        {kSourceEbay, "IT", "https://shop.ebay.it/i.html?_nkw=red+shoes&_ipg=200&LH_TitleDesc=1&_rss=1"},
+        {kSourceEbay, "fr", "https://shop.ebay.com/i.html?_nkw=red+shoes&_ipg=200&LH_TitleDesc=1&_rss=1"},
         {kSourceTweets, "de", "https://twitter.com/search?q=red+shoes%20lang%3Ade"},
         {kSourceTweets, "it", "https://twitter.com/search?q=red+shoes%20lang%3Ait"},
         {kSourceTweets, "us", "https://twitter.com/search?q=red+shoes"},
@@ -203,10 +203,10 @@ TEST_F(SearchQueriesTest, DuckDuckGoAsksInTheRegionsKl) {
 }
 
 TEST_F(SearchQueriesTest, ShopRootsFollowTheirSettings) {
-    EXPECT_EQ(S(AmazonSiteRoot("DE")), "http://www.amazon.de");
-    EXPECT_EQ(S(AmazonSiteRoot("uk")), "http://www.amazon.co.uk");
-    EXPECT_EQ(S(AmazonSiteRoot("it")), "http://www.amazon.com");
-    EXPECT_EQ(S(EbayItemAddressPrefix()), "http://www.ebay.com/itm/");
+    EXPECT_EQ(S(AmazonSiteRoot("DE")), "https://www.amazon.de");
+    EXPECT_EQ(S(AmazonSiteRoot("uk")), "https://www.amazon.co.uk");
+    EXPECT_EQ(S(AmazonSiteRoot("it")), "https://www.amazon.com");
+    EXPECT_EQ(S(EbayItemAddressPrefix()), "https://www.ebay.com/itm/");
     CSettingsStore::Set(ServiceAmazonUK, "http://127.0.0.1:9100");
     CSettingsStore::Set(ServiceEbayItems, "http://127.0.0.1:9101");
     CSettingsStore::Set(ServiceTwitter, "http://127.0.0.1:9102");
