@@ -10,6 +10,8 @@
 
 #include <curl/curl.h>
 
+#include <sys/mman.h>
+
 namespace {
 
 bool StartsWithNoCase(QStringView text, QStringView prefix) {
@@ -21,6 +23,20 @@ QList<QByteArray> SplitHeaderLines(const QString& lines) {
     for (const QString& line : lines.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
         out.append(line.toUtf8());
     return out;
+}
+
+// A text reserved for a large page is filled at wire speed: asking for huge
+// pages spares a page fault every 4 KB of it.
+void AskForHugePages(QString& text) {
+    constexpr quintptr kHuge = quintptr(2) << 20;
+    const qsizetype bytes = text.capacity() * qsizetype(sizeof(QChar));
+    if (bytes < qsizetype(4 * kHuge))
+        return;
+    const quintptr begin = reinterpret_cast<quintptr>(text.data());
+    const quintptr first = (begin + kHuge - 1) & ~(kHuge - 1);
+    const quintptr last = (begin + quintptr(bytes)) & ~(kHuge - 1);
+    if (last > first)
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }
 
 } // namespace
@@ -115,8 +131,10 @@ void HttpTransfer(CHttpGet& request) {
                     tooLarge = true;
                     return false;
                 }
-                if (announced > 0)
+                if (announced > 0) {
                     request.m_strText.reserve(request.m_strText.size() + qMin(announced, kMaxReservedChars));
+                    AskForHugePages(request.m_strText);
+                }
             }
             AppendDecodedChunk(codePage, QByteArray::fromRawData(piece.data(), piece.size()),
                                request.m_strText, &pending);
@@ -124,6 +142,8 @@ void HttpTransfer(CHttpGet& request) {
             return true;
         };
         const CHgSession::Answer answer = session.Get(parsed.toEncoded(), headerLines, onBody);
+        // The last read is always reported, even when its report was left out.
+        CRequestQueue::FlushProgress(request);
         if (tooLarge) {
             request.m_strResponseHeaders = session.ResponseHeaders();
             request.m_strText = QString(); // gives the memory back at once
@@ -175,7 +195,7 @@ void HttpTransfer(CHttpGet& request) {
             break;
         }
         // Once more when reading ends.
-        CRequestQueue::SendProgress(request);
+        CRequestQueue::SendProgress(request, CRequestQueue::ProgressReport::Final);
         break;
     }
     // The connection closes (with its stage reports) before the completion.
