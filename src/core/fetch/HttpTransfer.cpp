@@ -5,12 +5,11 @@
 #include "fetch/CRequestQueue.h"
 #include "fetch/TextHelpers.h"
 #include "util/AsciiCase.h"
+#include "util/HugePages.h"
 
 #include <QUrl>
 
 #include <curl/curl.h>
-
-#include <sys/mman.h>
 
 namespace {
 
@@ -23,20 +22,6 @@ QList<QByteArray> SplitHeaderLines(const QString& lines) {
     for (const QString& line : lines.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
         out.append(line.toUtf8());
     return out;
-}
-
-// A text reserved for a large page is filled at wire speed: asking for huge
-// pages spares a page fault every 4 KB of it.
-void AskForHugePages(QString& text) {
-    constexpr quintptr kHuge = quintptr(2) << 20;
-    const qsizetype bytes = text.capacity() * qsizetype(sizeof(QChar));
-    if (bytes < qsizetype(4 * kHuge))
-        return;
-    const quintptr begin = reinterpret_cast<quintptr>(text.data());
-    const quintptr first = (begin + kHuge - 1) & ~(kHuge - 1);
-    const quintptr last = (begin + quintptr(bytes)) & ~(kHuge - 1);
-    if (last > first)
-        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }
 
 } // namespace
@@ -133,7 +118,8 @@ void HttpTransfer(CHttpGet& request) {
                 }
                 if (announced > 0) {
                     request.m_strText.reserve(request.m_strText.size() + qMin(announced, kMaxReservedChars));
-                    AskForHugePages(request.m_strText);
+                    // Filled at wire speed: spare a page fault every 4 KB.
+                    AdviseHugePages(request.m_strText.data(), size_t(request.m_strText.capacity()) * sizeof(QChar));
                 }
             }
             AppendDecodedChunk(codePage, QByteArray::fromRawData(piece.data(), piece.size()),

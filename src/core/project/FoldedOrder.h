@@ -1,11 +1,13 @@
 #pragma once
 
 #include "util/AsciiCase.h"
+#include "util/HugePages.h"
 
 #include <QStringList>
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -123,7 +125,9 @@ inline std::vector<qsizetype> Sorted(const QStringList& list, bool ascending = t
                                      std::vector<bool>* equalToPrevious = nullptr) {
     using namespace Detail;
     const size_t n = size_t(list.size());
-    std::vector<CSortKey> keys(n);
+    // Every key is written before it is read: no need to clear them first.
+    const std::unique_ptr<CSortKey[]> keys(new CSortKey[n]);
+    AdviseHugePages(keys.get(), n * sizeof(CSortKey));
     auto less = [ascending](const CSortKey& a, const CSortKey& b) {
         const int c = CompareKeys(a, b);
         if (c != 0)
@@ -132,7 +136,7 @@ inline std::vector<qsizetype> Sorted(const QStringList& list, bool ascending = t
     };
     std::vector<uint8_t> equal(equalToPrevious ? n : 0, 0);
     uint8_t* const equalAt = equalToPrevious ? equal.data() : nullptr;
-    CSortKey* const k = keys.data();
+    CSortKey* const k = keys.get();
     std::vector<CRange> ties;
     if (UseTwoThreads(n)) {
         const size_t mid = n / 2;
