@@ -119,7 +119,8 @@ void HttpTransfer(CHttpGet& request) {
                 if (announced > 0) {
                     request.m_strText.reserve(request.m_strText.size() + qMin(announced, kMaxReservedChars));
                     // Filled at wire speed: spare a page fault every 4 KB.
-                    AdviseHugePages(request.m_strText.data(), size_t(request.m_strText.capacity()) * sizeof(QChar));
+                    AdviseHugePages(request.m_strText.data(),
+                                    size_t(request.m_strText.capacity()) * sizeof(QChar));
                 }
             }
             AppendDecodedChunk(codePage, QByteArray::fromRawData(piece.data(), piece.size()),

@@ -79,8 +79,8 @@ inline void FillKeys(const QStringList& list, CSortKey* keys, size_t begin, size
 
 // After a sort of keys[begin, end): ties that go on are put on `work` for
 // the next eight characters; entries equal to the one before are marked.
-inline void ScanGroups(const CSortKey* keys, size_t begin, size_t end, qsizetype depth, std::vector<CRange>& work,
-                       uint8_t* equal) {
+inline void ScanGroups(const CSortKey* keys, size_t begin, size_t end, qsizetype depth,
+                       std::vector<CRange>& work, uint8_t* equal) {
     for (size_t g = begin; g < end;) {
         size_t e = g + 1;
         while (e < end && CompareKeys(keys[g], keys[e]) == 0)
@@ -97,7 +97,8 @@ inline void ScanGroups(const CSortKey* keys, size_t begin, size_t end, qsizetype
 }
 
 template <typename Less>
-void ResolveTies(const QStringList& list, CSortKey* keys, std::vector<CRange> work, Less less, uint8_t* equal) {
+void ResolveTies(const QStringList& list, CSortKey* keys, std::vector<CRange> work, Less less,
+                 uint8_t* equal) {
     while (!work.empty()) {
         const CRange r = work.back();
         work.pop_back();

@@ -323,7 +323,8 @@ TEST(Search, MarkerFinderMatchesAPlainSearch) {
     const auto plain = [&](const QString& hay, const QString& marker, bool anyCase) -> qsizetype {
         for (qsizetype i = 0; i + marker.size() <= hay.size(); ++i) {
             qsizetype k = 0;
-            while (k < marker.size() && (anyCase ? fold(hay[i + k]) == fold(marker[k]) : hay[i + k] == marker[k]))
+            while (k < marker.size() &&
+                   (anyCase ? fold(hay[i + k]) == fold(marker[k]) : hay[i + k] == marker[k]))
                 ++k;
             if (k == marker.size())
                 return i;
