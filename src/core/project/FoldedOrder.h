@@ -19,10 +19,20 @@
 namespace FoldedOrder {
 
 struct CSortKey {
-    uint64_t m_nHead;   // folded characters d..d+3, first in the top bits; 0 past the end
-    uint64_t m_nNext;   // characters d+4..d+7
-    qsizetype m_nRest;  // characters from d on, at most 9: 9 means the entry goes on
-    qsizetype m_nIndex; // the entry
+    uint64_t m_nHead; // folded characters d..d+3, first in the top bits; 0 past the end
+    uint64_t m_nNext; // characters d+4..d+7
+    // In the top four bits the characters from d on, at most 9 (9 means the
+    // entry goes on); below them the entry's index. Three words a key keep
+    // the keys of a large list small.
+    uint64_t m_nRestIndex;
+
+    static constexpr int kRestShift = 60;
+    static constexpr uint64_t kIndexMask = (uint64_t(1) << kRestShift) - 1;
+    qsizetype Rest() const { return qsizetype(m_nRestIndex >> kRestShift); }
+    qsizetype Index() const { return qsizetype(m_nRestIndex & kIndexMask); }
+    void SetRestIndex(qsizetype rest, qsizetype index) {
+        m_nRestIndex = (uint64_t(rest) << kRestShift) | (uint64_t(index) & kIndexMask);
+    }
 };
 
 inline uint64_t PackFolded(const QChar* p, qsizetype size, qsizetype from) {
@@ -32,10 +42,10 @@ inline uint64_t PackFolded(const QChar* p, qsizetype size, qsizetype from) {
     return key;
 }
 
-inline void FillKey(CSortKey& k, const QString& s, qsizetype depth) {
+inline void FillKey(CSortKey& k, const QString& s, qsizetype depth, qsizetype index) {
     k.m_nHead = PackFolded(s.constData(), s.size(), depth);
     k.m_nNext = PackFolded(s.constData(), s.size(), depth + 4);
-    k.m_nRest = std::clamp<qsizetype>(s.size() - depth, 0, 9);
+    k.SetRestIndex(std::clamp<qsizetype>(s.size() - depth, 0, 9), index);
 }
 
 // Ties on the eight characters go by the length left: the shorter entry ends
@@ -45,8 +55,9 @@ inline int CompareKeys(const CSortKey& a, const CSortKey& b) {
         return a.m_nHead < b.m_nHead ? -1 : 1;
     if (a.m_nNext != b.m_nNext)
         return a.m_nNext < b.m_nNext ? -1 : 1;
-    if (a.m_nRest != b.m_nRest)
-        return a.m_nRest < b.m_nRest ? -1 : 1;
+    const qsizetype ra = a.Rest(), rb = b.Rest();
+    if (ra != rb)
+        return ra < rb ? -1 : 1;
     return 0;
 }
 
@@ -61,19 +72,18 @@ struct CRange {
 // entries of a tie lie anywhere in memory: fetch them ahead.
 inline void FillKeys(const QStringList& list, CSortKey* keys, size_t begin, size_t end, qsizetype depth) {
     if (depth == 0) {
-        for (size_t i = begin; i < end; ++i) {
-            keys[i].m_nIndex = qsizetype(i);
-            FillKey(keys[i], list.at(qsizetype(i)), 0);
-        }
+        for (size_t i = begin; i < end; ++i)
+            FillKey(keys[i], list.at(qsizetype(i)), 0, qsizetype(i));
         return;
     }
     constexpr size_t kAhead = 8;
     for (size_t i = begin; i < end; ++i) {
         if (i + 2 * kAhead < end)
-            __builtin_prefetch(&list.at(keys[i + 2 * kAhead].m_nIndex));
+            __builtin_prefetch(&list.at(keys[i + 2 * kAhead].Index()));
         if (i + kAhead < end)
-            __builtin_prefetch(list.at(keys[i + kAhead].m_nIndex).constData() + depth);
-        FillKey(keys[i], list.at(keys[i].m_nIndex), depth);
+            __builtin_prefetch(list.at(keys[i + kAhead].Index()).constData() + depth);
+        const qsizetype index = keys[i].Index();
+        FillKey(keys[i], list.at(index), depth, index);
     }
 }
 
@@ -86,7 +96,7 @@ inline void ScanGroups(const CSortKey* keys, size_t begin, size_t end, qsizetype
         while (e < end && CompareKeys(keys[g], keys[e]) == 0)
             ++e;
         if (e - g > 1) {
-            if (keys[g].m_nRest == 9)
+            if (keys[g].Rest() == 9)
                 work.push_back({g, e, depth + 8});
             else if (equal)
                 for (size_t i = g + 1; i < e; ++i)
@@ -133,7 +143,7 @@ inline std::vector<qsizetype> Sorted(const QStringList& list, bool ascending = t
         const int c = CompareKeys(a, b);
         if (c != 0)
             return ascending ? c < 0 : c > 0;
-        return a.m_nIndex < b.m_nIndex;
+        return a.Index() < b.Index();
     };
     std::vector<uint8_t> equal(equalToPrevious ? n : 0, 0);
     uint8_t* const equalAt = equalToPrevious ? equal.data() : nullptr;
@@ -183,7 +193,7 @@ inline std::vector<qsizetype> Sorted(const QStringList& list, bool ascending = t
     }
     std::vector<qsizetype> order(n);
     for (size_t i = 0; i < n; ++i)
-        order[i] = keys[i].m_nIndex;
+        order[i] = keys[i].Index();
     return order;
 }
 
