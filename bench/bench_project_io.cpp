@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::vector<double> save, load, cp;
+    std::vector<double> save, load, cp, cpSync;
     for (int run = 0; run < 5; ++run) {
         QElapsedTimer t;
         t.start();
@@ -107,14 +107,23 @@ int main(int argc, char** argv) {
         t.restart();
         QProcess::execute(QStringLiteral("cp"), {path, copy});
         cp.push_back(t.nsecsElapsed() / 1e9);
+
+        // The save's durability: the copy on disk before it counts.
+        QFile::remove(copy);
+        t.restart();
+        QProcess::execute(
+            QStringLiteral("sh"),
+            {QStringLiteral("-c"), QStringLiteral("cp \"$0\" \"$1\" && sync \"$1\""), path, copy});
+        cpSync.push_back(t.nsecsElapsed() / 1e9);
     }
     const double mb = QFileInfo(path).size() / 1e6;
-    const double s = Median(save), l = Median(load), c = Median(cp);
+    const double s = Median(save), l = Median(load), c = Median(cp), cs = Median(cpSync);
     std::printf("file: %.1f MB (%d keywords, research %d rows x 12 columns)\n", mb, keywords, rows);
     std::printf("%-6s %10s %10s %12s\n", "", "seconds", "MB/s", "x cp");
     std::printf("%-6s %10.3f %10.1f %12.2f\n", "save", s, mb / s, s / c);
     std::printf("%-6s %10.3f %10.1f %12.2f\n", "load", l, mb / l, l / c);
     std::printf("%-6s %10.3f %10.1f %12.2f\n", "cp", c, mb / c, 1.0);
+    std::printf("cp followed by sync FILE: %.3f s; save / (cp + sync): %.2fx\n", cs, s / cs);
 
     if (!keep.isEmpty())
         QFile::copy(path, keep);

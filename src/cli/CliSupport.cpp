@@ -45,7 +45,21 @@ void OutBytes(const QByteArray& bytes) {
 }
 
 void Out(const QString& text) {
-    OutBytes(text.toUtf8());
+    // A long text goes out a slice at a time, so that its whole UTF-8 form
+    // is never held beside it; a slice never ends inside a surrogate pair.
+    constexpr qsizetype kSlice = 256 * 1024;
+    if (text.size() <= kSlice) {
+        OutBytes(text.toUtf8());
+        return;
+    }
+    const QStringView all(text);
+    for (qsizetype at = 0; at < all.size();) {
+        qsizetype n = qMin(kSlice, all.size() - at);
+        if (at + n < all.size() && all[at + n - 1].isHighSurrogate())
+            ++n;
+        OutBytes(all.sliced(at, n).toUtf8());
+        at += n;
+    }
 }
 
 void OutLine(const QString& text) {

@@ -4,22 +4,12 @@
 #include "cli/CliSupport.h"
 
 #include "core/lists/ListEditing.h"
+#include "core/util/HugePages.h"
 
 #include <QFile>
 #include <QStringDecoder>
-#include <sys/mman.h>
 
 namespace {
-
-// Asks the kernel to back a large buffer with huge pages: a list of millions
-// of entries then costs a few dozen page faults instead of thousands.
-void AdviseHugePages(void* data, size_t bytes) {
-    const uintptr_t page = 2u << 20;
-    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + page - 1) & ~(page - 1);
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(page - 1);
-    if (end > begin)
-        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-}
 
 // The UTF-8 decoding of DecodeTextBytes, straight into a buffer of the
 // largest size it can need. False when the bytes are something else.

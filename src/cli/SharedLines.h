@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/util/HugePages.h"
+
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -37,7 +39,19 @@ inline qsizetype NextLineBreak(const QChar* p, qsizetype from, qsizetype n) {
 inline QStringList SplitSharedLines(const QString& text) {
     const QChar* const p = text.constData();
     const qsizetype n = text.size();
+    // Room for the pieces at once, counted by a first pass.
+    qsizetype pieces = 0;
+    for (qsizetype i = 0, start = 0;;) {
+        i = NextLineBreak(p, i, n);
+        if (i > start)
+            ++pieces;
+        if (i == n)
+            break;
+        start = ++i;
+    }
     QStringList list;
+    list.reserve(pieces);
+    AdviseHugePages(list.data(), size_t(list.capacity()) * sizeof(QString));
     qsizetype start = 0; // where the current piece began
     for (qsizetype i = 0;;) {
         i = NextLineBreak(p, i, n);

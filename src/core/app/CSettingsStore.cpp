@@ -9,8 +9,14 @@
 #include <QLockFile>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <utility>
+
+#include <sys/stat.h>
+#include <time.h>
 
 namespace {
 
@@ -524,12 +530,95 @@ ReadStatus ReadStoreFile(const QString& path, QByteArray& bytes) {
     return f.error() == QFileDevice::NoError ? ReadStatus::Ok : ReadStatus::Failed;
 }
 
+// The last file read and its model, so that a read of an unchanged file
+// costs one stat. The file counts as unchanged while its device, inode, size,
+// modification and change times (nanoseconds) all stay the same. A timestamp
+// within kRacyMarginNs of the moment of reading may be shared with a later
+// write of the same size, so such a file is read again each time and only its
+// parse is kept when the bytes are the same.
+class CLoadCache {
+public:
+    std::shared_ptr<const CModel> Load(const QString& path) {
+        const QByteArray native = QFile::encodeName(path);
+        struct stat st {};
+        if (::stat(native.constData(), &st) != 0) {
+            if (errno == ENOENT || errno == ENOTDIR)
+                return Empty();
+            return Fresh(path);
+        }
+        {
+            std::lock_guard lock(m_Mutex);
+            if (m_pModel && m_bSettled && m_strPath == path && Same(st))
+                return m_pModel;
+        }
+        return Fresh(path);
+    }
+
+    void Invalidate() {
+        std::lock_guard lock(m_Mutex);
+        m_pModel.reset();
+        m_Bytes.clear();
+        m_strPath.clear();
+    }
+
+private:
+    static constexpr qint64 kRacyMarginNs = 2'000'000'000;
+
+    static std::shared_ptr<const CModel> Empty() {
+        static const std::shared_ptr<const CModel> empty = std::make_shared<const CModel>();
+        return empty;
+    }
+    static qint64 Ns(const timespec& t) { return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
+
+    bool Same(const struct stat& st) const {
+        return st.st_dev == m_Stat.st_dev && st.st_ino == m_Stat.st_ino && st.st_size == m_Stat.st_size &&
+               Ns(st.st_mtim) == Ns(m_Stat.st_mtim) && Ns(st.st_ctim) == Ns(m_Stat.st_ctim);
+    }
+
+    // Reads the file through one descriptor, so the stat describes the bytes.
+    std::shared_ptr<const CModel> Fresh(const QString& path) {
+        timespec readAt{};
+        clock_gettime(CLOCK_REALTIME, &readAt);
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return Empty();
+        struct stat st {};
+        const bool statOk = ::fstat(f.handle(), &st) == 0;
+        QByteArray bytes = f.readAll();
+        if (f.error() != QFileDevice::NoError)
+            return Empty();
+        std::lock_guard lock(m_Mutex);
+        std::shared_ptr<const CModel> model;
+        if (m_pModel && m_strPath == path && m_Bytes == bytes)
+            model = m_pModel;
+        else
+            model = std::make_shared<const CModel>(Parse(bytes));
+        m_pModel = model;
+        m_Bytes = std::move(bytes);
+        m_strPath = path;
+        if (statOk)
+            m_Stat = st;
+        m_bSettled = statOk && Ns(st.st_mtim) + kRacyMarginNs < Ns(readAt) &&
+                     Ns(st.st_ctim) + kRacyMarginNs < Ns(readAt);
+        return model;
+    }
+
+    std::mutex m_Mutex;
+    QString m_strPath;
+    QByteArray m_Bytes;
+    struct stat m_Stat {};
+    bool m_bSettled = false;
+    std::shared_ptr<const CModel> m_pModel;
+};
+
+CLoadCache& LoadCache() {
+    static CLoadCache cache;
+    return cache;
+}
+
 // The whole store as it stands now; an unreadable file reads as empty.
-CModel Load() {
-    QByteArray bytes;
-    if (ReadStoreFile(CSettingsStore::FilePath(), bytes) != ReadStatus::Ok)
-        return CModel();
-    return Parse(bytes);
+std::shared_ptr<const CModel> Load() {
+    return LoadCache().Load(CSettingsStore::FilePath());
 }
 
 // Read, change, write back whole. change returns false when there is nothing
@@ -555,7 +644,9 @@ template <typename Change> bool Modify(Change&& change) {
         out.cancelWriting();
         return false;
     }
-    return out.commit();
+    const bool committed = out.commit();
+    LoadCache().Invalidate();
+    return committed;
 }
 
 bool WriteValue(QStringView section, QStringView key, CSettingsStore::Value value) {
@@ -608,8 +699,8 @@ std::optional<QByteArray> CSettingsStore::GetProfileBinary(QStringView section, 
 std::optional<CSettingsStore::Value> CSettingsStore::GetProfileValue(QStringView section, QStringView key) {
     if (section.isEmpty() || key.isEmpty())
         return std::nullopt;
-    const CModel model = Load();
-    if (const Value* v = model.Find(section, key))
+    const std::shared_ptr<const CModel> model = Load();
+    if (const Value* v = model->Find(section, key))
         return *v;
     return std::nullopt;
 }
@@ -671,15 +762,15 @@ bool CSettingsStore::ReplaceProfileSection(QStringView section, const QList<Entr
 }
 
 QList<CSettingsStore::Section> CSettingsStore::ReadAll() {
-    return Load().m_Sections;
+    return Load()->m_Sections;
 }
 
 std::optional<CSettingsStore::Section> CSettingsStore::ReadSection(QStringView section) {
-    const CModel model = Load();
-    const qsizetype s = model.FindSection(section);
+    const std::shared_ptr<const CModel> model = Load();
+    const qsizetype s = model->FindSection(section);
     if (s < 0)
         return std::nullopt;
-    return model.m_Sections[s];
+    return model->m_Sections[s];
 }
 
 QString CSettingsStore::GetDataDirectory() {

@@ -15,10 +15,12 @@
 // ignoring case (A-Z/a-z); the spelling kept is the one written first.
 //
 // The store lives in one INI file, $XDG_CONFIG_HOME/Lexo/Lexo Workbench Pro.ini
-// (~/.config when XDG_CONFIG_HOME is unset). Nothing is held open and nothing
-// is cached: every call finds the file anew, reads what it needs, and every
-// write rewrites the whole file through a temporary file renamed over it, so
-// an interrupted write leaves the previous file intact.
+// (~/.config when XDG_CONFIG_HOME is unset). Nothing is held open: every call
+// finds the file anew, and every write rewrites the whole file through a
+// temporary file renamed over it, so an interrupted write leaves the previous
+// file intact. Reads keep the last parsed file in memory and use it while the
+// file's identity, size and times (to the nanosecond) stay the same, so an
+// edit by another process or by hand is seen at the next call.
 //
 // File layout (UTF-8): "[Section]" lines, then "Key=value" lines where the
 // value's form gives its type, so a string that looks like a number stays a

@@ -166,6 +166,7 @@ CHgSession::CHgSession(CHttpGet& request) : m_Request(request) {
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, m_ErrorBuffer.data());
+    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, long(HttpTransferLimits::kReceiveBufferSize));
 
     curl_easy_setopt(easy, CURLOPT_RESOLVER_START_FUNCTION, &Callbacks::ResolverStart);
     curl_easy_setopt(easy, CURLOPT_RESOLVER_START_DATA, this);

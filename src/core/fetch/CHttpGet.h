@@ -33,8 +33,9 @@ inline constexpr quint32 INTERNET_FLAG_SECURE = 0x00800000u;           // TLS
 
 // One started web request. Created and deleted on the thread of its queue;
 // while its worker runs, the worker alone writes the text, the response
-// headers and the error text, and the queue reads them only while the worker
-// waits in a progress or stage report, or after the completion has arrived.
+// headers and the error text. Progress and stage reports carry their figures
+// and texts, so the queue reads the record itself only after the completion
+// has arrived.
 class CHttpGet {
 public:
     static constexpr QStringView kUserAgent =
@@ -72,6 +73,12 @@ public:
 
 private:
     friend class CRequestQueue;
+    // A progress report posted and not shown yet; the worker posts no other
+    // report of a read meanwhile.
+    std::atomic<bool> m_bProgressPending{false};
+    // Worker side: the characters after the last read whose report was skipped,
+    // or -1.
+    qint64 m_nUnreportedChars = -1;
     std::atomic<bool> m_bCancel{false};
     std::atomic<bool> m_bFinished{false};
     int m_nCancelFd = -1;

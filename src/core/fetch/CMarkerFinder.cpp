@@ -2,6 +2,10 @@
 
 #include "core/util/CaseFold.h"
 
+inline char16_t CMarkerFinder::Conv(char16_t c) const {
+    return m_noCase ? Latin1Case::Fold(c) : c;
+}
+
 CMarkerFinder::CMarkerFinder(QStringView marker, Case mode) : m_noCase(mode == AnyCase) {
     m_marker.reserve(size_t(marker.size()));
     for (QChar c : marker)
@@ -24,21 +28,27 @@ CMarkerFinder::CMarkerFinder(QStringView marker, Case mode) : m_noCase(mode == A
     }
 }
 
-char16_t CMarkerFinder::Conv(char16_t c) const {
-    return m_noCase ? Latin1Case::Fold(c) : c;
-}
-
 qsizetype CMarkerFinder::IndexIn(const QChar* hay, qsizetype from, qsizetype end) const {
     const size_t m = m_marker.size();
     if (m == 0)
         return from <= end ? from : -1;
     size_t k = 0;
     for (qsizetype i = from; i < end; ++i) {
-        if (k == 0 && m_plainFirst) {
-            const qsizetype j = QStringView(hay + i, end - i).indexOf(QChar(m_marker[0]));
-            if (j < 0)
-                return -1;
-            i += j;
+        if (k == 0) {
+            // Skip to the next character that can start a match: the first
+            // itself, or its capital when it folds from one (always 32 below).
+            if (m_plainFirst) {
+                const qsizetype j = QStringView(hay + i, end - i).indexOf(QChar(m_marker[0]));
+                if (j < 0)
+                    return -1;
+                i += j;
+            } else {
+                const char16_t lower = m_marker[0], upper = char16_t(lower - 32);
+                while (i < end && hay[i].unicode() != lower && hay[i].unicode() != upper)
+                    ++i;
+                if (i == end)
+                    return -1;
+            }
             if (m == 1)
                 return i;
             k = 1;

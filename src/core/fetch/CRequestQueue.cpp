@@ -171,9 +171,8 @@ void CRequestQueue::OnRequestDone(quint32 nParam, CHttpGet* pRequest, const QStr
     if (m_bClosing)
         return;
     if (nParam == HttpMessages::kProgress) {
-        if (pRequest && m_Requests.count(pRequest) && !pRequest->m_strText.isEmpty())
-            ShowStatus(QStringLiteral("%1 bytes received").arg(pRequest->m_strText.size()),
-                       pRequest->m_strKey);
+        if (pRequest && m_Requests.count(pRequest))
+            ShowProgress(pRequest, pRequest->m_strText.size());
         return;
     }
     if ((nParam & 0xFFFF0000u) == HttpMessages::kStageBase) {
@@ -262,14 +261,49 @@ CHttpGet* CRequestQueue::FindRunning(quint16 id) const {
     return nullptr;
 }
 
-void CRequestQueue::SendProgress(CHttpGet& request) {
+void CRequestQueue::ShowProgress(CHttpGet* pRequest, qint64 chars) {
+    if (chars > 0)
+        ShowStatus(QStringLiteral("%1 bytes received").arg(chars), pRequest->m_strKey);
+}
+
+void CRequestQueue::PostProgress(CHttpGet& request, qint64 chars) {
+    CRequestQueue* target = request.m_pTargetWnd;
+    CHttpGet* pRequest = &request;
+    request.m_bProgressPending.store(true, std::memory_order_release);
+    request.m_nUnreportedChars = -1;
+    QMetaObject::invokeMethod(
+        target,
+        [target, pRequest, chars] {
+            // The completion comes after every report, so a request still in
+            // the table is alive; while closing, none is touched.
+            if (target->m_bClosing || !target->m_Requests.count(pRequest))
+                return;
+            pRequest->m_bProgressPending.store(false, std::memory_order_release);
+            target->ShowProgress(pRequest, chars);
+        },
+        Qt::QueuedConnection);
+}
+
+void CRequestQueue::SendProgress(CHttpGet& request, ProgressReport kind) {
     CRequestQueue* target = request.m_pTargetWnd;
     if (!target || request.m_nMsgId < HttpMessages::WM_USER || request.IsCancelled())
         return;
-    CHttpGet* pRequest = &request;
-    QMetaObject::invokeMethod(
-        target, [target, pRequest] { target->OnRequestDone(HttpMessages::kProgress, pRequest); },
-        Qt::BlockingQueuedConnection);
+    const qint64 chars = request.m_strText.size();
+    if (kind == ProgressReport::AfterRead && request.m_bProgressPending.load(std::memory_order_acquire)) {
+        request.m_nUnreportedChars = chars;
+        return;
+    }
+    if (kind == ProgressReport::Final)
+        FlushProgress(request);
+    PostProgress(request, chars);
+}
+
+void CRequestQueue::FlushProgress(CHttpGet& request) {
+    CRequestQueue* target = request.m_pTargetWnd;
+    if (!target || request.m_nMsgId < HttpMessages::WM_USER || request.IsCancelled() ||
+        request.m_nUnreportedChars < 0)
+        return;
+    PostProgress(request, request.m_nUnreportedChars);
 }
 
 void CRequestQueue::SendStage(CHttpGet& request, const QString& text) {
@@ -278,8 +312,7 @@ void CRequestQueue::SendStage(CHttpGet& request, const QString& text) {
         return;
     const quint32 param = HttpMessages::kStageBase + request.m_nId;
     QMetaObject::invokeMethod(
-        target, [target, param, text] { target->OnRequestDone(param, nullptr, text); },
-        Qt::BlockingQueuedConnection);
+        target, [target, param, text] { target->OnRequestDone(param, nullptr, text); }, Qt::QueuedConnection);
 }
 
 void CRequestQueue::FinishRequest(CHttpGet& request) {

@@ -17,9 +17,8 @@
 // The web fetch engine's pending request queue, its running requests and the
 // per-host pause. It lives on the user-interface thread (the thread that
 // creates it), which alone touches the queue and the tables; every started
-// request runs its transfer on a worker thread of its own, which reports
-// progress and connection stages with blocking calls into this thread and
-// posts its completion.
+// request runs its transfer on a worker thread of its own, which posts its
+// progress, connection stages and completion to this thread.
 //
 // The owner drives the pump: the workbench calls OnHeartbeat from its
 // 3-second timer, `lexo fetch` from a timer of its own. Results and status
@@ -102,9 +101,15 @@ public:
     static QString MakeRequestKey(const QString& tag, const QString& kind);
     static void SplitRequestKey(const QString& key, QString& tag, QString& kind);
 
-    // Worker side. Progress and stage reports wait until this queue's thread
-    // has handled them; they are skipped once the request is cancelled.
-    static void SendProgress(CHttpGet& request);
+    // Worker side. Reports are posted to this queue's thread without waiting
+    // and arrive in the order sent; they are skipped once the request is
+    // cancelled. A read's progress report is left out while the previous one
+    // has not been shown yet, so a fast transfer never floods this thread;
+    // FlushProgress then sends the figure of the last read, and a final
+    // report (the end of reading) is always sent.
+    enum class ProgressReport { AfterRead, Final };
+    static void SendProgress(CHttpGet& request, ProgressReport kind = ProgressReport::AfterRead);
+    static void FlushProgress(CHttpGet& request);
     static void SendStage(CHttpGet& request, const QString& text);
     // Posts the completion; the worker touches nothing of the record after.
     static void FinishRequest(CHttpGet& request);
@@ -113,6 +118,8 @@ private:
     QDateTime Now() const;
     void ShowStatus(const QString& text, const QString& key);
     CHttpGet* FindRunning(quint16 id) const;
+    void ShowProgress(CHttpGet* pRequest, qint64 chars);
+    static void PostProgress(CHttpGet& request, qint64 chars);
     // Cancels the running transfers and joins them, answering their reports
     // meanwhile without passing anything on.
     void StopWorkers();

@@ -5,6 +5,7 @@
 #include "core/fetch/CRequestQueue.h"
 #include "core/fetch/TextHelpers.h"
 #include "core/util/CaseFold.h"
+#include "core/util/HugePages.h"
 
 #include <QUrl>
 
@@ -111,8 +112,12 @@ void HttpTransfer(CHttpGet& request) {
                     tooLarge = true;
                     return false;
                 }
-                if (announced > 0)
+                if (announced > 0) {
                     request.m_strText.reserve(request.m_strText.size() + qMin(announced, kMaxReservedChars));
+                    // Filled at wire speed: spare a page fault every 4 KB.
+                    AdviseHugePages(request.m_strText.data(),
+                                    size_t(request.m_strText.capacity()) * sizeof(QChar));
+                }
             }
             AppendDecodedChunk(codePage, QByteArray::fromRawData(piece.data(), piece.size()),
                                request.m_strText, &pending);
@@ -120,6 +125,8 @@ void HttpTransfer(CHttpGet& request) {
             return true;
         };
         const CHgSession::Answer answer = session.Get(parsed.toEncoded(), headerLines, onBody);
+        // The last read is always reported, even when its report was left out.
+        CRequestQueue::FlushProgress(request);
         if (tooLarge) {
             request.m_strResponseHeaders = session.ResponseHeaders();
             request.m_strText = QString(); // gives the memory back at once
@@ -171,7 +178,7 @@ void HttpTransfer(CHttpGet& request) {
             break;
         }
         // Once more when reading ends.
-        CRequestQueue::SendProgress(request);
+        CRequestQueue::SendProgress(request, CRequestQueue::ProgressReport::Final);
         break;
     }
     // The connection closes (with its stage reports) before the completion.

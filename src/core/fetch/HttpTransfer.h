@@ -14,6 +14,9 @@ inline constexpr int kMaxUrlLength = 2096;
 inline constexpr int kMaxRedirects = 20;
 // Bytes decoded and reported at a time.
 inline constexpr int kReadSize = 2048;
+// The HTTP client's receive buffer: what arrives at once is then decoded
+// kReadSize bytes at a time.
+inline constexpr int kReceiveBufferSize = 256 * 1024;
 // Longest error text taken from the HTTP client.
 inline constexpr int kMaxErrorLength = 1024;
 // Most characters set aside for a page before it arrives.

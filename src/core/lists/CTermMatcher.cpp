@@ -80,6 +80,9 @@ bool CTermMatcher::Build() {
             queue.push_back(next);
         }
     }
+    m_Ends.resize(count);
+    for (size_t s = 0; s < count; ++s)
+        m_Ends[s] = FirstOutput(int32_t(s)) >= 0 ? 1 : 0;
     m_Seen.assign(size_t(m_Terms.size()), 0);
     return true;
 }
@@ -141,10 +144,14 @@ bool CTermMatcher::InMiddle(QStringView entry) {
 }
 
 bool CTermMatcher::Anywhere(QStringView entry) const {
+    const int32_t* const next = m_Next.data();
+    const uint16_t* const symbol = m_Symbol.data();
+    const uint8_t* const ends = m_Ends.data();
+    const size_t symbols = m_nSymbols;
     int32_t s = 0;
     for (QChar c : entry) {
-        s = Step(s, c);
-        if (FirstOutput(s) >= 0)
+        s = next[size_t(s) * symbols + symbol[c.unicode()]];
+        if (ends[size_t(s)])
             return true;
     }
     return false;

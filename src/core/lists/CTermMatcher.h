@@ -55,6 +55,7 @@ private:
     std::vector<int32_t> m_Next;   // state * m_nSymbols + symbol -> state
     std::vector<int32_t> m_TermAt; // term ending at this state, or -1
     std::vector<int32_t> m_Dict;   // nearest shorter suffix state where a term ends, or -1
+    std::vector<uint8_t> m_Ends;   // 1 where some term ends at the state or a suffix of it
     std::vector<int32_t> m_Depth;  // characters read to reach the state
     std::vector<uint32_t> m_Seen;  // per term: generation of the entry it was last found in
     uint32_t m_nGeneration = 0;

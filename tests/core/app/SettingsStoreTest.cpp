@@ -9,6 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -331,6 +335,48 @@ TEST_F(SettingsStoreTest, StoreFollowsTheEnvironment) {
         ASSERT_TRUE(CSettingsStore::WriteProfileInt(u"Settings", u"Run Count", 8));
     }
     EXPECT_EQ(CSettingsStore::GetProfileInt(u"Settings", u"Run Count", 0), 5);
+}
+
+// Reads are served from memory while the file stays as it was; any change
+// made beside the store is seen at the next read, even one that keeps the
+// size and puts the modification time back.
+TEST_F(SettingsStoreTest, EditsBesideTheStoreAreSeenAtTheNextRead) {
+    const auto inPlaceSameSizeOldTime = [](const QString& path) {
+        struct stat before {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const QByteArray text = f.readAll().replace("Run Count=1", "Run Count=2");
+        ASSERT_TRUE(f.seek(0));
+        ASSERT_EQ(f.write(text), text.size());
+        f.close();
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    };
+    const auto renamedOver = [](const QString& path) {
+        ASSERT_TRUE(TestSupport::WriteAll(path + ".new", "[Settings]\nRun Count=2\n"));
+        ASSERT_EQ(::rename(QFile::encodeName(path + ".new").constData(), QFile::encodeName(path).constData()),
+                  0);
+    };
+    const auto removed = [](const QString& path) { ASSERT_TRUE(QFile::remove(path)); };
+    const struct {
+        const char* name;
+        std::function<void(const QString&)> edit;
+        qint32 expected;
+    } cases[] = {
+        {"rewritten in place, same size, old time", inPlaceSameSizeOldTime, 2},
+        {"replaced by another file", renamedOver, 2},
+        {"removed", removed, -1},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(CSettingsStore::WriteProfileInt(u"Settings", u"Run Count", 1));
+        const QString path = CSettingsStore::FilePath();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(CSettingsStore::GetProfileInt(u"Settings", u"Run Count", -1), 1) << c.name;
+        c.edit(path);
+        EXPECT_EQ(CSettingsStore::GetProfileInt(u"Settings", u"Run Count", -1), c.expected) << c.name;
+        EXPECT_EQ(CSettingsStore::ReadSection(u"Settings").has_value(), c.expected != -1) << c.name;
+    }
 }
 
 TEST_F(SettingsStoreTest, ReplaceSectionAndListing) {

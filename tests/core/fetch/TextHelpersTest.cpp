@@ -1,3 +1,4 @@
+#include "core/fetch/CMarkerFinder.h"
 #include "core/fetch/TextHelpers.h"
 
 #include <gtest/gtest.h>
@@ -305,6 +306,43 @@ TEST(CleanUp, RemoveMarkedSpansMatchesRestartingSearchOnRandomText) {
             RemoveMarkedSpans(text, open, close);
             ASSERT_EQ(text, RemoveSpansByRestart(in, open, close))
                 << "in='" << in.toStdString() << "' open='" << open.toStdString() << "'";
+        }
+    }
+}
+
+// The marker search finds what a plain position-by-position comparison
+// finds, folding A-Z and the Latin-1 capitals in "any case" mode; the
+// alphabet holds both cases of letters of both ranges, and U+00D7/U+00F7,
+// which do not fold.
+TEST(Search, MarkerFinderMatchesAPlainSearch) {
+    const QString alphabet = u"aAbB\u00E9\u00C9\u00D7\u00F7 c"_s;
+    const auto fold = [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= u'A' && u <= u'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7) ? char16_t(u + 32) : u;
+    };
+    const auto plain = [&](const QString& hay, const QString& marker, bool anyCase) -> qsizetype {
+        for (qsizetype i = 0; i + marker.size() <= hay.size(); ++i) {
+            qsizetype k = 0;
+            while (k < marker.size() &&
+                   (anyCase ? fold(hay[i + k]) == fold(marker[k]) : hay[i + k] == marker[k]))
+                ++k;
+            if (k == marker.size())
+                return i;
+        }
+        return -1;
+    };
+    QRandomGenerator rng(20261214);
+    for (int round = 0; round < 4000; ++round) {
+        QString hay, marker;
+        for (int i = int(rng.bounded(30)); i > 0; --i)
+            hay += alphabet[int(rng.bounded(alphabet.size()))];
+        for (int i = 1 + int(rng.bounded(3)); i > 0; --i)
+            marker += alphabet[int(rng.bounded(alphabet.size()))];
+        for (const bool anyCase : {false, true}) {
+            const CMarkerFinder finder(marker, anyCase ? CMarkerFinder::AnyCase : CMarkerFinder::AsWritten);
+            ASSERT_EQ(finder.IndexIn(hay), plain(hay, marker, anyCase))
+                << "hay='" << hay.toStdString() << "' marker='" << marker.toStdString() << "' any case "
+                << anyCase;
         }
     }
 }

@@ -216,6 +216,29 @@ TEST(ListEditing, RemoveDuplicatesAgreesWithASortOfTheFirstOccurrences) {
     }
 }
 
+// A list long enough to be sorted on two threads gives what a stable sort
+// of the first occurrences gives, ties across both halves included.
+TEST(ListEditing, RemoveDuplicatesOfALargeListAgreesWithAStableSort) {
+    QRandomGenerator rng(1214);
+    const QStringList parts{"a", "A", "b", "red shoes ", "RED SHOES ", QString(QChar(0)), "z", "Z"};
+    QStringList list;
+    for (int i = 0; i < 150000; ++i) {
+        QString s;
+        for (int k = 0, m = 1 + rng.bounded(5); k < m; ++k)
+            s += parts[rng.bounded(parts.size())];
+        list << s;
+    }
+    const auto less = [](const QString& a, const QString& b) { return AsciiCase::Compare(a, b) < 0; };
+    QStringList expected = list;
+    std::stable_sort(expected.begin(), expected.end(), less);
+    expected.erase(std::unique(expected.begin(), expected.end(),
+                               [](const QString& a, const QString& b) { return AsciiCase::Equal(a, b); }),
+                   expected.end());
+    QStringList l = list;
+    RemoveDuplicates(l);
+    ASSERT_EQ(l, expected);
+}
+
 TEST(ListEditing, RemoveDuplicateKeywordsReportsWhatItRemoved) {
     struct Case {
         QStringList in, out;

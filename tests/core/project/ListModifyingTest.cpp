@@ -230,6 +230,30 @@ TEST(ListModifying, AlphabeticalSortAgreesWithAStableSortIgnoringAsciiCase) {
     }
 }
 
+// The same on a list long enough to be sorted on two threads, with long
+// shared beginnings so that ties go many characters deep.
+TEST(ListModifying, AlphabeticalSortOfALargeListAgreesWithAStableSort) {
+    QRandomGenerator rng(1215);
+    const QStringList parts{"buy red shoes ", "BUY RED SHOES ", "a", "B", QString::fromUtf8("\xC3\xA9")};
+    QStringList list;
+    for (int i = 0; i < 120000; ++i) {
+        QString s;
+        for (int k = 0, m = rng.bounded(6); k < m; ++k)
+            s += parts[rng.bounded(parts.size())];
+        list << s;
+    }
+    for (bool ascending : {true, false}) {
+        QStringList expected = list;
+        std::stable_sort(expected.begin(), expected.end(), [&](const QString& a, const QString& b) {
+            const int c = AsciiCase::Compare(a, b);
+            return ascending ? c < 0 : c > 0;
+        });
+        QStringList l = list;
+        SortList(l, SortAlphabetical, ascending);
+        ASSERT_EQ(l, expected);
+    }
+}
+
 TEST(ListModifying, UndoAfterASortBringsTheOldOrderBack) {
     CUndoStringArray l;
     l.Strings() = {"b", "a"};

@@ -1,10 +1,12 @@
 #include "ListTestUtil.h"
+#include "core/lists/CTermMatcher.h"
 #include "core/lists/CUndoStringArray.h"
 #include "core/lists/ListExport.h"
 #include "core/lists/ListSelecting.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -47,6 +49,33 @@ TEST(ListSelecting, SelectContainingIgnoresAsciiCase) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(SelectContaining(list, c.terms, c.position), c.rows) << c.terms.toStdString() << c.position;
+}
+
+// A list long enough to be read in two halves at once gives, for every
+// position, the rows a test of each entry against each term gives, in order.
+TEST(ListSelecting, SelectContainingOnALargeListAgreesWithATestPerEntry) {
+    QRandomGenerator rng(1216);
+    const QStringList parts{"red", "RED", "shoes", "ab", "b", " ", "x"};
+    QStringList list;
+    for (int i = 0; i < 100000; ++i) {
+        QString s;
+        for (int k = 0, m = rng.bounded(5); k < m; ++k)
+            s += parts[rng.bounded(parts.size())];
+        list << s;
+    }
+    const QStringList terms{"red", "b ", "shoesx"};
+    for (int position : {PositionStart, PositionEnd, PositionMiddle, PositionAnywhere, PositionStartOrEnd}) {
+        RowList expected;
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            const QString folded = list[i].toLower();
+            for (const QString& t : terms)
+                if (CTermMatcher::TermMatches(folded, t, position)) {
+                    expected.append(i);
+                    break;
+                }
+        }
+        ASSERT_EQ(SelectContaining(list, terms.join(u'\n'), position), expected) << "position " << position;
+    }
 }
 
 TEST(ListExport, TheSixFormsSeparateEveryEntry) {
