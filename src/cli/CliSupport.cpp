@@ -145,6 +145,14 @@ int Parse(QCommandLineParser& parser, const QString& command, const QString& des
     return -1;
 }
 
+QString TsvField(const QString& text) {
+    QString t = text;
+    for (QChar& c : t)
+        if (c == u'\t' || c == u'\r' || c == u'\n')
+            c = u' ';
+    return t;
+}
+
 bool OpenProject(COrmondDoc& doc, const QString& path) {
     const COrmondDoc::Result r = doc.OpenDocument(path);
     if (!r.ok)

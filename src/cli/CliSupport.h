@@ -63,6 +63,9 @@ bool SaveProject(COrmondDoc& doc);
 // Resolves LIST as an index 0-4 or a list name; prints the error on failure.
 CUndoStringArray* ResolveList(COrmondDoc& doc, const QString& which);
 
+// A TSV field: tabs and line breaks become spaces.
+QString TsvField(const QString& text);
+
 // Reads a whole file, or standard input for "-", as a text file is read:
 // UTF-16 with a byte-order mark, otherwise UTF-8.
 bool ReadTextInput(const QString& path, QString& text);

@@ -85,14 +85,6 @@ int RunGroup(bool onProject, const QStringList& args) {
     return Cli::WriteLines(lines, nullptr, p.value(out)) ? ExitOk : ExitFailed;
 }
 
-QString TsvField(const QString& text) {
-    QString t = text;
-    for (QChar& c : t)
-        if (c == u'\t' || c == u'\r' || c == u'\n')
-            c = u' ';
-    return t;
-}
-
 int RunNegatives(const QStringList& args) {
     QCommandLineParser p;
     const QCommandLineOption remove(QStringLiteral("remove"),
@@ -123,7 +115,7 @@ int RunNegatives(const QStringList& args) {
     }
     Cli::OutLine(QStringLiteral("keyword\tnegative"));
     for (const CBlockedEntry& b : check.m_Blocked)
-        Cli::OutLine(TsvField(list->at(b.m_nEntry)) + u'\t' + TsvField(negatives.at(b.m_nNegative)));
+        Cli::OutLine(Cli::TsvField(list->at(b.m_nEntry)) + u'\t' + Cli::TsvField(negatives.at(b.m_nNegative)));
     Cli::FlushOut();
     if (p.isSet(remove) && !check.m_Blocked.isEmpty()) {
         RemoveBlockedEntries(*list, check);

@@ -6,6 +6,7 @@
 #include "core/kwdb/DataSource.h"
 #include "core/kwdb/KeywordAddress.h"
 #include "core/kwdb/KeywordCopy.h"
+#include "core/util/CsvField.h"
 
 #ifdef LEXO_CHARTS
 #include "gui/charts/CVolumeChart.h"
@@ -46,25 +47,6 @@ bool OpenDatabase(CKeywordDatabase& db, const QString& path) {
         return false;
     }
     return true;
-}
-
-// The CSV field rule of the row exports: a field with a line break, a comma
-// or a quote, or an empty one, is quoted with its quotes doubled.
-QString CsvField(const QString& text) {
-    if (!text.isEmpty() && !text.contains(u'\r') && !text.contains(u'\n') && !text.contains(u',') &&
-        !text.contains(u'"'))
-        return text;
-    QString quoted = text;
-    quoted.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
-}
-
-QString TsvField(const QString& text) {
-    QString t = text;
-    for (QChar& c : t)
-        if (c == u'\t' || c == u'\r' || c == u'\n')
-            c = u' ';
-    return t;
 }
 
 // A cell as data: numbers in the C locale, whatever the user's.
@@ -257,7 +239,7 @@ int KwdbQuery(const QStringList& args) {
 
     const bool csv = fmt == QLatin1String("csv");
     const QChar sep = csv ? u',' : u'\t';
-    auto field = [csv](const QString& t) { return csv ? CsvField(t) : TsvField(t); };
+    auto field = [csv](const QString& t) { return csv ? CsvText::Field(t) : Cli::TsvField(t); };
     QString header;
     for (qsizetype c = 0; c < db.m_Columns.size(); ++c)
         header += (c ? QString(sep) : QString()) + field(db.m_Columns[c]);

@@ -1,6 +1,7 @@
 #include "core/lists/KeywordGroups.h"
 
 #include "core/util/CaseFold.h"
+#include "core/util/CsvField.h"
 #include "core/util/IProgressSink.h"
 
 #include <QHash>
@@ -33,15 +34,6 @@ template <typename Fn> void ForEachWord(QStringView entry, Fn fn) {
             start = i;
         }
     }
-}
-
-QString CsvField(const QString& text) {
-    if (!text.isEmpty() && !text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') &&
-        !text.contains(u'\r'))
-        return text;
-    QString quoted = text;
-    quoted.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
 }
 
 } // namespace
@@ -173,6 +165,6 @@ QString GroupingCsv(const CKeywordGrouping& grouping) {
     QString out = QStringLiteral("group,keyword\n");
     for (const CKeywordGroup& g : grouping.m_Groups)
         for (const QString& e : g.m_Entries)
-            out += CsvField(g.m_strName) + u',' + CsvField(e) + u'\n';
+            out += CsvText::Field(g.m_strName) + u',' + CsvText::Field(e) + u'\n';
     return out;
 }

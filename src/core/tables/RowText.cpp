@@ -1,6 +1,7 @@
 #include "core/tables/RowText.h"
 
 #include "core/tables/CColumnSpec.h"
+#include "core/util/CsvField.h"
 #include "core/util/IProgressSink.h"
 
 namespace RowText {
@@ -19,23 +20,9 @@ QStringList SplitColumnList(QStringView columns) {
 }
 
 bool QuoteCsvField(QString& field) {
-    bool needs = field.isEmpty();
-    for (qsizetype i = 0; i < field.size() && !needs; ++i) {
-        const char16_t c = field[i].unicode();
-        needs = c == u'\r' || c == u'\n' || c == u',' || c == u'"';
-    }
-    if (!needs)
+    if (!CsvText::NeedsQuotes(field))
         return false;
-    QString quoted;
-    quoted.reserve(field.size() + 2);
-    quoted += QLatin1Char('"');
-    for (QChar c : std::as_const(field)) {
-        if (c == QLatin1Char('"'))
-            quoted += QLatin1Char('"');
-        quoted += c;
-    }
-    quoted += QLatin1Char('"');
-    field = std::move(quoted);
+    field = CsvText::Field(field);
     return true;
 }
 

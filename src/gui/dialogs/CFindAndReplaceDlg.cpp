@@ -51,11 +51,7 @@ CFindAndReplaceDlg::CFindAndReplaceDlg(QWidget* parent, Form use) : QDialog(pare
     centred->addStretch(1);
     frame->setLayout(centred);
     layout->addWidget(frame, 1);
-    m_pOutputSize = new QLabel(this);
-    m_pOutputSize->setObjectName(QStringLiteral("outputSize"));
-    m_pOutputSize->setWordWrap(true);
-    m_pOutputSize->hide();
-    layout->addWidget(m_pOutputSize);
+    m_pOutputSize = AddOutputSizeLabel(this, layout);
 
     AddOkCancelRow(this, layout, &m_pOk, &m_pCancel);
     connect(m_pOk, &QPushButton::clicked, this, &QDialog::accept);

@@ -40,11 +40,7 @@ CMisspellGenDlg::CMisspellGenDlg(QWidget* parent) : QDialog(parent) {
     m_pQwerty = box(QStringLiteral("QWERTY Keyboard Errors"), "qwerty", m_bQwerty);
     fl->addStretch(1);
     layout->addWidget(frame, 1);
-    m_pOutputSize = new QLabel(this);
-    m_pOutputSize->setObjectName(QStringLiteral("outputSize"));
-    m_pOutputSize->setWordWrap(true);
-    m_pOutputSize->hide();
-    layout->addWidget(m_pOutputSize);
+    m_pOutputSize = AddOutputSizeLabel(this, layout);
 
     AddOkCancelRow(this, layout, &m_pOk, &m_pCancel);
     connect(m_pOk, &QPushButton::clicked, this, &QDialog::accept);

@@ -58,11 +58,7 @@ CMultiRowEntryDlg::CMultiRowEntryDlg(QWidget* parent) : QDialog(parent) {
     m_pPosition->setObjectName(QStringLiteral("position"));
     layout->addWidget(m_pPosition);
 
-    m_pOutputSize = new QLabel(this);
-    m_pOutputSize->setObjectName(QStringLiteral("outputSize"));
-    m_pOutputSize->setWordWrap(true);
-    m_pOutputSize->hide();
-    layout->addWidget(m_pOutputSize);
+    m_pOutputSize = AddOutputSizeLabel(this, layout);
 
     AddOkCancelRow(this, layout, &m_pOk, &m_pCancel);
     connect(m_pOk, &QPushButton::clicked, this, &QDialog::accept);

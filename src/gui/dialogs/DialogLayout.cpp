@@ -4,6 +4,7 @@
 
 #include <QBoxLayout>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QLayout>
 #include <QPushButton>
 #include <QWidget>
@@ -41,6 +42,15 @@ void SetDialogSpacing(const QWidget* dlg, QBoxLayout* layout) {
     const int my = DluY(dlg, 7);
     layout->setContentsMargins(mx, my, mx, my);
     layout->setSpacing(DluY(dlg, 4));
+}
+
+QLabel* AddOutputSizeLabel(QWidget* dlg, QBoxLayout* layout) {
+    auto* label = new QLabel(dlg);
+    label->setObjectName(QStringLiteral("outputSize"));
+    label->setWordWrap(true);
+    label->hide();
+    layout->addWidget(label);
+    return label;
 }
 
 QPushButton* MakeButton(QWidget* dlg, const QString& text, const char* objectName) {

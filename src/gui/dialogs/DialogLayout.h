@@ -5,6 +5,7 @@
 
 class QBoxLayout;
 class QHBoxLayout;
+class QLabel;
 class QPushButton;
 class QWidget;
 
@@ -25,6 +26,9 @@ void SetDialogSpacing(const QWidget* dlg, QBoxLayout* layout);
 // OK accepts and Cancel rejects unless the dialog connects them otherwise.
 QHBoxLayout* AddOkCancelRow(QWidget* dlg, QBoxLayout* layout, QPushButton** ok, QPushButton** cancel);
 QPushButton* MakeButton(QWidget* dlg, const QString& text, const char* objectName);
+// The hidden line above the buttons of a multiplying dialog that says how
+// many entries the operation would add, once the dialog is given an estimate.
+QLabel* AddOutputSizeLabel(QWidget* dlg, QBoxLayout* layout);
 
 // Gives a fixed-size dialog the size of its layout, at least cx x cy dialog
 // units. Run again when a text that may wrap changes.

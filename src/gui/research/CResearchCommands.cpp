@@ -3,7 +3,6 @@
 #include "core/fetch/CRequestQueue.h"
 #include "core/project/COrmondDoc.h"
 #include "core/research/ITweetsView.h"
-#include "gui/app/COrmondApp.h"
 #include "gui/command/CCommandRouter.h"
 #include "gui/command/CModalSeam.h"
 #include "gui/command/CommandIds.h"
