@@ -439,11 +439,18 @@ TEST_F(ResearchViewTest, SuggestionsViewShowsItsProgress) {
         q->TryStartNextRequest();
         return driver->SuggestionsProgress("red shoes").answered >= 3;
     }));
-    Settle();
+    // The requests already running still answer (nothing starts new ones);
+    // once they have, the line says the count.
+    const auto lineOf = [&](qsizetype answered) {
+        return QStringLiteral("Search suggestions for red shoes: %1 of %2").arg(answered).arg(asked);
+    };
+    ASSERT_TRUE(TestSupport::RunEventsUntil([&] {
+        return !q->IsLookupActive() && line->text() == lineOf(driver->SuggestionsProgress("red shoes").answered);
+    })) << line->text().toStdString();
     const CLookupDriver::SuggestionProgress now = driver->SuggestionsProgress("red shoes");
+    ASSERT_GE(now.answered, 3);
     ASSERT_LT(now.answered, now.asked);
-    EXPECT_EQ(line->text(),
-              QStringLiteral("Search suggestions for red shoes: %1 of %2").arg(now.answered).arg(asked));
+    EXPECT_EQ(line->text(), lineOf(now.answered));
 
     // Another view does not show it; the suggestions view again does.
     ASSERT_TRUE(Run(CommandIds::TaskNewsIdeas));
