@@ -10,6 +10,7 @@
 #include "core/lists/NegativeCheck.h"
 
 #include "BenchPhrases.h"
+#include "BenchTiming.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -25,17 +26,8 @@
 
 namespace {
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double Ms(const std::function<void()>& fn) {
-    QElapsedTimer t;
-    t.start();
-    fn();
-    return t.nsecsElapsed() / 1e6;
-}
+using BenchTiming::Median;
+using BenchTiming::Ms;
 
 // A phrase of the common vocabulary with, most of the time, one of 3,000
 // rarer words (brands, models) in it, so that groups of many sizes arise.

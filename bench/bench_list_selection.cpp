@@ -14,6 +14,7 @@
 #include "gui/listviews/CKwListView.h"
 
 #include "BenchPhrases.h"
+#include "BenchTiming.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -32,19 +33,9 @@
 
 namespace {
 
+using BenchTiming::Median;
+using BenchTiming::Ms;
 using BenchPhrases::Phrase;
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double Ms(const std::function<void()>& fn) {
-    QElapsedTimer t;
-    t.start();
-    fn();
-    return t.nsecsElapsed() / 1e6;
-}
 
 // The peer: a table of N empty rows and Qt's own selection model.
 class CRowsModel : public QAbstractTableModel {

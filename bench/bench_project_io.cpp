@@ -7,6 +7,7 @@
 #include "core/project/COrmondDoc.h"
 
 #include "BenchPhrases.h"
+#include "BenchTiming.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,6 +22,7 @@
 
 namespace {
 
+using BenchTiming::Median;
 using BenchPhrases::Phrase;
 
 // The peak resident size of this process image (VmHWM); unlike the
@@ -33,11 +35,6 @@ long PeakRssKb() {
         if (line.startsWith("VmHWM:"))
             return line.mid(6).trimmed().split(' ').first().toLong();
     return -1;
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 #include "core/research/CSearchResultTableData.h"
 #include "core/research/ResultParsers.h"
 
+#include "BenchTiming.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
@@ -22,6 +24,8 @@
 #include <vector>
 
 namespace {
+
+using BenchTiming::Median;
 
 const char* const kWords[] = {
     "red",    "shoes",  "running",  "cheap",    "best",    "women",   "men",        "kids",     "buy",
@@ -218,11 +222,6 @@ QString NewsFeed(QRandomGenerator& rng, int results) {
                     .arg(i)
                     .arg(Words(rng, 8), Words(rng, kSnippetWords));
     return page + QStringLiteral("</channel></rss>");
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 // Median milliseconds of runs of fn.

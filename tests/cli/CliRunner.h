@@ -18,7 +18,7 @@ struct CliRunOptions {
     // two options below always do).
     bool process = false;
     // Not empty: standard output goes to this file (e.g. /dev/full) instead.
-    QString stdoutFile;
+    QString stdoutFile = {};
     // >= 0: the largest file the program may write, in bytes (a full disk).
     qint64 fileSizeLimit = -1;
 };

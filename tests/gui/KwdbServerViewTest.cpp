@@ -90,7 +90,7 @@ TEST_F(KwdbServerViewTest, ConnectToServerThenImportSearchAndCount) {
     ASSERT_FALSE(server->CreateDatabase("gui_view").isEmpty());
     ConnectTo("gui_view");
     CModalSeam::PushAnswer(CModalSeam::Yes); // create the keyword table
-    ASSERT_TRUE(Run(CKwdbCommands::kConnectServer));
+    ASSERT_TRUE(Run(CommandIds::KwdbConnectServer));
     ASSERT_TRUE(Db().IsServer()) << Db().m_strLastError.toStdString();
     EXPECT_TRUE(CModalSeam::Messages().join("\n").contains("holds no keyword table"));
 
@@ -99,12 +99,12 @@ TEST_F(KwdbServerViewTest, ConnectToServerThenImportSearchAndCount) {
     f.write(kSmallExport);
     f.close();
     CModalSeam::PushFileName(f.fileName());
-    ASSERT_TRUE(Run(CKwdbCommands::kImportCsv));
+    ASSERT_TRUE(Run(CommandIds::KwdbImportCsv));
     ASSERT_EQ(List()->GetItemCount(), 4);
 
-    frame->Ribbon()->ComboBox(CKwdbCommands::kRefreshDisplay)->setEditText("red|blue");
-    frame->Ribbon()->ComboBox(CKwdbCommands::kSortChoice)->setCurrentIndex(3); // "Avg Search Volume"
-    ASSERT_TRUE(Run(CKwdbCommands::kRefreshDisplay));
+    frame->Ribbon()->ComboBox(CommandIds::KwdbFilterBox)->setEditText("red|blue");
+    frame->Ribbon()->ComboBox(CommandIds::KwdbSortBox)->setCurrentIndex(3); // "Avg Search Volume"
+    ASSERT_TRUE(Run(CommandIds::KwdbFilterBox));
     EXPECT_EQ(Keywords(), (QStringList{"red hat", "blue shoes", "red shoes"}));
     EXPECT_EQ(List()->GetCellText(0, List()->FindColumn(u"Avg Search Volume")), "-");
 
@@ -123,6 +123,6 @@ TEST_F(KwdbServerViewTest, ConnectToServerThenImportSearchAndCount) {
 
     // A database that cannot be opened is a message with the reason.
     ConnectTo("no_such_database");
-    EXPECT_TRUE(Run(CKwdbCommands::kConnectServer));
+    EXPECT_TRUE(Run(CommandIds::KwdbConnectServer));
     EXPECT_TRUE(CModalSeam::Messages().last().startsWith("Unable to open Database"));
 }

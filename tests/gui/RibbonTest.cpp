@@ -224,8 +224,9 @@ TEST_F(RibbonTest, TheProgramsRowsAreWellFormedAndAllBuilt) {
         const bool control = row.kind != R::Tab && row.kind != R::Group && row.kind != R::PopupItem &&
                              row.kind != R::Entry && row.kind != R::Label && row.kind != R::MarkupLabel &&
                              row.kind != R::Picture;
-        if (control)
+        if (control) {
             EXPECT_FALSE(ribbon->Controls(row.nID).isEmpty()) << "no control for " << row.nID;
+        }
     }
 }
 

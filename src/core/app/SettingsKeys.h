@@ -155,6 +155,11 @@ inline constexpr IntKey TopViewHeight{u"ThreeWaySplitter-Row", u"Height", 200};
 
 // ---- toolkit state ----
 inline constexpr QStringView kCommandBars = u"CommandBars";
+// Its keys; the ribbon writes the section whole.
+inline constexpr QStringView kQuickAccess = u"Quick Access";
+inline constexpr QStringView kKeysPrefix = u"Keys "; // + command id
+inline constexpr QStringView kShowQuickAccess = u"Show Quick Access";
+inline constexpr QStringView kShowScreenTips = u"Show ScreenTips";
 inline constexpr QStringView kNormalLayout = u"NormalLayout";
 // The main window's docks and toolbars.
 inline constexpr BinaryKey NormalLayoutState{kNormalLayout, u"State"};

@@ -385,36 +385,20 @@ int CKeywordDatabase::ImportCsvFile(const QString& path, QString& message, const
 
     const bool transaction = IsOpen() && m_Database.Exec(QStringLiteral("BEGIN")) == SQLITE_OK;
     std::optional<CKeywordImporter> importer;
-    QString storage;
-    QList<QStringView> fields;
+    CImportLineReader reader(*this);
     int count = 0;
-    qsizetype firstFieldCount = -1;
-    qsizetype headerCount = 0;
-    bool oneColumn = false;
     auto processLine = [&](QStringView line) {
-        if (SplitImportLineViews(line, storage, fields) == 0)
-            return;
-        if (!importer) {
-            // Lines before the first that names the keyword column are the
-            // preamble of today's exports; with the older ones it is the first.
-            if (firstFieldCount < 0)
-                firstFieldCount = fields.size();
-            QStringList headers;
-            for (QStringView f : fields)
-                headers.append(f.toString());
-            if (CKeywordImporter::NamesKeywordColumn(*this, headers)) {
-                oneColumn = headers.size() == 1;
-                headerCount = headers.size();
-                importer.emplace(*this, headers, yearText);
-            }
-            return;
+        switch (reader.Read(line)) {
+        case CImportLineReader::Line::Header:
+            importer.emplace(*this, reader.Headers(), yearText);
+            break;
+        case CImportLineReader::Line::Row:
+            if (importer->ImportRow(reader.Fields()))
+                ++count;
+            break;
+        default:
+            break;
         }
-        // "a,b," has an empty last field; without it the row would not
-        // match its header and be lost.
-        if (fields.size() + 1 == headerCount && EndsWithEmptyCsvField(line))
-            fields.append(QStringView());
-        if (importer->ImportRow(fields))
-            ++count;
     };
 
     CProgressTicker ticker(progress, qMax<qint64>(file.size(), 1));
@@ -422,8 +406,6 @@ int CKeywordDatabase::ImportCsvFile(const QString& path, QString& message, const
         processLine(line);
         return !(importer && importer->Failed());
     });
-    if (firstFieldCount == 1 && !importer)
-        oneColumn = true;
 
     const bool failed = (importer && importer->Failed()) || readFailed;
     bool columnsChanged = importer && importer->ColumnsChanged();
@@ -444,7 +426,7 @@ int CKeywordDatabase::ImportCsvFile(const QString& path, QString& message, const
         message = QStringLiteral("%1: Unable To Import File (%2).").arg(name, file.errorString());
         count = 0;
     }
-    if (message.isEmpty() && oneColumn)
+    if (message.isEmpty() && reader.OneColumn())
         message = QStringLiteral("%1: Contains only one column.").arg(name);
     if (count > 0 || columnsChanged) {
         RecountKeywords();

@@ -64,6 +64,28 @@ bool CKeywordImporter::NamesKeywordColumn(CKeywordDatabase& db, const QStringLis
     return false;
 }
 
+CImportLineReader::Line CImportLineReader::Read(QStringView line) {
+    if (SplitImportLineViews(line, m_Storage, m_Fields) == 0)
+        return Line::Empty;
+    if (!m_bHeader) {
+        if (m_FirstFieldCount < 0)
+            m_FirstFieldCount = m_Fields.size();
+        QStringList headers;
+        for (QStringView f : m_Fields)
+            headers.append(f.toString());
+        if (!CKeywordImporter::NamesKeywordColumn(m_Db, headers))
+            return Line::Preamble;
+        m_Headers = std::move(headers);
+        m_bHeader = true;
+        return Line::Header;
+    }
+    // "a,b," has an empty last field; without it the row would not match
+    // its header and be lost.
+    if (m_Fields.size() + 1 == m_Headers.size() && EndsWithEmptyCsvField(line))
+        m_Fields.append(QStringView());
+    return Line::Row;
+}
+
 int CKeywordImporter::TargetOf(const QString& name) {
     for (size_t i = 0; i < m_Targets.size(); ++i)
         if (m_Targets[i].name == name)

@@ -12,6 +12,33 @@
 
 struct CKeywordDatabase;
 
+// The lines of a planner export as both importers meet them: a preamble
+// (today's exports) until the line that names the keyword column, then rows
+// whose fields line up with that header.
+class CImportLineReader {
+public:
+    enum class Line { Empty, Preamble, Header, Row };
+
+    explicit CImportLineReader(CKeywordDatabase& db) : m_Db(db) {}
+
+    // Splits the line; Headers() holds the header once one was read and
+    // Fields() the fields of the last line.
+    Line Read(QStringView line);
+    const QStringList& Headers() const { return m_Headers; }
+    const QList<QStringView>& Fields() const { return m_Fields; }
+    // The file has one column: by its header, or by its first line when no
+    // header was found.
+    bool OneColumn() const { return m_bHeader ? m_Headers.size() == 1 : m_FirstFieldCount == 1; }
+
+private:
+    CKeywordDatabase& m_Db;
+    QString m_Storage;
+    QList<QStringView> m_Fields;
+    QStringList m_Headers;
+    bool m_bHeader = false;
+    qsizetype m_FirstFieldCount = -1;
+};
+
 // Stores the data rows of one export header into the keyword database.
 //
 // Row by row the result is that of storing cell by cell: the keyword column

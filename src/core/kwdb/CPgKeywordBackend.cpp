@@ -135,7 +135,8 @@ const QString kCpc = QStringLiteral("Estimated Avg. CPC");
 // The keyword column's indexes: unique ignoring case, and trigrams for
 // substring searches.
 QString KeywordIndexStatement() {
-    return QStringLiteral("CREATE UNIQUE INDEX \"KeywordIndex\" ON %1 (%2)").arg(kTable, PgDialect::FoldedKeyword());
+    return QStringLiteral("CREATE UNIQUE INDEX \"KeywordIndex\" ON %1 (%2)")
+        .arg(kTable, PgDialect::FoldedKeyword());
 }
 QString TrigramIndexStatement() {
     return QStringLiteral("CREATE INDEX \"KeywordTrigrams\" ON %1 USING gin (%2 gin_trgm_ops)")
@@ -311,9 +312,10 @@ public:
                                                  "NULL))[1]")
                                       .arg(t)
                                 : QStringLiteral(", t%1").arg(t);
-            const QString value =
-                QStringLiteral("COALESCE(EXCLUDED.") + name + QStringLiteral(", ") + kTable + u'.' + name + u')';
-            sets += (sets.isEmpty() ? QString() : QStringLiteral(", ")) + name + QStringLiteral(" = ") + value;
+            const QString value = QStringLiteral("COALESCE(EXCLUDED.") + name + QStringLiteral(", ") +
+                                  kTable + u'.' + name + u')';
+            sets +=
+                (sets.isEmpty() ? QString() : QStringLiteral(", ")) + name + QStringLiteral(" = ") + value;
             kept += (kept.isEmpty() ? QString() : QStringLiteral(", ")) + kTable + u'.' + name;
             merged += (merged.isEmpty() ? QString() : QStringLiteral(", ")) + value;
         }
@@ -321,8 +323,8 @@ public:
             QStringLiteral(" ON CONFLICT (") + PgDialect::FoldedKeyword() +
             (sets.isEmpty() ? QStringLiteral(") DO NOTHING")
                             // A row the file leaves as it was is not written again.
-                            : QStringLiteral(") DO UPDATE SET ") + sets + QStringLiteral(" WHERE ROW(") + kept +
-                                  QStringLiteral(") IS DISTINCT FROM ROW(") + merged + u')');
+                            : QStringLiteral(") DO UPDATE SET ") + sets + QStringLiteral(" WHERE ROW(") +
+                                  kept + QStringLiteral(") IS DISTINCT FROM ROW(") + merged + u')');
         // Every gathered row takes a SID, as the file's upserts do; a new
         // keyword keeps the SID of its first row.
         const QString sql =
@@ -561,8 +563,8 @@ bool CPgKeywordBackend::CheckSchema() {
         return false;
     }
     // The fold its unique index was made with.
-    CPgResult index = m_Conn.Exec(
-        QStringLiteral("SELECT coalesce(pg_get_indexdef(to_regclass('\"KeywordIndex\"')), '')"));
+    CPgResult index =
+        m_Conn.Exec(QStringLiteral("SELECT coalesce(pg_get_indexdef(to_regclass('\"KeywordIndex\"')), '')"));
     if (!index.Ok())
         return false;
     PgDialect::UseTranslateFold(index.Text(0, 0).contains(QLatin1String("translate(")));
@@ -762,12 +764,8 @@ int CPgKeywordBackend::ImportCsvFile(CKeywordDatabase& db, const QString& path, 
     m_Pages.clear();
 
     std::optional<CPgFileImport> importer;
-    QString storage;
-    QList<QStringView> fields;
+    CImportLineReader reader(db);
     int count = 0;
-    qsizetype firstFieldCount = -1;
-    qsizetype headerCount = 0;
-    bool oneColumn = false;
     bool copyFailed = false;
     auto send = [&](bool force) {
         if (!importer || copyFailed)
@@ -780,31 +778,21 @@ int CPgKeywordBackend::ImportCsvFile(CKeywordDatabase& db, const QString& path, 
         }
     };
     auto processLine = [&](QStringView line) {
-        if (SplitImportLineViews(line, storage, fields) == 0)
-            return;
-        if (!importer) {
-            // Lines before the first that names the keyword column are the
-            // preamble of today's exports; with the older ones it is the first.
-            if (firstFieldCount < 0)
-                firstFieldCount = fields.size();
-            QStringList headers;
-            for (QStringView f : fields)
-                headers.append(f.toString());
-            if (CKeywordImporter::NamesKeywordColumn(db, headers)) {
-                oneColumn = headers.size() == 1;
-                headerCount = headers.size();
-                importer.emplace(db, headers, year, names, types);
-                if (!m_Conn.Run(QStringLiteral("BEGIN")) || !m_Conn.Run(importer->StageStatement()) ||
-                    !m_Conn.CopyBegin(QStringLiteral("COPY lexo_stage FROM STDIN")))
-                    copyFailed = true;
-            }
-            return;
+        switch (reader.Read(line)) {
+        case CImportLineReader::Line::Header:
+            importer.emplace(db, reader.Headers(), year, names, types);
+            if (!m_Conn.Run(QStringLiteral("BEGIN")) || !m_Conn.Run(importer->StageStatement()) ||
+                !m_Conn.CopyBegin(QStringLiteral("COPY lexo_stage FROM STDIN")))
+                copyFailed = true;
+            break;
+        case CImportLineReader::Line::Row:
+            if (importer->Row(reader.Fields()))
+                ++count;
+            send(false);
+            break;
+        default:
+            break;
         }
-        if (fields.size() + 1 == headerCount && EndsWithEmptyCsvField(line))
-            fields.append(QStringView());
-        if (importer->Row(fields))
-            ++count;
-        send(false);
     };
 
     CProgressTicker ticker(progress, qMax<qint64>(file.size(), 1));
@@ -812,8 +800,6 @@ int CPgKeywordBackend::ImportCsvFile(CKeywordDatabase& db, const QString& path, 
         processLine(line);
         return !copyFailed;
     });
-    if (firstFieldCount == 1 && !importer)
-        oneColumn = true;
 
     if (importer) {
         send(true);
@@ -842,7 +828,7 @@ int CPgKeywordBackend::ImportCsvFile(CKeywordDatabase& db, const QString& path, 
         message = QStringLiteral("%1: Unable To Import File (%2).").arg(name, file.errorString());
         return 0;
     }
-    if (message.isEmpty() && oneColumn)
+    if (message.isEmpty() && reader.OneColumn())
         message = QStringLiteral("%1: Contains only one column.").arg(name);
     return count;
 }

@@ -72,7 +72,7 @@ struct ResearchSourceRow {
     std::array<ResearchReader, 4> readers;     // the unused ones have no kind
     std::array<ResearchIdeaColumn, 2> columns; // the second may be empty
     // Why `lexo research` cannot look the source up itself; empty: it can.
-    QStringView leftTo;
+    QStringView leftTo = {};
     // What `lexo research` adds to the source's counts; may be null.
     QString (*detail)(const COrmondDoc& doc) = nullptr;
 };

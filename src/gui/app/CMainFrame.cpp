@@ -41,17 +41,6 @@ constexpr int kHeartbeatMs = 3000;
 const QString kMainSplitter = SettingsKeys::kSplitterName.toString();
 const QString kRightSplitter = SettingsKeys::kThreeWaySplitterName.toString();
 
-// Task items: research sources, keyword lists, strategy pages.
-bool IsResearchItem(int id) {
-    return id >= CommandIds::TaskProductIdeas && id <= CommandIds::TaskSuggestionIdeas;
-}
-bool IsListItem(int id) {
-    return id >= CommandIds::TaskPrimaryKeywords && id <= CommandIds::TaskScratchPad;
-}
-bool IsStrategyItem(int id) {
-    return id >= CommandIds::TaskStrategyIntroduction && id <= CommandIds::TaskStrategyRegional;
-}
-
 } // namespace
 
 QString CMainFrame::ProductTitle() {
@@ -156,7 +145,8 @@ CMainFrame::CMainFrame(COrmondDoc* doc, Options options, QWidget* parent)
     OnCommand(CommandIds::NextPane, [this] { FocusNextPane(1); });
     OnCommand(CommandIds::PreviousPane, [this] { FocusNextPane(-1); });
     OnCommand(CommandIds::Customize, [this] { m_pRibbon->Customize(CCustomizeDialog::ToolbarsPage); });
-    OnCommand(CommandIds::CustomizeQuickAccess, [this] { m_pRibbon->Customize(CCustomizeDialog::QuickAccessPage); });
+    OnCommand(CommandIds::CustomizeQuickAccess,
+              [this] { m_pRibbon->Customize(CCustomizeDialog::QuickAccessPage); });
     OnCommand(CommandIds::Logo, [this] {
         const bool dated = BuildConfig::kProductTitle.contains(BuildConfig::kBuildDatePlaceholder);
         OpenUrl(BrowserLinks::BuildPageUrl(dated ? QStringLiteral("update") : QStringLiteral("home")), this);

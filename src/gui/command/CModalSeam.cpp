@@ -120,50 +120,38 @@ QStringList RunFileDialog(QWidget* parent, const QString& title, const QString& 
     return dialog.selectedFiles();
 }
 
-} // namespace
-
-QString CModalSeam::OpenFileName(QWidget* parent, const QString& title, const QString& dir,
-                                 const QString& filter) {
-    SeamState& s = State();
-    s.fileDialogs << title + QStringLiteral(": ") + dir;
-    if (!s.fileNames.isEmpty())
-        return s.fileNames.takeFirst();
-    if (s.testMode)
-        return QString();
-    const QStringList chosen = RunFileDialog(parent, title, dir, filter, QFileDialog::ExistingFile);
-    return chosen.value(0);
-}
-
-QStringList CModalSeam::OpenFileNames(QWidget* parent, const QString& title, const QString& dir,
-                                      const QString& filter) {
+// Records the dialog, then answers from the test's queue, with nothing in
+// test mode, or from the user.
+QStringList AskFiles(QWidget* parent, const QString& title, const QString& dir, const QString& filter,
+                     QFileDialog::FileMode mode) {
     SeamState& s = State();
     s.fileDialogs << title + QStringLiteral(": ") + dir;
     if (!s.fileNames.isEmpty())
         return {s.fileNames.takeFirst()};
     if (s.testMode)
         return {};
-    return RunFileDialog(parent, title, dir, filter, QFileDialog::ExistingFiles);
+    return RunFileDialog(parent, title, dir, filter, mode);
+}
+
+} // namespace
+
+QString CModalSeam::OpenFileName(QWidget* parent, const QString& title, const QString& dir,
+                                 const QString& filter) {
+    return AskFiles(parent, title, dir, filter, QFileDialog::ExistingFile).value(0);
+}
+
+QStringList CModalSeam::OpenFileNames(QWidget* parent, const QString& title, const QString& dir,
+                                      const QString& filter) {
+    return AskFiles(parent, title, dir, filter, QFileDialog::ExistingFiles);
 }
 
 QString CModalSeam::SaveFileName(QWidget* parent, const QString& title, const QString& dir,
                                  const QString& filter) {
-    SeamState& s = State();
-    s.fileDialogs << title + QStringLiteral(": ") + dir;
-    if (!s.fileNames.isEmpty())
-        return s.fileNames.takeFirst();
-    if (s.testMode)
-        return QString();
-    return RunFileDialog(parent, title, dir, filter, QFileDialog::AnyFile).value(0);
+    return AskFiles(parent, title, dir, filter, QFileDialog::AnyFile).value(0);
 }
 
 QString CModalSeam::ExistingDirectory(QWidget* parent, const QString& title, const QString& dir) {
-    SeamState& s = State();
-    s.fileDialogs << title + QStringLiteral(": ") + dir;
-    if (!s.fileNames.isEmpty())
-        return s.fileNames.takeFirst();
-    if (s.testMode)
-        return QString();
-    return RunFileDialog(parent, title, dir, QString(), QFileDialog::Directory).value(0);
+    return AskFiles(parent, title, dir, QString(), QFileDialog::Directory).value(0);
 }
 
 bool CModalSeam::Exec(QDialog* dialog) {

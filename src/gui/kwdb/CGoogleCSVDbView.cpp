@@ -44,9 +44,9 @@ CGoogleCSVDbView::CGoogleCSVDbView(COrmondDoc* doc, QWidget* parent)
     auto hasRows = [this](CCmdUI& ui) { ui.Enable(m_pList->GetItemCount() > 0); };
     auto hasSelection = [this](CCmdUI& ui) { ui.Enable(m_pList->HasSelectedRows()); };
     OnCommand(
-        kDeleteSelected, [this] { DeleteSelected(); }, hasSelection);
+        CommandIds::KwdbDeleteSelected, [this] { DeleteSelected(); }, hasSelection);
     OnCommand(
-        kDeleteAll,
+        CommandIds::KwdbDeleteAll,
         [this] {
             if (CModalSeam::Message(window(), KwdbTexts::ConfirmDeleteAll, CModalSeam::YesNoCancel,
                                     CModalSeam::Question) == CModalSeam::Yes)
@@ -54,13 +54,13 @@ CGoogleCSVDbView::CGoogleCSVDbView(COrmondDoc* doc, QWidget* parent)
         },
         hasRows);
     OnCommand(
-        kCopySelectedKeywords, [this] { CopyKeywords(false); }, hasSelection);
+        CommandIds::KwdbCopySelectedKeywords, [this] { CopyKeywords(false); }, hasSelection);
     OnCommand(
-        kCopyAllKeywords, [this] { CopyKeywords(true); }, hasRows);
+        CommandIds::KwdbCopyAllKeywords, [this] { CopyKeywords(true); }, hasRows);
     OnCommand(
-        kSelectedToMyKeywords, [this] { SendKeywordsToList(false); }, hasSelection);
+        CommandIds::IdeasSelectedToMyKeywords, [this] { SendKeywordsToList(false); }, hasSelection);
     OnCommand(
-        kAllToMyKeywords, [this] { SendKeywordsToList(true); }, hasRows);
+        CommandIds::IdeasAllToMyKeywords, [this] { SendKeywordsToList(true); }, hasRows);
 }
 
 CGoogleCSVDbView::~CGoogleCSVDbView() = default;

@@ -28,13 +28,6 @@ class CGoogleCSVDbView : public CView {
 public:
     static constexpr int kContextMenuId = 428;
 
-    static constexpr int kDeleteSelected = CommandIds::KwdbDeleteSelected;
-    static constexpr int kDeleteAll = CommandIds::KwdbDeleteAll;
-    static constexpr int kCopySelectedKeywords = CommandIds::KwdbCopySelectedKeywords;
-    static constexpr int kCopyAllKeywords = CommandIds::KwdbCopyAllKeywords;
-    static constexpr int kSelectedToMyKeywords = CommandIds::IdeasSelectedToMyKeywords;
-    static constexpr int kAllToMyKeywords = CommandIds::IdeasAllToMyKeywords;
-
     explicit CGoogleCSVDbView(COrmondDoc* doc, QWidget* parent = nullptr);
     ~CGoogleCSVDbView() override;
 

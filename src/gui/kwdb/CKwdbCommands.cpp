@@ -55,13 +55,13 @@ CKwdbCommands::CKwdbCommands() {
     // outlives this object, whose database still drops its name at exit.
     DataSourceAttributes(CKeywordDatabase::DataSourceName());
     // Keyword groups show their volume while a database is open.
-    CKeywordGroupsDlg::SetVolumeLookup([this] { return m_Db.IsOpen(); },
-                                       [this](const QString& keyword) -> qint64 {
-                                           bool ok = false;
-                                           const qint64 v =
-                                               m_Db.GetKeywordValue(keyword, KwdbColumns::AvgSearchVolume).toLongLong(&ok);
-                                           return ok && v >= 0 ? v : -1;
-                                       });
+    CKeywordGroupsDlg::SetVolumeLookup(
+        [this] { return m_Db.IsOpen(); },
+        [this](const QString& keyword) -> qint64 {
+            bool ok = false;
+            const qint64 v = m_Db.GetKeywordValue(keyword, KwdbColumns::AvgSearchVolume).toLongLong(&ok);
+            return ok && v >= 0 ? v : -1;
+        });
     m_Db.m_fnPrompt = [](const QString& caption, const QString& prompt, QString& answer) {
         CSingleRowEntryDlg dlg(DialogParent());
         dlg.SetCaption(caption);
@@ -72,15 +72,15 @@ CKwdbCommands::CKwdbCommands() {
         return true;
     };
 
-    OnCommand(kNewDb, [this] {
+    OnCommand(CommandIds::KwdbNew, [this] {
         NewDatabaseCommand();
         AfterDatabaseChange();
     });
-    OnCommand(kOpenDb, [this] {
+    OnCommand(CommandIds::KwdbOpen, [this] {
         OpenDatabaseCommand();
         AfterDatabaseChange();
     });
-    OnCommand(kConnectServer, [this] {
+    OnCommand(CommandIds::KwdbConnectServer, [this] {
         ConnectServerCommand();
         AfterDatabaseChange();
     });
@@ -92,20 +92,20 @@ CKwdbCommands::CKwdbCommands() {
     m_Db.m_fnPassword = [](const QString& address, QString& password) {
         return AskServerPassword(DialogParent(), KeywordAddress::DisplayName(address), password);
     };
-    OnCommand(kImportCsv, [this] {
+    OnCommand(CommandIds::KwdbImportCsv, [this] {
         if (ImportCsvFileCommand() > 0)
             AfterDatabaseChange();
     });
-    OnCommand(kImportFolder, [this] {
+    OnCommand(CommandIds::KwdbImportFolder, [this] {
         if (ImportCsvFolderCommand() > 0)
             AfterDatabaseChange();
     });
     // A new sort choice or order applies at once to the rows shown.
     OnCommand(
-        kSortChoice, [this] { ApplySortChoice(); },
+        CommandIds::KwdbSortBox, [this] { ApplySortChoice(); },
         [this](CCmdUI& ui) { ui.Enable(m_Db.m_nShownRows != 0); });
     OnCommand(
-        kSortDescending,
+        CommandIds::KwdbSortDescending,
         [this] {
             ToggleSortDescending();
             ApplySortChoice();
@@ -113,12 +113,12 @@ CKwdbCommands::CKwdbCommands() {
         [this](CCmdUI& ui) {
             IFrameServices* frame = IFrameServices::Instance();
             const QComboBox* sort =
-                frame && frame->Ribbon() ? frame->Ribbon()->ComboBox(kSortChoice) : nullptr;
+                frame && frame->Ribbon() ? frame->Ribbon()->ComboBox(CommandIds::KwdbSortBox) : nullptr;
             ui.Enable(sort && sort->currentIndex() >= 0 &&
                       !AsciiCase::Equal(sort->currentText().trimmed(), u"none"));
             ui.SetCheck(m_bSortDescending);
         });
-    OnCommand(kRefreshDisplay, [this] { RefreshDisplay(); });
+    OnCommand(CommandIds::KwdbFilterBox, [this] { RefreshDisplay(); });
 }
 
 void CKwdbCommands::Reset() {
@@ -217,7 +217,8 @@ bool CKwdbCommands::ConnectServerCommand() {
     } else if (m_Db.OpenKeywordDatabase(address)) {
         return true;
     }
-    CModalSeam::Message(parent, KwdbTexts::UnableToOpen + QStringLiteral("\n\n") + m_Db.m_strLastError.trimmed(),
+    CModalSeam::Message(parent,
+                        KwdbTexts::UnableToOpen + QStringLiteral("\n\n") + m_Db.m_strLastError.trimmed(),
                         CModalSeam::OkOnly, CModalSeam::Warning);
     return false;
 }
@@ -280,7 +281,7 @@ int CKwdbCommands::ImportCsvFolderCommand() {
 void CKwdbCommands::ApplySortChoice() {
     IFrameServices* frame = IFrameServices::Instance();
     CRibbonBar* ribbon = frame ? frame->Ribbon() : nullptr;
-    if (QComboBox* sort = ribbon ? ribbon->ComboBox(kSortChoice) : nullptr)
+    if (QComboBox* sort = ribbon ? ribbon->ComboBox(CommandIds::KwdbSortBox) : nullptr)
         sort->setPlaceholderText(QString());
     if (FindDbView() && m_Db.IsOpen())
         RefreshDisplay(false);
@@ -291,7 +292,7 @@ void CKwdbCommands::ShowHeaderSort(const QString& caption, bool ascending) {
     // same name, or the column's name over an empty choice.
     IFrameServices* frame = IFrameServices::Instance();
     CRibbonBar* ribbon = frame ? frame->Ribbon() : nullptr;
-    QComboBox* sort = ribbon ? ribbon->ComboBox(kSortChoice) : nullptr;
+    QComboBox* sort = ribbon ? ribbon->ComboBox(CommandIds::KwdbSortBox) : nullptr;
     if (!sort)
         return;
     int index = -1;
@@ -308,21 +309,21 @@ void CKwdbCommands::ShowHeaderSort(const QString& caption, bool ascending) {
     }
     if (m_bSortDescending == ascending)
         ToggleSortDescending();
-    if (QCheckBox* check = ribbon->CheckBox(kSortDescending))
+    if (QCheckBox* check = ribbon->CheckBox(CommandIds::KwdbSortDescending))
         check->setChecked(m_bSortDescending);
 }
 
 void CKwdbCommands::RefreshDisplay(bool fromSearchBox) {
     IFrameServices* frame = IFrameServices::Instance();
     CRibbonBar* ribbon = frame ? frame->Ribbon() : nullptr;
-    QComboBox* box = ribbon ? ribbon->ComboBox(kRefreshDisplay) : nullptr;
+    QComboBox* box = ribbon ? ribbon->ComboBox(CommandIds::KwdbFilterBox) : nullptr;
     const QString text = box ? box->currentText().trimmed() : QString();
     if (box && fromSearchBox && !text.isEmpty()) {
         // Every applied text is listed, a repeated one again.
         box->addItem(text);
         box->setEditText(text);
     }
-    const QComboBox* sort = ribbon ? ribbon->ComboBox(kSortChoice) : nullptr;
+    const QComboBox* sort = ribbon ? ribbon->ComboBox(CommandIds::KwdbSortBox) : nullptr;
     const int sortIndex = sort ? sort->currentIndex() : -1;
     if (CGoogleCSVDbView* view = FindDbView()) {
         view->RefreshDisplay(text, sortIndex, m_bSortDescending);

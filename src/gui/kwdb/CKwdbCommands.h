@@ -19,15 +19,6 @@ class QWidget;
 // view is active. The row commands are the database view's own.
 class CKwdbCommands : public CCommandTarget {
 public:
-    static constexpr int kNewDb = CommandIds::KwdbNew;
-    static constexpr int kOpenDb = CommandIds::KwdbOpen;
-    static constexpr int kImportCsv = CommandIds::KwdbImportCsv;
-    static constexpr int kImportFolder = CommandIds::KwdbImportFolder;
-    static constexpr int kSortChoice = CommandIds::KwdbSortBox;
-    static constexpr int kSortDescending = CommandIds::KwdbSortDescending;
-    static constexpr int kRefreshDisplay = CommandIds::KwdbFilterBox;
-    static constexpr int kConnectServer = CommandIds::KwdbConnectServer;
-
     static CKwdbCommands& Instance();
 
     CKeywordDatabase& Database() { return m_Db; }

@@ -38,13 +38,13 @@ void SetPicker(QDateEdit* picker, const CDateValue& date) {
 } // namespace
 
 CTrendsCommands::CTrendsCommands() {
-    OnCommand(kSourceBox, [this] { OnSourceChanged(); });
-    OnCommand(kRegionBox, [this] { OnRegionChanged(); });
-    OnCommand(kRetrieveData, [this] { OnRetrieveData(); });
+    OnCommand(CommandIds::TrendsSourceBox, [this] { OnSourceChanged(); });
+    OnCommand(CommandIds::TrendsRegionBox, [this] { OnRegionChanged(); });
+    OnCommand(CommandIds::TrendsRetrieve, [this] { OnRetrieveData(); });
     OnCommand(
-        kSetToday, [this] { OnSetTodaysDate(); },
+        CommandIds::TrendsSetToday, [this] { OnSetTodaysDate(); },
         [](CCmdUI& ui) { ui.Enable(!(HasTrendsView() && DatePicker() && PickerShowsToday())); });
-    OnCommand(kStartupComplete, [this] {
+    OnCommand(CommandIds::StartupComplete, [this] {
         AttachToFrame();
         RestoreTrendsDate();
     });
@@ -52,17 +52,17 @@ CTrendsCommands::CTrendsCommands() {
 
 QComboBox* CTrendsCommands::SourceBox() {
     CRibbonBar* ribbon = Ribbon();
-    return ribbon ? ribbon->ComboBox(kSourceBox) : nullptr;
+    return ribbon ? ribbon->ComboBox(CommandIds::TrendsSourceBox) : nullptr;
 }
 
 QComboBox* CTrendsCommands::RegionBox() {
     CRibbonBar* ribbon = Ribbon();
-    return ribbon ? ribbon->ComboBox(kRegionBox) : nullptr;
+    return ribbon ? ribbon->ComboBox(CommandIds::TrendsRegionBox) : nullptr;
 }
 
 QDateEdit* CTrendsCommands::DatePicker() {
     CRibbonBar* ribbon = Ribbon();
-    return ribbon ? ribbon->DatePicker(kDatePicker) : nullptr;
+    return ribbon ? ribbon->DatePicker(CommandIds::TrendsDatePicker) : nullptr;
 }
 
 bool CTrendsCommands::HasTrendsView() {

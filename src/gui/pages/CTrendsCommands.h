@@ -20,13 +20,6 @@ class QWidget;
 // does the work.
 class CTrendsCommands : public CCommandTarget {
 public:
-    static constexpr int kSourceBox = CommandIds::TrendsSourceBox;
-    static constexpr int kRegionBox = CommandIds::TrendsRegionBox;
-    static constexpr int kDatePicker = CommandIds::TrendsDatePicker;
-    static constexpr int kSetToday = CommandIds::TrendsSetToday;
-    static constexpr int kRetrieveData = CommandIds::TrendsRetrieve;
-    static constexpr int kStartupComplete = CommandIds::StartupComplete;
-
     CTrendsCommands();
 
     // The choice of the controls: none without a frame or its controls, with

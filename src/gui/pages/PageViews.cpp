@@ -20,5 +20,5 @@ void RegisterPageViews(IAppRegistry& app) {
     static CTrendsCommands trends;
     app.AddCommandTarget(&trends);
     // The end of start-up: the frame exists once posted commands run.
-    CCommandRouter::Instance().PostCommand(CTrendsCommands::kStartupComplete);
+    CCommandRouter::Instance().PostCommand(CommandIds::StartupComplete);
 }

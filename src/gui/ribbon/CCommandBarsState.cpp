@@ -1,5 +1,6 @@
 #include "gui/ribbon/CCommandBarsState.h"
 
+#include "core/app/SettingsKeys.h"
 #include "core/util/CaseFold.h"
 #include "gui/ribbon/CCommandTable.h"
 #include "gui/ribbon/CRibbonLayout.h"
@@ -10,10 +11,10 @@
 
 namespace {
 
-constexpr QStringView kQuickAccess = u"Quick Access";
-constexpr QStringView kKeysPrefix = u"Keys ";
-constexpr QStringView kShowQuickAccess = u"Show Quick Access";
-constexpr QStringView kShowScreenTips = u"Show ScreenTips";
+using SettingsKeys::kKeysPrefix;
+using SettingsKeys::kQuickAccess;
+using SettingsKeys::kShowQuickAccess;
+using SettingsKeys::kShowScreenTips;
 
 bool IsCommand(int id) {
     const CCommandInfo* info = CCommandTable::Find(id);

@@ -35,8 +35,9 @@ TEST(BrowserLinks, PrepareUrl) {
     for (const auto& c : cases) {
         QString url = c.in;
         EXPECT_EQ(PrepareUrl(url), c.check) << c.in.toStdString();
-        if (c.check == UrlCheck::Open)
+        if (c.check == UrlCheck::Open) {
             EXPECT_EQ(url, c.out);
+        }
     }
 }
 

@@ -74,8 +74,9 @@ TEST(Seasonality, PeakRatioAndYearOnYearChange) {
         EXPECT_EQ(TrendColumns::CellText(s, months, TrendColumns::PeakMonth), c.peak) << c.what;
         EXPECT_NEAR(s.m_fPeakRatio, c.ratio, 1e-9) << c.what;
         EXPECT_EQ(s.m_bHasChange, c.hasChange) << c.what;
-        if (c.hasChange)
+        if (c.hasChange) {
             EXPECT_NEAR(s.m_fChange, c.change, 1e-9) << c.what;
+        }
     }
 }
 

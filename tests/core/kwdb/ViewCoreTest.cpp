@@ -21,10 +21,12 @@ protected:
         };
         for (const auto& r : rows) {
             ASSERT_TRUE(db.SetKeywordValue(r.keyword, "Keyword", r.keyword));
-            if (*r.volume)
+            if (*r.volume) {
                 ASSERT_TRUE(db.SetKeywordValue(r.keyword, "Avg Search Volume", r.volume));
-            if (*r.competition)
+            }
+            if (*r.competition) {
                 ASSERT_TRUE(db.SetKeywordValue(r.keyword, "Advertiser Competition", r.competition));
+            }
         }
         db.RecountKeywords();
         db.ApplyFilter();

@@ -211,8 +211,9 @@ TEST(TrendsClientTest, WithoutAServiceTodaysTrendsComeFromTheFeed) {
         const TrendsRequestResult r =
             RequestTrends(queue, TrendsSelection{kTopTrendsSource, QString::fromUtf8(c.region), c.date});
         EXPECT_EQ(r, c.result);
-        if (r != TrendsRequestResult::Queued && r != TrendsRequestResult::AlreadyQueued)
+        if (r != TrendsRequestResult::Queued && r != TrendsRequestResult::AlreadyQueued) {
             EXPECT_FALSE(TrendsRequestMessage(r).isEmpty());
+        }
     }
     EXPECT_EQ(S(TrendsRequestMessage(TrendsRequestResult::OnlyToday)),
               "Only today's trends can be fetched without a trends service; other days show what this project "

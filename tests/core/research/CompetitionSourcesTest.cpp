@@ -346,9 +346,10 @@ TEST_F(CompetitionSourcesTest, EveryRequestKindFindsItsReader) {
     for (const ResearchSourceRow& row : ResearchSourceTable) {
         EXPECT_NE(row.start, nullptr) << row.name.toString().toStdString();
         for (const ResearchReader& r : row.readers)
-            if (!r.kind.isEmpty())
+            if (!r.kind.isEmpty()) {
                 EXPECT_EQ(FindResearchReader(r.kind.endsWith(u' ') ? r.kind.toString() + u'x' : r.kind.toString()),
                           &r);
+            }
     }
 }
 

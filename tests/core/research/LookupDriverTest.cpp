@@ -463,10 +463,12 @@ TEST_F(LookupDriverTest, SearchSuggestions) {
         else
             answer = R"(["x",[]])";
         driver.ParseRequestResult("cafea", i < 39 ? "suggest Google" : "suggest Bing", answer);
-        if (i == 11)
+        if (i == 11) {
             EXPECT_EQ(progress.last(), "12 of 78");
-        if (i < 77)
+        }
+        if (i < 77) {
             EXPECT_TRUE(doc.m_ResearchTable.GetCellText(row, "Suggestions").isEmpty());
+        }
     }
     // Ordered by how many answers held them, the keyword itself left out.
     EXPECT_EQ(doc.m_ResearchTable.GetCellText(row, "Suggestions"), "Cafea Lavazza\ncafea boabe\ncafea tchibo\n");
