@@ -18,6 +18,7 @@
 
 #include "FuzzKwdbWorkspace.h"
 #include "core/kwdb/CKeywordDatabase.h"
+#include "core/kwdb/CKeywordImporter.h"
 #include "core/kwdb/DataSource.h"
 #include "core/kwdb/ImportText.h"
 
@@ -39,6 +40,22 @@ struct Workspace {
 Workspace& Space() {
     static Workspace w;
     return w;
+}
+
+// How many columns of the export's header name the keyword column: each
+// starts a keyword of its own on every row.
+int KeywordColumns(CKeywordDatabase& db, const QString& path) {
+    QFile file(path);
+    Check(file.open(QIODevice::ReadOnly));
+    CImportLineReader reader(db);
+    CProgressTicker ticker(nullptr, 1);
+    ReadImportLines(file, ticker, [&](QStringView line) {
+        return reader.Read(line) != CImportLineReader::Line::Header;
+    });
+    int count = 0;
+    for (const QString& h : reader.Headers())
+        count += db.IsColumnAlias(ReplaceHeaderAlias(h).trimmed(), QStringLiteral("Keywords")) ? 1 : 0;
+    return count;
 }
 
 int TableRows(CKeywordDatabase& db) {
@@ -67,8 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int stored = db.ImportCsvFile(w.input, message, QStringLiteral("2020"));
     Check(stored >= 0 && stored <= lines);
     Check(db.m_nTotalRows == TableRows(db));
-    // Every new row came from a row the import counted.
-    Check(db.m_nTotalRows <= stored);
+    // Every new row came from a row the import counted, one per keyword
+    // column of the header.
+    Check(db.m_nTotalRows <= stored * KeywordColumns(db, w.input));
 
     if (message.isEmpty() && db.m_nTotalRows > 0) {
         // All rows shown, in the table's order.

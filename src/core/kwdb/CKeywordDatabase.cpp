@@ -555,7 +555,7 @@ bool ExpandQueryTemplateText(QString& text, const KwdbPrompt& prompt, QDate toda
     if (text.isEmpty())
         return false;
     // As imported keywords are stored.
-    SpaceOutLineBreaks(text);
+    SpaceOutControlChars(text);
 
     // "{UITEXT:prompt}": asked once; every such placeholder takes the answer.
     {

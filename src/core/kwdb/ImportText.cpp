@@ -3,6 +3,7 @@
 #include "core/util/CaseFold.h"
 #include "core/util/DateText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -211,23 +212,29 @@ QString CleanImportKeyword(const QString& value) {
     k.replace(QStringLiteral("\"["), QStringLiteral("["));
     k.replace(QStringLiteral("]\""), QStringLiteral("]"));
     k.remove(QStringLiteral("\"\""));
-    SpaceOutLineBreaks(k);
+    SpaceOutControlChars(k);
     return k;
 }
 
+namespace {
+bool IsControlChar(QChar c) {
+    return c.unicode() < 0x20 || c.unicode() == 0x7F;
+}
+} // namespace
+
 bool NeedsKeywordCleaning(QStringView value) {
     for (QChar c : value)
-        if (c == u'"' || c == u'\r' || c == u'\n' || c == u'\t')
+        if (c == u'"' || IsControlChar(c))
             return true;
     return false;
 }
 
-void SpaceOutLineBreaks(QString& text) {
-    if (!text.contains(u'\r') && !text.contains(u'\n') && !text.contains(u'\t'))
+void SpaceOutControlChars(QString& text) {
+    if (std::none_of(text.cbegin(), text.cend(), IsControlChar))
         return;
     text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     for (QChar& c : text)
-        if (c == u'\n' || c == u'\r' || c == u'\t')
+        if (IsControlChar(c))
             c = u' ';
 }
 

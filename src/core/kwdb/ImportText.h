@@ -96,13 +96,15 @@ inline constexpr int kFirstMonthColumnYear = 1990;
 PlannerColumn ClassifyPlannerHeader(const QString& header, QString& monthColumn);
 
 // The keyword column's cleaning: '"[' to '[', ']"' to ']', '""' removed,
-// and line breaks and tabs (a quoted field may hold them) spaced out as the
-// search box reads them, so that searching for the keyword finds it.
+// and line breaks, tabs and other control characters (a quoted field may
+// hold them, a misread file holds NULs) spaced out as the search box reads
+// them, so that searching for the keyword finds it.
 QString CleanImportKeyword(const QString& value);
 // Whether CleanImportKeyword would change anything.
 bool NeedsKeywordCleaning(QStringView value);
-// "\r\n" and each '\r', '\n' and '\t' become one space.
-void SpaceOutLineBreaks(QString& text);
+// "\r\n" and each other control character (U+0000 to U+001F, U+007F)
+// become one space.
+void SpaceOutControlChars(QString& text);
 
 // The leading decimal integer (white space, a sign, digits); 0 without one.
 qint64 LeadingInteger(QStringView text);

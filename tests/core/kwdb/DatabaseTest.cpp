@@ -448,7 +448,7 @@ TEST_F(KwdbTest, ALoneSurrogateInAUtf16ExportStaysOneCharacter) {
               (QStringList{QStringLiteral(u"'x\uFFFDab'|5"), QStringLiteral(u"'end\uFFFD'|6")}));
 }
 
-TEST_F(KwdbTest, AKeywordWithALineBreakIsStoredAsTheSearchBoxReadsIt) {
+TEST_F(KwdbTest, AKeywordWithControlCharactersIsStoredAsTheSearchBoxReadsIt) {
     // A quoted keyword may hold a carriage return; the search box (one line)
     // reads it as a space, and so does the store: the keyword is found.
     QString message;
@@ -460,9 +460,18 @@ TEST_F(KwdbTest, AKeywordWithALineBreakIsStoredAsTheSearchBoxReadsIt) {
     ASSERT_EQ(view.GetItemCount(), 1);
     EXPECT_EQ(db.GetKeywordCellText(0, KwdbColumns::Keyword), "red shoes");
 
-    QString cleaned = QStringLiteral("a\r\nb\rc\nd\te");
-    SpaceOutLineBreaks(cleaned);
-    EXPECT_EQ(cleaned, "a b c d e");
+    // A file read in the wrong encoding holds NULs and other control
+    // characters: they are spaces too, so no second "red shoes" appears that
+    // looks the same and is never found.
+    const QString misread = QStringLiteral("Keyword,Avg. monthly searches\nred") + QChar(0) +
+                            QStringLiteral("shoes,120\nblue") + QChar(0x1B) + QStringLiteral("shoes,60\n");
+    EXPECT_EQ(db.ImportCsvFile(WriteFile("misread.csv", misread), message, ""), 2);
+    EXPECT_EQ(Query("SELECT [Keyword], [Avg Search Volume] FROM [Keywords] ORDER BY SID"),
+              (QStringList{"'red shoes'|120", "'blue shoes'|60", "'green hat'|70"}));
+
+    QString cleaned = QStringLiteral("a\r\nb\rc\nd\te") + QChar(0) + QStringLiteral("f") + QChar(0x7F) + u'g';
+    SpaceOutControlChars(cleaned);
+    EXPECT_EQ(cleaned, "a b c d e f g");
     EXPECT_EQ(CleanImportKeyword(QStringLiteral("\"\"x\"\"\ry")), "x y");
     EXPECT_TRUE(NeedsKeywordCleaning(u"a\tb"));
     EXPECT_FALSE(NeedsKeywordCleaning(u"a b"));
