@@ -51,8 +51,8 @@ bool IsPlainSearch(const QString& text) {
     if (text.isEmpty() || text.size() > 200 || text.trimmed() != text)
         return false;
     for (QChar c : text)
-        if (c == u'%' || c == u'|' || c == u'+' || c == u'{' || c.unicode() < 0x20 || c.isSurrogate() ||
-            c.unicode() == 0xFFFD || c.unicode() == 0xFEFF)
+        if (c == u'%' || c == u'|' || c == u'+' || c == u'{' || c.unicode() < 0x20 || c.unicode() == 0x7F ||
+            c.isSurrogate() || c.unicode() == 0xFFFD || c.unicode() == 0xFEFF)
             return false;
     return true;
 }
