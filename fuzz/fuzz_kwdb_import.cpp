@@ -42,8 +42,7 @@ Workspace& Space() {
     return w;
 }
 
-// How many columns of the export's header name the keyword column: each
-// starts a keyword of its own on every row.
+// How many columns of the export's header name the keyword column.
 int KeywordColumns(CKeywordDatabase& db, const QString& path) {
     QFile file(path);
     Check(file.open(QIODevice::ReadOnly));
@@ -52,10 +51,7 @@ int KeywordColumns(CKeywordDatabase& db, const QString& path) {
     ReadImportLines(file, ticker, [&](QStringView line) {
         return reader.Read(line) != CImportLineReader::Line::Header;
     });
-    int count = 0;
-    for (const QString& h : reader.Headers())
-        count += db.IsColumnAlias(ReplaceHeaderAlias(h).trimmed(), QStringLiteral("Keywords")) ? 1 : 0;
-    return count;
+    return CKeywordImporter::KeywordColumnCount(db, reader.Headers());
 }
 
 int TableRows(CKeywordDatabase& db) {

@@ -57,11 +57,12 @@ CKeywordImporter::CKeywordImporter(CKeywordDatabase& db, const QStringList& head
     }
 }
 
-bool CKeywordImporter::NamesKeywordColumn(CKeywordDatabase& db, const QStringList& headers) {
+int CKeywordImporter::KeywordColumnCount(CKeywordDatabase& db, const QStringList& headers) {
+    int count = 0;
     for (const QString& h : headers)
         if (db.IsColumnAlias(ReplaceHeaderAlias(h).trimmed(), kKeywords))
-            return true;
-    return false;
+            ++count;
+    return count;
 }
 
 CImportLineReader::Line CImportLineReader::Read(QStringView line) {

@@ -64,8 +64,12 @@ public:
     // A column was added to the table: the caller reapplies the view's filter.
     bool ColumnsChanged() const { return m_bColumnsChanged; }
 
-    // True when a header of the line names the keyword column.
-    static bool NamesKeywordColumn(CKeywordDatabase& db, const QStringList& headers);
+    // How many headers of the line name the keyword column; each starts a
+    // keyword of its own on every row.
+    static int KeywordColumnCount(CKeywordDatabase& db, const QStringList& headers);
+    static bool NamesKeywordColumn(CKeywordDatabase& db, const QStringList& headers) {
+        return KeywordColumnCount(db, headers) > 0;
+    }
 
 private:
     enum Kind { Skip, KeywordColumn, Month, Number, Cpc, IndexedCompetition };

@@ -10,6 +10,10 @@
 
 namespace {
 
+bool IsControlChar(QChar c) {
+    return c.unicode() < 0x20 || c.unicode() == 0x7F;
+}
+
 bool IsBlank(QChar c) {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == u'\v';
 }
@@ -215,12 +219,6 @@ QString CleanImportKeyword(const QString& value) {
     SpaceOutControlChars(k);
     return k;
 }
-
-namespace {
-bool IsControlChar(QChar c) {
-    return c.unicode() < 0x20 || c.unicode() == 0x7F;
-}
-} // namespace
 
 bool NeedsKeywordCleaning(QStringView value) {
     for (QChar c : value)
