@@ -84,7 +84,9 @@ void CRequestQueue::SplitRequestKey(const QString& key, QString& tag, QString& k
 
 bool CRequestQueue::QueueRequest(const QString& kind, const QString& tag, const QString& url, bool atFront,
                                  RequestPriority priority) {
-    return Queue(WebRequest{url, tag, kind, priority}, atFront);
+    // A request already waiting keeps its place; queuing it again is no failure.
+    Queue(WebRequest{url, tag, kind, priority}, atFront);
+    return true;
 }
 
 bool CRequestQueue::QueueRequestLine(const QString& line, bool atFront) {

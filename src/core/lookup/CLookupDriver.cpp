@@ -252,10 +252,29 @@ bool CLookupDriver::ParseRequestResult(const QString& tag, const QString& kind, 
         Report(tag, kind, SourceAnswer::Blocked);
         return true;
     }
+    if (SuggestionServiceOfKind(kind)) {
+        // Suggestion runs report when their last answer is in.
+        reader->read(answer);
+        return true;
+    }
+    // Stored means the reader wrote the source's stamp. Stamps keep whole
+    // seconds, so the old one is set aside while the reader runs.
+    const ResearchSourceRow* source = nullptr;
+    FindResearchReader(kind, &source);
+    const QString stampColumn = LastCheckColumn(source->name);
+    const int row = FindKeywordRow(doc, tag);
+    CVariant before;
+    if (row >= 0 && doc.m_ResearchTable.FindHeading(stampColumn) >= 0) {
+        before = doc.m_ResearchTable.GetCell(row, stampColumn);
+        doc.m_ResearchTable.SetCell(row, stampColumn, CVariant());
+    }
     reader->read(answer);
-    // Suggestion runs report when their last answer is in.
-    if (!SuggestionServiceOfKind(kind))
-        Report(tag, kind, success ? SourceAnswer::Stored : SourceAnswer::Failed);
+    const int rowAfter = FindKeywordRow(doc, tag);
+    const bool stored = rowAfter >= 0 && doc.m_ResearchTable.FindHeading(stampColumn) >= 0 &&
+                        !doc.m_ResearchTable.GetCell(rowAfter, stampColumn).IsEmpty();
+    if (!stored && row >= 0 && row == rowAfter && !before.IsEmpty())
+        doc.m_ResearchTable.SetCell(row, stampColumn, before);
+    Report(tag, kind, stored ? SourceAnswer::Stored : SourceAnswer::Failed);
     return true;
 }
 
