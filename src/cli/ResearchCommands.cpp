@@ -11,6 +11,7 @@
 #include "core/util/CaseFold.h"
 
 #include "core/lists/CUndoStringArray.h"
+#include "core/tables/RowText.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -391,20 +392,20 @@ int Research(const QStringList& args) {
     if (!single) {
         // One line per source: keywords answered and ideas stored.
         for (const ResearchSourceRow& source : ResearchSourceTable) {
-            qsizetype answered = 0, ideas = 0;
+            qsizetype answered = 0, fresh = 0, ideas = 0;
             for (const QString& keyword : keywords) {
                 if (run.Answered().value(keyword).contains(source.name.toString()))
                     ++answered;
+                else if (!run.Due(keyword, source.name))
+                    ++fresh;
                 const int row = doc.m_ResearchTable.FindRowByText(ResearchColumns::kKeyword.toString(), keyword);
                 if (row >= 0 && !source.columns[0].column.isEmpty())
                     ideas += CountIdeas(doc, row, source.columns[0].column);
             }
-            Cli::OutLine(QStringLiteral("%1: %2 of %3 keywords answered, %4 %5")
-                             .arg(source.name)
-                             .arg(answered)
-                             .arg(keywords.size())
-                             .arg(ideas)
-                             .arg(source.columns[0].noun));
+            QString text = QStringLiteral("%1: %2 of %3 keywords answered").arg(source.name).arg(answered).arg(keywords.size());
+            if (fresh > 0)
+                text += QStringLiteral(" (%1 fresh, not looked up)").arg(fresh);
+            Cli::OutLine(text + QStringLiteral(", %1 %2").arg(ideas).arg(source.columns[0].noun));
         }
         for (const QString& message : run.LeftOutMessages())
             Cli::OutLine(message);
@@ -475,32 +476,85 @@ int Research(const QStringList& args) {
     return ExitOk;
 }
 
+// Every keyword's ideas as a table: keyword, source, rank, idea.
+int AllIdeas(const QString& path, const ResearchIdeaColumn* only, bool tsv) {
+    COrmondDoc doc;
+    if (!Cli::OpenProject(doc, path))
+        return ExitFailed;
+    const auto field = [tsv](QString text) {
+        if (tsv)
+            return Cli::TsvField(text);
+        RowText::QuoteCsvField(text);
+        return text;
+    };
+    const QChar separator = tsv ? u'\t' : u',';
+    Cli::OutLine(QStringList({QStringLiteral("keyword"), QStringLiteral("source"), QStringLiteral("rank"),
+                              QStringLiteral("idea")})
+                     .join(separator));
+    const CGenericTableData& table = doc.m_ResearchTable;
+    const QString keywordColumn = ResearchColumns::kKeyword.toString();
+    for (int row = 0; row < table.GetRowCount(); ++row) {
+        const QString keyword = field(table.GetCellText(row, keywordColumn));
+        for (const ResearchSourceRow& source : ResearchSourceTable) {
+            for (const ResearchIdeaColumn& column : source.columns) {
+                if (column.column.isEmpty() || column.ideasName.isEmpty() || (only && &column != only))
+                    continue;
+                const QString name = column.ideasName.toString();
+                int rank = 0;
+                for (const QString& idea :
+                     table.GetCellText(row, column.column.toString()).split(u'\n', Qt::SkipEmptyParts))
+                    Cli::OutLine(keyword + separator + name + separator + QString::number(++rank) + separator +
+                                 field(idea));
+            }
+        }
+    }
+    return ExitOk;
+}
+
 int Ideas(const QStringList& args) {
     QCommandLineParser p;
     const QCommandLineOption source(
         QStringLiteral("source"),
-        QStringLiteral("Which ideas (news by default): ") + IdeaColumnNames() + u'.',
-        QStringLiteral("NAME"), QStringLiteral("news"));
-    p.addOption(source);
+        QStringLiteral("Which ideas (news by default; every source with --all): ") + IdeaColumnNames() + u'.',
+        QStringLiteral("NAME"));
+    const QCommandLineOption all(QStringLiteral("all"),
+                                 QStringLiteral("Print every base keyword's ideas as a table with a header line: "
+                                                "keyword, source, rank, idea (no KEYWORD)."));
+    const QCommandLineOption format(QStringLiteral("format"), QStringLiteral("With --all: csv (default) or tsv."),
+                                    QStringLiteral("FORMAT"), QStringLiteral("csv"));
+    p.addOptions({source, all, format});
     if (int rc = Cli::Parse(
             p, QStringLiteral("ideas"),
             QStringLiteral("Prints the keyword ideas a base keyword's research stored for "
-                           "one source, one per line."),
-            args, {{QStringLiteral("FILE"), QStringLiteral("The project file (.LXWB).")}, kKeywordArg}, 2, 2);
+                           "one source, one per line; with --all, every keyword's ideas as a table."),
+            args, {{QStringLiteral("FILE"), QStringLiteral("The project file (.LXWB).")}, kKeywordArg}, 1, 2);
         rc >= 0)
         return rc;
-    const ResearchIdeaColumn* chosen = FindIdeaColumn(p.value(source));
-    if (!chosen)
-        return Cli::Usage(
-            QStringLiteral("unknown source \"%1\": use %2").arg(p.value(source), IdeaColumnNames()));
+    const ResearchIdeaColumn* chosen = nullptr;
+    if (p.isSet(source) || !p.isSet(all)) {
+        const QString name = p.isSet(source) ? p.value(source) : QStringLiteral("news");
+        chosen = FindIdeaColumn(name);
+        if (!chosen)
+            return Cli::Usage(QStringLiteral("unknown source \"%1\": use %2").arg(name, IdeaColumnNames()));
+    }
+    const QStringList positional = p.positionalArguments();
+    if (p.isSet(all)) {
+        if (positional.size() != 1)
+            return Cli::Usage(QStringLiteral("ideas: --all takes the FILE alone"));
+        const QString f = p.value(format).toLower();
+        if (f != u"csv" && f != u"tsv")
+            return Cli::Usage(QStringLiteral("unknown format \"%1\": use csv or tsv").arg(p.value(format)));
+        return AllIdeas(positional[0], chosen, f == u"tsv");
+    }
+    if (positional.size() != 2)
+        return Cli::Usage(QStringLiteral("ideas: give FILE and KEYWORD, or FILE with --all"));
     COrmondDoc doc;
-    if (!Cli::OpenProject(doc, p.positionalArguments()[0]))
+    if (!Cli::OpenProject(doc, positional[0]))
         return ExitFailed;
-    const QString keyword = p.positionalArguments()[1];
+    const QString keyword = positional[1];
     const int row = doc.m_ResearchTable.FindRowByText(ResearchColumns::kKeyword.toString(), keyword);
     if (row < 0)
-        return Cli::Fail(
-            QStringLiteral("no base keyword \"%1\" in %2").arg(keyword, p.positionalArguments()[0]));
+        return Cli::Fail(QStringLiteral("no base keyword \"%1\" in %2").arg(keyword, positional[0]));
     for (const QString& idea :
          doc.m_ResearchTable.GetCellText(row, chosen->column.toString()).split(u'\n', Qt::SkipEmptyParts))
         Cli::OutLine(idea);

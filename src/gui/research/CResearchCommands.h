@@ -28,6 +28,9 @@ public:
         kDeleteSelected = CommandIds::BaseDeleteSelected,
         kDeleteAll = CommandIds::BaseDeleteAll,
         kLookupAgain = CommandIds::BaseLookupAgain,
+        kResearchAll = CommandIds::BaseResearchAll,
+        kStopKeyword = CommandIds::BaseStopKeyword,
+        kResearchSelected = CommandIds::RowsLookupSelected,
     };
     static constexpr QStringView kDeleteAllQuestion =
         u"Delete All Entries!\n\nYou can't undo this. Are you sure?";
@@ -68,6 +71,13 @@ private:
     void OnDeleteSelected();
     void OnDeleteAll();
     void OnLookupAgain();
+    void OnResearchAll();
+    void OnStopKeyword();
+    void OnResearchSelected();
+    // Starts the due lookups of keywords (rows added as needed).
+    void ResearchKeywords(const QStringList& keywords);
+    // "not finished: 3 of 6 sources" for a row whose research stopped part-way.
+    QString ResearchState(int row) const;
 
     IAppRegistry& m_app;
     QPointer<QObject> m_pWiredFrame;
