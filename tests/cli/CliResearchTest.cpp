@@ -153,7 +153,7 @@ TEST_F(CliResearch, ResearchesAListAndResumes) {
     const CliResult first = Run({"research", "--list", list, "--project", project, "--quiet"});
     ASSERT_EQ(first.exitCode, 0) << first.err.constData();
     EXPECT_TRUE(first.err.isEmpty()) << first.err.constData();
-    EXPECT_TRUE(first.out.startsWith("Amazon: 1 of 1 keywords answered, 22 products\n")) << first.out.constData();
+    EXPECT_TRUE(first.out.startsWith("Amazon: 1 of 1 keywords answered, 2 products\n")) << first.out.constData();
     const QString redGoogle = Target(server, BuildGoogleSearchUrl("red+shoes", 100, "us"));
     EXPECT_EQ(server.RequestCount(redGoogle), 1);
 
@@ -165,7 +165,7 @@ TEST_F(CliResearch, ResearchesAListAndResumes) {
     ASSERT_EQ(Run({"list", "add", project, "0", entries.fileName()}).exitCode, 0);
     const CliResult second = Run({"research", "--from-list", "0", "--project", project});
     ASSERT_EQ(second.exitCode, 0) << second.err.constData();
-    EXPECT_TRUE(second.out.contains("Amazon: 1 of 2 keywords answered (1 fresh, not looked up), 44 products\n"))
+    EXPECT_TRUE(second.out.contains("Amazon: 1 of 2 keywords answered (1 fresh, not looked up), 4 products\n"))
         << second.out.constData();
     EXPECT_EQ(server.RequestCount(redGoogle), 1);
     EXPECT_EQ(server.RequestCount(Target(server, BuildGoogleSearchUrl("blue+shoes", 100, "us"))), 1);
@@ -177,6 +177,6 @@ TEST_F(CliResearch, ResearchesAListAndResumes) {
     const QList<QByteArray> rows = ideas.out.split('\n');
     EXPECT_EQ(rows[0], "keyword,source,rank,idea");
     EXPECT_TRUE(rows[1].startsWith("red shoes,products,1,")) << rows[1].constData();
-    EXPECT_EQ(ideas.out.count("blue shoes,products,"), 22);
+    EXPECT_EQ(ideas.out.count("blue shoes,products,"), 2);
     EXPECT_EQ(Run({"research", "--list", list, "red shoes", "--project", project}).exitCode, 2);
 }

@@ -279,7 +279,6 @@ TEST_F(FrameTest, UnhandledCommandsAreDisabled) {
     CCommandRouter& r = CCommandRouter::Instance();
     EXPECT_FALSE(
         r.Update(CommandIds::KwdbSetDataStorePath).m_bEnabled); // "Set data store path" has no handler
-    EXPECT_FALSE(r.Update(CommandIds::RowsLookupSelected).m_bEnabled);
     EXPECT_TRUE(r.Update(CommandIds::FileNew).m_bEnabled);
     EXPECT_TRUE(r.Update(CommandIds::KwdbShowKeywordList).m_bChecked);
     EXPECT_TRUE(r.Update(CommandIds::ShowBaseKeywords).m_bEnabled);

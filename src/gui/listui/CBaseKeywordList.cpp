@@ -20,7 +20,7 @@ void CBaseKeywordList::Create() {
     if (CSettingsStore::Get(SettingsKeys::RunCount) == 0)
         CSettingsStore::Set(SettingsKeys::RowBackOdd.In(SettingsKeys::kBaseKeywordList),
                             SettingsKeys::kBaseKeywordListFirstRowBackOdd);
-    SetColumns(CColumnSpec::Parse(u"#:w50f,Keyword:w200,Research:w170"));
+    SetColumns(CColumnSpec::Parse(u"#:w50f,Keyword:w200"));
     SetupListCtrl();
 }
 
@@ -29,8 +29,6 @@ QString CBaseKeywordList::GetCellText(int row, int column) {
         return QString::number(row + 1);
     if (column == 1 && m_pDoc)
         return m_pDoc->m_ResearchTable.GetCellText(row, kKeywordColumn);
-    if (column == 2 && m_pDoc && StateTextHolder())
-        return StateTextHolder()(row);
     return QString();
 }
 

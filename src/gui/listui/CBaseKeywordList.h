@@ -2,8 +2,6 @@
 
 #include "gui/listui/CXTListCtrlEx.h"
 
-#include <functional>
-
 class COrmondDoc;
 
 // The list of the "Base Keyword List" docking pane: one row per row of the
@@ -25,20 +23,12 @@ public:
     void SetDocument(COrmondDoc* doc) { m_pDoc = doc; }
     COrmondDoc* GetDocument() const { return m_pDoc; }
 
-    // Column 0: the row number; column 1: the row's keyword; column 2 how
-    // far its research got ("looking up", "not finished: 3 of 6 sources").
+    // Column 0: the row number; column 1: the row's keyword.
     QString GetCellText(int row, int column) override;
-    // What column 2 says of a row; the research commands tell.
-    using StateText = std::function<QString(int row)>;
-    static void SetStateText(StateText text) { StateTextHolder() = std::move(text); }
     // Exactly one row selected and not yet the current base keyword: it
     // becomes the current one and the project's views update.
     void OnSelectionChanged() override;
 
 private:
-    static StateText& StateTextHolder() {
-        static StateText text;
-        return text;
-    }
     COrmondDoc* m_pDoc = nullptr;
 };

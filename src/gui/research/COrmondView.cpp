@@ -176,6 +176,16 @@ void COrmondView::RefreshSuggestionProgress() {
                        .arg(progress.answered)
                        .arg(progress.asked);
     }
+    // A keyword whose research stopped part-way (a project saved while it
+    // ran) says so instead of looking empty.
+    if (text.isEmpty() && doc && commands && doc->m_nCurrentRow >= 0) {
+        const QString state = commands->ResearchState(doc->m_nCurrentRow);
+        if (state.startsWith(u"not finished"))
+            text = QStringLiteral("%1: %2 (Research All or Lookup Keyword Again finishes it)")
+                       .arg(doc->m_ResearchTable.GetCellText(doc->m_nCurrentRow,
+                                                             ResearchColumns::kKeyword.toString()),
+                            state);
+    }
     m_pProgress->setText(text);
     m_pProgress->setVisible(!text.isEmpty());
 }

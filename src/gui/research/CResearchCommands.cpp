@@ -32,6 +32,14 @@ std::vector<std::unique_ptr<CResearchCommands>>& AllCommands() {
     return all;
 }
 
+// The list whose menu was opened: it has the focus.
+CXTListBase* FocusedList() {
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (auto* list = dynamic_cast<CXTListBase*>(w))
+            return list;
+    return nullptr;
+}
+
 } // namespace
 
 CResearchCommands::CResearchCommands(IAppRegistry& app) : m_app(app) {
@@ -50,8 +58,12 @@ CResearchCommands::CResearchCommands(IAppRegistry& app) : m_app(app) {
             ui.Enable(list && f && f->Requests() &&
                       f->Requests()->TagCount(list->GetSelectedCellText(QStringLiteral("Keyword"))) > 0);
         });
-    OnCommand(kResearchSelected, [this] { OnResearchSelected(); });
-    CBaseKeywordList::SetStateText([this](int row) { return ResearchState(row); });
+    OnCommand(
+        kResearchSelected, [this] { OnResearchSelected(); },
+        [](CCmdUI& ui) {
+            const CXTListBase* list = FocusedList();
+            ui.Enable(list && list->HasSelectedRows());
+        });
 }
 
 CResearchCommands::~CResearchCommands() = default;
@@ -282,10 +294,7 @@ void CResearchCommands::OnStopKeyword() {
 }
 
 void CResearchCommands::OnResearchSelected() {
-    // The list whose menu was opened has the focus.
-    CXTListBase* list = nullptr;
-    for (QWidget* w = QApplication::focusWidget(); w && !list; w = w->parentWidget())
-        list = dynamic_cast<CXTListBase*>(w);
+    CXTListBase* list = FocusedList();
     if (!list)
         return;
     int column = list->FindColumn(u"Keyword");
@@ -307,11 +316,15 @@ QString CResearchCommands::ResearchState(int row) const {
     if (IFrameServices* f = IFrameServices::Instance())
         if (f->Requests() && f->Requests()->TagCount(keyword) > 0)
             return QStringLiteral("looking up");
-    int stamped = 0;
-    for (const ResearchSourceRow& source : ResearchSourceTable)
+    // Sources the lookups ask themselves; one left to a view may never answer.
+    int stamped = 0, total = 0;
+    for (const ResearchSourceRow& source : ResearchSourceTable) {
+        if (!source.leftTo.isEmpty())
+            continue;
+        ++total;
         if (!doc->m_ResearchTable.GetCell(row, LastCheckColumn(source.name)).IsEmpty())
             ++stamped;
-    const int total = int(ResearchSourceTable.size());
+    }
     if (stamped == 0 || stamped == total)
         return QString();
     return QStringLiteral("not finished: %1 of %2 sources").arg(stamped).arg(total);

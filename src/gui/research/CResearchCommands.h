@@ -56,6 +56,10 @@ public:
     // by the frame; none while the pane is closed.
     CBaseKeywordList* EnsureBaseList();
 
+    // "not finished: 3 of 6 sources" for a row whose research stopped
+    // part-way, "looking up" while requests of it wait or run, else empty.
+    QString ResearchState(int row) const;
+
     // A keyword picked on the trends page.
     void ResearchKeywordFromLink(const QString& keyword);
 
@@ -76,8 +80,6 @@ private:
     void OnResearchSelected();
     // Starts the due lookups of keywords (rows added as needed).
     void ResearchKeywords(const QStringList& keywords);
-    // "not finished: 3 of 6 sources" for a row whose research stopped part-way.
-    QString ResearchState(int row) const;
 
     IAppRegistry& m_app;
     QPointer<QObject> m_pWiredFrame;
