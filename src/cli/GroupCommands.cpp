@@ -36,7 +36,8 @@ int RunGroup(bool onProject, const QStringList& args) {
                                                 "standard output."),
                                  QStringLiteral("FILE"));
     const QCommandLineOption quiet(QStringLiteral("quiet"), QStringLiteral("No progress bar."));
-    p.addOptions({min, base, summary, out, quiet});
+    const QCommandLineOption raw(QStringLiteral("raw"), Cli::kRawCsvHelp);
+    p.addOptions({min, base, summary, out, quiet, raw});
     const QList<QPair<QString, QString>> positional =
         onProject ? QList<QPair<QString, QString>>{kFileArg, kListArg} : QList<QPair<QString, QString>>{kInputArg};
     if (int rc = Cli::Parse(p, command,
@@ -79,7 +80,7 @@ int RunGroup(bool onProject, const QStringList& args) {
         for (const CKeywordGroup& g : grouping.m_Groups)
             lines << g.m_strName + u'\t' + QString::number(g.m_Entries.size());
     } else {
-        lines = GroupingCsv(grouping).split(u'\n');
+        lines = GroupingCsv(grouping, p.isSet(raw) ? CsvText::Cells::Raw : CsvText::Cells::Guarded).split(u'\n');
         lines.removeLast();
     }
     return Cli::WriteLines(lines, nullptr, p.value(out)) ? ExitOk : ExitFailed;

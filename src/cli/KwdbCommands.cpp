@@ -190,7 +190,8 @@ int KwdbQuery(const QStringList& args) {
                        "average of the months with a volume) and \"3-Month YoY %\" (the keyword's latest three "
                        "months against the same months a year before, where all six are known). --sort takes "
                        "them too."));
-    p.addOptions({search, sort, desc, limit, format, withTrend});
+    const QCommandLineOption raw(QStringLiteral("raw"), Cli::kRawCsvHelp);
+    p.addOptions({search, sort, desc, limit, format, withTrend, raw});
     if (int rc = Cli::Parse(p, QStringLiteral("kwdb query"),
                             QStringLiteral("Prints the keywords the database view would show, with every "
                                            "column, as CSV with a header line."),
@@ -239,7 +240,8 @@ int KwdbQuery(const QStringList& args) {
 
     const bool csv = fmt == QLatin1String("csv");
     const QChar sep = csv ? u',' : u'\t';
-    auto field = [csv](const QString& t) { return csv ? CsvText::Field(t) : Cli::TsvField(t); };
+    const CsvText::Cells cells = p.isSet(raw) ? CsvText::Cells::Raw : CsvText::Cells::Guarded;
+    auto field = [csv, cells](const QString& t) { return csv ? CsvText::Field(t, cells) : Cli::TsvField(t); };
     QString header;
     for (qsizetype c = 0; c < db.m_Columns.size(); ++c)
         header += (c ? QString(sep) : QString()) + field(db.m_Columns[c]);

@@ -1,5 +1,6 @@
 #include "core/kwdb/ImportText.h"
 
+#include "core/fetch/TextHelpers.h"
 #include "core/util/CaseFold.h"
 #include "core/util/DateText.h"
 
@@ -225,15 +226,6 @@ bool NeedsKeywordCleaning(QStringView value) {
         if (c == u'"' || IsControlChar(c))
             return true;
     return false;
-}
-
-void SpaceOutControlChars(QString& text) {
-    if (std::none_of(text.cbegin(), text.cend(), IsControlChar))
-        return;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    for (QChar& c : text)
-        if (IsControlChar(c))
-            c = u' ';
 }
 
 qint64 LeadingInteger(QStringView text) {

@@ -102,9 +102,6 @@ PlannerColumn ClassifyPlannerHeader(const QString& header, QString& monthColumn)
 QString CleanImportKeyword(const QString& value);
 // Whether CleanImportKeyword would change anything.
 bool NeedsKeywordCleaning(QStringView value);
-// "\r\n" and each other control character (U+0000 to U+001F, U+007F)
-// become one space.
-void SpaceOutControlChars(QString& text);
 
 // The leading decimal integer (white space, a sign, digits); 0 without one.
 qint64 LeadingInteger(QStringView text);

@@ -5,8 +5,36 @@
 
 // One field of a CSV line as every export writes it: a field holding CR, LF,
 // ',' or '"', or an empty one, gets each '"' doubled and is put between '"';
-// any other field stays as it is.
+// any other field stays as it is. A field a spreadsheet would run as a
+// formula (one beginning with '=', '+', '-' or '@' that is not a plain
+// number) gets an apostrophe in front first, which spreadsheet programs read
+// as "this is text"; Cells::Raw leaves it as it is.
 namespace CsvText {
+
+enum class Cells { Guarded, Raw };
+
+inline bool IsPlainNumber(QStringView field) {
+    qsizetype i = 0;
+    if (i < field.size() && (field[i] == u'+' || field[i] == u'-'))
+        ++i;
+    bool digits = false, point = false;
+    for (; i < field.size(); ++i) {
+        if (field[i] >= u'0' && field[i] <= u'9')
+            digits = true;
+        else if (field[i] == u'.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digits;
+}
+
+inline bool StartsLikeFormula(QStringView field) {
+    if (field.isEmpty())
+        return false;
+    const QChar c = field.front();
+    return (c == u'=' || c == u'+' || c == u'-' || c == u'@') && !IsPlainNumber(field);
+}
 
 inline bool NeedsQuotes(QStringView field) {
     if (field.isEmpty())
@@ -17,7 +45,8 @@ inline bool NeedsQuotes(QStringView field) {
     return false;
 }
 
-inline QString Field(const QString& field) {
+inline QString Field(const QString& text, Cells cells = Cells::Guarded) {
+    const QString field = cells == Cells::Guarded && StartsLikeFormula(text) ? u'\'' + text : text;
     if (!NeedsQuotes(field))
         return field;
     QString quoted;
