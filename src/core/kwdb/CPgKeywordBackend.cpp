@@ -828,8 +828,8 @@ int CPgKeywordBackend::ImportCsvFile(CKeywordDatabase& db, const QString& path, 
         message = QStringLiteral("%1: Unable To Import File (%2).").arg(name, file.errorString());
         return 0;
     }
-    if (message.isEmpty() && reader.OneColumn())
-        message = QStringLiteral("%1: Contains only one column.").arg(name);
+    if (message.isEmpty())
+        message = reader.Notes(name);
     return count;
 }
 

@@ -94,6 +94,9 @@ enum class PlannerColumn { None, Month, IndexedCompetition, BidLow, BidHigh };
 // after next year, gives None.
 inline constexpr int kFirstMonthColumnYear = 1990;
 PlannerColumn ClassifyPlannerHeader(const QString& header, QString& monthColumn);
+// A month header of today's exports whose year is outside that range: the
+// column is left out, and the import says so.
+bool IsMonthHeaderOutOfRange(const QString& header);
 
 // The keyword column's cleaning: '"[' to '[', ']"' to ']', '""' removed,
 // and line breaks, tabs and other control characters (a quoted field may
