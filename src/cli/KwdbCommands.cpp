@@ -14,6 +14,7 @@
 #include <QChart>
 #endif
 #include <QFileInfo>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -53,8 +54,15 @@ bool OpenDatabase(CKeywordDatabase& db, const QString& path) {
 QString FieldText(const CVariant& v) {
     if (v.IsInteger())
         return QString::number(v.AsInteger());
-    if (v.Type() == VT_R4 || v.Type() == VT_R8)
-        return QString::number(v.AsReal(), 'g', 15);
+    if (v.Type() == VT_R4 || v.Type() == VT_R8) {
+        // As the server writes the values that are no number.
+        const double d = v.AsReal();
+        if (std::isnan(d))
+            return QStringLiteral("NaN");
+        if (std::isinf(d))
+            return d > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
+        return QString::number(d, 'g', 15);
+    }
     return VariantToText(v);
 }
 

@@ -13,20 +13,35 @@ namespace CsvText {
 
 enum class Cells { Guarded, Raw };
 
+// A number as the programs write one: a sign, digits with a fraction and an
+// exponent, or "Infinity".
 inline bool IsPlainNumber(QStringView field) {
     qsizetype i = 0;
     if (i < field.size() && (field[i] == u'+' || field[i] == u'-'))
         ++i;
-    bool digits = false, point = false;
-    for (; i < field.size(); ++i) {
-        if (field[i] >= u'0' && field[i] <= u'9')
-            digits = true;
-        else if (field[i] == u'.' && !point)
-            point = true;
-        else
+    if (field.sliced(i) == u"Infinity")
+        return true;
+    const auto digits = [&] {
+        const qsizetype from = i;
+        while (i < field.size() && field[i] >= u'0' && field[i] <= u'9')
+            ++i;
+        return i > from;
+    };
+    bool any = digits();
+    if (i < field.size() && field[i] == u'.') {
+        ++i;
+        any = digits() || any;
+    }
+    if (!any)
+        return false;
+    if (i < field.size() && (field[i] == u'e' || field[i] == u'E')) {
+        ++i;
+        if (i < field.size() && (field[i] == u'+' || field[i] == u'-'))
+            ++i;
+        if (!digits())
             return false;
     }
-    return digits;
+    return i == field.size();
 }
 
 inline bool StartsLikeFormula(QStringView field) {
