@@ -8,6 +8,7 @@
 #include "core/research/MarkerSearch.h"
 #include "core/research/PageReading.h"
 #include "core/research/ResearchText.h"
+#include "core/research/ResultAddresses.h"
 #include "core/research/SearchQueries.h"
 #include "core/util/CDateValue.h"
 #include "core/util/CaseFold.h"
@@ -103,11 +104,32 @@ void WriteCompetition(COrmondDoc& doc, const QString& keyword) {
     doc.UpdateAllViews();
 }
 
+// The engine's top addresses in the keyword's research row, which the
+// project keeps (the search-result table is not saved). A page that reads
+// as no results leaves the engine's last addresses as they were.
+void KeepResultAddresses(COrmondDoc& doc, const QString& keyword, const QString& engine, const QString& pageText) {
+    const int row = FindResearchRow(doc, keyword);
+    if (row < 0)
+        return;
+    QStringList urls, titles, snippets;
+    if (CSearchResultTableData::ParseEnginePage(engine, pageText, urls, titles, snippets) == 0 || urls.isEmpty())
+        return;
+    const QString column = Column(kResultUrlsColumn);
+    const QString before = doc.m_ResearchTable.GetCellText(row, column);
+    const QString after = ReplaceEngineAddresses(before, engine, urls);
+    if (after == before)
+        return;
+    doc.m_ResearchTable.SetCellText(row, column, after);
+    doc.SetModifiedFlag(true);
+}
+
 } // namespace
 
 bool AddSearchResult(COrmondDoc& doc, const QString& keyword, const QString& engine,
                      const QString& pageText) {
     const bool stored = doc.m_SearchResults.StoreLookupResult(keyword, engine, pageText);
+    if (stored)
+        KeepResultAddresses(doc, keyword, engine, pageText);
     WriteCompetition(doc, keyword);
     return stored;
 }
