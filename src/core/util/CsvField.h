@@ -48,6 +48,9 @@ inline bool StartsLikeFormula(QStringView field) {
     if (field.isEmpty())
         return false;
     const QChar c = field.front();
+    // A sign alone (the views' "no value") is text to a spreadsheet too.
+    if (field.size() == 1 && (c == u'+' || c == u'-'))
+        return false;
     return (c == u'=' || c == u'+' || c == u'-' || c == u'@') && !IsPlainNumber(field);
 }
 

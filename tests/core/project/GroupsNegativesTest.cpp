@@ -68,9 +68,9 @@ TEST(KeywordGroups, CsvGuardsCellsASpreadsheetWouldRunUnlessRaw) {
               "group,keyword\n(ungrouped),=cmd x\n(ungrouped),+a x\n(ungrouped),-1 x\n(ungrouped),@sum x\n"
               "(ungrouped),-5\n(ungrouped),+2.5\n(ungrouped),a=b x\n");
     // Numbers as the programs write them are no formulas.
-    for (const char* number : {"-5", "+2.5", "-.5", "-1.5e+20", "-Infinity", "-3E7"})
+    for (const char* number : {"-5", "+2.5", "-.5", "-1.5e+20", "-Infinity", "-3E7", "-", "+"})
         EXPECT_EQ(CsvText::Field(QString::fromLatin1(number)), QString::fromLatin1(number));
-    for (const char* formula : {"-", "-e5", "-1+1", "-5 ", "+-1", "-Inf", "-1e"})
+    for (const char* formula : {"=", "@", "-e5", "-1+1", "-5 ", "+-1", "-Inf", "-1e"})
         EXPECT_EQ(CsvText::Field(QString::fromLatin1(formula)), u'\'' + QString::fromLatin1(formula));
     // Quoted as well when the cell needs quotes.
     EXPECT_EQ(CsvText::Field(QStringLiteral("=a,\"b\"")), "\"'=a,\"\"b\"\"\"");
