@@ -42,7 +42,7 @@ int RunGroup(bool onProject, const QStringList& args) {
     p.addOptions({min, base, summary, out, quiet, raw});
     const QCommandLineOption by(QStringLiteral("by"),
                                 QStringLiteral("words (the default), or results: keywords whose researched search "
-                                               "results share addresses (lexo list group only)."),
+                                               "results share addresses."),
                                 QStringLiteral("words|results"), QStringLiteral("words"));
     const QCommandLineOption minShared(
         QStringLiteral("min-shared"),
@@ -50,7 +50,7 @@ int RunGroup(bool onProject, const QStringList& args) {
         QStringLiteral("3"));
     const QCommandLineOption depth(QStringLiteral("depth"),
                                    QStringLiteral("With --by results: the top D results of each engine count "
-                                                  "(default 10)."),
+                                                  "(default 10; a research keeps the top 20)."),
                                    QStringLiteral("D"), QStringLiteral("10"));
     const QCommandLineOption mode(QStringLiteral("mode"),
                                   QStringLiteral("With --by results: soft (each keyword joins the strongest group "

@@ -381,3 +381,9 @@ TEST_F(CompetitionSourcesTest, ResearchTextOfTheCurrentView) {
     doc.m_nCurrentRow = -1;
     EXPECT_TRUE(GetResearchText(doc).isEmpty());
 }
+
+TEST_F(CompetitionSourcesTest, ListingTitlesWithoutBadgesAndHiddenText) {
+    // Whatever language the badge and the screen-reader text are in.
+    EXPECT_EQ(ExtractEbayListings(Page("ebay-search-page-badges-and-hidden-text.html"), "http://www.ebay.com/itm/"),
+              QStringList({"Dell XPS 13 9310 i7", "HP Pavilion 15", QString::fromUtf16(u"Port\u00e1til Lenovo ThinkPad")}));
+}
