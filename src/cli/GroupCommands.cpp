@@ -38,10 +38,11 @@ int RunGroup(bool onProject, const QStringList& args) {
                                                 "standard output."),
                                  QStringLiteral("FILE"));
     const QCommandLineOption quiet(QStringLiteral("quiet"), QStringLiteral("No progress bar."));
-    p.addOptions({min, base, summary, out, quiet});
+    const QCommandLineOption raw(QStringLiteral("raw"), Cli::kRawCsvHelp);
+    p.addOptions({min, base, summary, out, quiet, raw});
     const QCommandLineOption by(QStringLiteral("by"),
                                 QStringLiteral("words (the default), or results: keywords whose researched search "
-                                               "results share addresses (lexo list group only)."),
+                                               "results share addresses."),
                                 QStringLiteral("words|results"), QStringLiteral("words"));
     const QCommandLineOption minShared(
         QStringLiteral("min-shared"),
@@ -49,7 +50,7 @@ int RunGroup(bool onProject, const QStringList& args) {
         QStringLiteral("3"));
     const QCommandLineOption depth(QStringLiteral("depth"),
                                    QStringLiteral("With --by results: the top D results of each engine count "
-                                                  "(default 10)."),
+                                                  "(default 10; a research keeps the top 20)."),
                                    QStringLiteral("D"), QStringLiteral("10"));
     const QCommandLineOption mode(QStringLiteral("mode"),
                                   QStringLiteral("With --by results: soft (each keyword joins the strongest group "
@@ -140,7 +141,7 @@ int RunGroup(bool onProject, const QStringList& args) {
         for (const CKeywordGroup& g : grouping.m_Groups)
             lines << g.m_strName + u'\t' + QString::number(g.m_Entries.size());
     } else {
-        lines = GroupingCsv(grouping).split(u'\n');
+        lines = GroupingCsv(grouping, p.isSet(raw) ? CsvText::Cells::Raw : CsvText::Cells::Guarded).split(u'\n');
         lines.removeLast();
     }
     return Cli::WriteLines(lines, nullptr, p.value(out)) ? ExitOk : ExitFailed;

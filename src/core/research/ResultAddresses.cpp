@@ -92,7 +92,11 @@ QString NormalizeResultAddress(QStringView address) {
     QStringView a = address.trimmed();
     if (const qsizetype hash = a.indexOf(u'#'); hash >= 0)
         a = a.first(hash);
-    if (const qsizetype scheme = a.indexOf(u"://"); scheme >= 0 && scheme <= 10)
+    qsizetype scheme = 0;
+    while (scheme < a.size() && (a[scheme].isLetterOrNumber() || a[scheme] == u'+' || a[scheme] == u'-' ||
+                                 a[scheme] == u'.'))
+        ++scheme;
+    if (scheme > 0 && a.sliced(scheme).startsWith(u"://"))
         a = a.sliced(scheme + 3);
     else if (a.startsWith(u"//"))
         a = a.sliced(2);

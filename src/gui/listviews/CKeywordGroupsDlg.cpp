@@ -73,7 +73,7 @@ CKeywordGroupsDlg::CKeywordGroupsDlg(const QStringList& entries, COrmondDoc* doc
     m_pMinShared->setValue(3);
     m_pDepth->setRange(1, kKeptResultAddresses);
     m_pDepth->setValue(10);
-    m_pMode->addItems({QStringLiteral("soft: each joins the strongest keyword it shares with"),
+    m_pMode->addItems({QStringLiteral("soft: each joins the strongest group leader it shares with"),
                        QStringLiteral("hard: every pair of a group shares")});
     auto* engines = new QHBoxLayout;
     for (const QString& name : CSearchResultTableData::SearchEngineNames()) {

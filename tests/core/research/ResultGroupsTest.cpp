@@ -45,6 +45,7 @@ TEST(ResultAddresses, ComparedFormDropsWhatDoesNotChangeThePage) {
         {"  https://user@www.example.com.:80  ", "example.com"},
         {"https://example.com/?srsltid=xyz", "example.com"},
         {"//cdn.example/x", "cdn.example/x"},
+        {"go.to/?u=x://y/", "go.to?u=x://y/"}, // no scheme but at the start
         {"https://example.com/Path", "example.com/Path"}, // paths keep their case
         {"https:///nohost", ""},
         {"", ""},
