@@ -63,6 +63,11 @@ bool SaveProject(COrmondDoc& doc);
 // Resolves LIST as an index 0-4 or a list name; prints the error on failure.
 CUndoStringArray* ResolveList(COrmondDoc& doc, const QString& which);
 
+// The help of --raw on the commands that print CSV.
+inline const QString kRawCsvHelp =
+    QStringLiteral("Write cells beginning with =, +, - or @ as they are (by default they get a leading "
+                   "apostrophe, so a spreadsheet does not run them as formulas).");
+
 // A TSV field: tabs and line breaks become spaces.
 QString TsvField(const QString& text);
 

@@ -38,7 +38,8 @@ int RunGroup(bool onProject, const QStringList& args) {
                                                 "standard output."),
                                  QStringLiteral("FILE"));
     const QCommandLineOption quiet(QStringLiteral("quiet"), QStringLiteral("No progress bar."));
-    p.addOptions({min, base, summary, out, quiet});
+    const QCommandLineOption raw(QStringLiteral("raw"), Cli::kRawCsvHelp);
+    p.addOptions({min, base, summary, out, quiet, raw});
     const QCommandLineOption by(QStringLiteral("by"),
                                 QStringLiteral("words (the default), or results: keywords whose researched search "
                                                "results share addresses."),
@@ -140,7 +141,7 @@ int RunGroup(bool onProject, const QStringList& args) {
         for (const CKeywordGroup& g : grouping.m_Groups)
             lines << g.m_strName + u'\t' + QString::number(g.m_Entries.size());
     } else {
-        lines = GroupingCsv(grouping).split(u'\n');
+        lines = GroupingCsv(grouping, p.isSet(raw) ? CsvText::Cells::Raw : CsvText::Cells::Guarded).split(u'\n');
         lines.removeLast();
     }
     return Cli::WriteLines(lines, nullptr, p.value(out)) ? ExitOk : ExitFailed;

@@ -14,6 +14,7 @@
 #include <QChart>
 #endif
 #include <QFileInfo>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -53,8 +54,15 @@ bool OpenDatabase(CKeywordDatabase& db, const QString& path) {
 QString FieldText(const CVariant& v) {
     if (v.IsInteger())
         return QString::number(v.AsInteger());
-    if (v.Type() == VT_R4 || v.Type() == VT_R8)
-        return QString::number(v.AsReal(), 'g', 15);
+    if (v.Type() == VT_R4 || v.Type() == VT_R8) {
+        // As the server writes the values that are no number.
+        const double d = v.AsReal();
+        if (std::isnan(d))
+            return QStringLiteral("NaN");
+        if (std::isinf(d))
+            return d > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
+        return QString::number(d, 'g', 15);
+    }
     return VariantToText(v);
 }
 
@@ -190,7 +198,8 @@ int KwdbQuery(const QStringList& args) {
                        "average of the months with a volume) and \"3-Month YoY %\" (the keyword's latest three "
                        "months against the same months a year before, where all six are known). --sort takes "
                        "them too."));
-    p.addOptions({search, sort, desc, limit, format, withTrend});
+    const QCommandLineOption raw(QStringLiteral("raw"), Cli::kRawCsvHelp);
+    p.addOptions({search, sort, desc, limit, format, withTrend, raw});
     if (int rc = Cli::Parse(p, QStringLiteral("kwdb query"),
                             QStringLiteral("Prints the keywords the database view would show, with every "
                                            "column, as CSV with a header line."),
@@ -239,7 +248,8 @@ int KwdbQuery(const QStringList& args) {
 
     const bool csv = fmt == QLatin1String("csv");
     const QChar sep = csv ? u',' : u'\t';
-    auto field = [csv](const QString& t) { return csv ? CsvText::Field(t) : Cli::TsvField(t); };
+    const CsvText::Cells cells = p.isSet(raw) ? CsvText::Cells::Raw : CsvText::Cells::Guarded;
+    auto field = [csv, cells](const QString& t) { return csv ? CsvText::Field(t, cells) : Cli::TsvField(t); };
     QString header;
     for (qsizetype c = 0; c < db.m_Columns.size(); ++c)
         header += (c ? QString(sep) : QString()) + field(db.m_Columns[c]);
