@@ -465,7 +465,7 @@ TEST_F(ResearchViewTest, SuggestionsViewShowsItsProgress) {
     // source stays due and the line says the research is not finished.
     ASSERT_TRUE(RunLookups());
     Settle();
-    EXPECT_TRUE(line->text().startsWith("red shoes: not finished: 4 of 5 sources")) << line->text().toStdString();
+    EXPECT_TRUE(line->text().startsWith("red shoes: not finished: 5 of 6 sources")) << line->text().toStdString();
 }
 
 TEST(ResearchSources, EveryIdeaColumnIsATaskItemOfItsCaption) {
