@@ -223,6 +223,10 @@ inline constexpr StringKey ServiceSuggestBing{kServiceAddresses, u"Suggest Bing"
                                               u"https://api.bing.com/osjson.aspx?query="};
 inline constexpr StringKey ServiceSuggestDuckDuckGo{kServiceAddresses, u"Suggest DuckDuckGo",
                                                     u"https://duckduckgo.com/ac/?type=list&q="};
+// Social messages without a login: Reddit's public search and the public
+// tag timelines of a Mastodon server; empty turns one off.
+inline constexpr StringKey ServiceSocialReddit{kServiceAddresses, u"Social Reddit", u"https://www.reddit.com"};
+inline constexpr StringKey ServiceSocialMastodon{kServiceAddresses, u"Social Mastodon", u"https://mastodon.social"};
 // Today's trending searches per country when no trends service is set.
 inline constexpr StringKey ServiceTrendsFeed{kServiceAddresses, u"Trends Feed", u"https://trends.google.com"};
 

@@ -235,7 +235,7 @@ bool IsVoidElement(QStringView name) {
 // A class word of text kept for screen readers, or of a listing badge.
 bool IsHiddenClassWord(QStringView word) {
     static constexpr QStringView kWords[] = {u"clipped",     u"sr-only",     u"visually-hidden", u"visuallyhidden",
-                                             u"a-offscreen", u"offscreen",   u"hidden",          u"screen-reader-text",
+                                             u"a-offscreen", u"offscreen",   u"hidden",          u"screen-reader-text", u"invisible",
                                              u"LIGHT_HIGHLIGHT"};
     for (QStringView w : kWords)
         if (word.compare(w, Qt::CaseInsensitive) == 0)
