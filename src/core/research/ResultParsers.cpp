@@ -4,6 +4,8 @@
 #include "core/research/MarkerSearch.h"
 #include "core/research/PageReading.h"
 
+#include <QUrl>
+
 #include <algorithm>
 
 namespace {
@@ -502,11 +504,22 @@ qsizetype ParseBingAlgo(QStringView page, ResultPage& out) {
     return added;
 }
 
-// Yahoo since 2022: "algo-sr" blocks, the title in "h3.title > a" after the
-// "<span>" that shows the domain, the snippet in the "compText" paragraph.
-qsizetype ParseYahooAlgo(QStringView page, ResultPage& out) {
+// Yahoo's result blocks by their class: since 2022 "algo-sr", the title in
+// "h3.title > a" after the "<span>" that shows the domain, the snippet in
+// the "compText" paragraph; in the years before (in every interface
+// language) "res", the snippet in "div.abstr".
+qsizetype ParseYahooClassBlocks(QStringView page, QStringView blockClass, QStringView snippetClass,
+                                ResultPage& out) {
     qsizetype added = 0;
-    ForEachTagBlock(page, u"class", u"algo-sr", [&](QStringView block) {
+    ForEachTagBlock(page, u"class", blockClass, [&](QStringView run) {
+        // The block's own element: the page's boxes and footer after the
+        // last result are not part of it.
+        const QStringView tag = StartTagAt(run, 0);
+        qsizetype nameEnd = 1;
+        while (nameEnd < tag.size() && tag[nameEnd].isLetterOrNumber())
+            ++nameEnd;
+        const QStringView content = ElementContentAt(run, 0, tag.sliced(1, nameEnd - 1).toString().toLower());
+        const QStringView block = content.isEmpty() ? run : run.first(content.data() - run.data() + content.size());
         const qsizetype h3 = NextStartTag(block, u"h3");
         if (h3 < 0)
             return;
@@ -528,11 +541,24 @@ qsizetype ParseYahooAlgo(QStringView page, ResultPage& out) {
         const QString title = Words(anchor);
         if (title.isEmpty())
             return;
-        CWordTagCursor text(block, u"class", u"compText");
+        CWordTagCursor text(block, u"class", snippetClass);
         const qsizetype t = text.Next();
-        const qsizetype p = t < 0 ? -1 : NextStartTag(block, u"p", t);
-        const QStringView snippet = p < 0 ? QStringView() : ElementContentAt(block, p, u"p");
-        Append(out, ResultAddress(StartTagAt(block, a)), title, Words(snippet));
+        // The snippet element's whole content (a paragraph inside it, or text).
+        QStringView snippet;
+        if (t >= 0) {
+            const QStringView element = StartTagAt(block, t);
+            qsizetype nameEnd = 1;
+            while (nameEnd < element.size() && element[nameEnd].isLetterOrNumber())
+                ++nameEnd;
+            snippet = ElementContentAt(block, t, element.sliced(1, nameEnd - 1).toString().toLower());
+        }
+        // Boxes of Yahoo's own searches (images, videos) are no results; an
+        // ad's title is marked "ad-ttl".
+        const QString url = ResultAddress(StartTagAt(block, a));
+        if (QUrl(url).host().endsWith(u"search.yahoo.com", Qt::CaseInsensitive))
+            return;
+        CWordTagCursor adTitle(block, u"class", u"ad-ttl");
+        Append(out, url, title, Words(snippet), adTitle.Next() >= 0);
         ++added;
     });
     return added;
@@ -667,9 +693,9 @@ void ReadGoogle(const QString& page, ResultPage& out) {
 
 void ReadYahoo(const QString& page, ResultPage& out) {
     if (ContainsAsWritten(page, u"algo-sr"))
-        ParseYahooAlgo(page, out);
-    else if (ParseYahooList(page, out) == 0)
-        ParseYahooBlocks(page, out);
+        ParseYahooClassBlocks(page, u"algo-sr", u"compText", out);
+    else if (ParseYahooList(page, out) == 0 && ParseYahooBlocks(page, out) == 0)
+        ParseYahooClassBlocks(page, u"res", u"abstr", out);
 }
 
 void ReadBing(const QString& page, ResultPage& out) {

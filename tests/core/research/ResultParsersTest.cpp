@@ -260,6 +260,13 @@ TEST(ResultParsers, TodaysPagesAreReadByTheirContent) {
          {"https://www.example.org/caffeine", "https://direct.example.net/page"},
          {"Caffeine and Sleep", "Direct Plain Link"},
          {"Caffeine keeps you awake", "Unquoted address"}},
+        // Yahoo's result blocks of the years before, in a German interface:
+        // its own image search box and the ad are no results.
+        {"yahoo-res-blocks-german-box-and-ad.html",
+         ParseYahooResults,
+         {"http://minecraft.gamepedia.com/Snow", "http://de.wikipedia.org/wiki/Snow_(Musiker)"},
+         {"Snow Minecraft Wiki", QString::fromUtf16(u"Snow Musiker \u2013 Wikipedia")},
+         {"Snow is also used to make snow golems", "Ein kanadischer Reggae Toaster"}},
         // The ad goes through DuckDuckGo's own address and is left out.
         {"duckduckgo-html-results-and-ad.html",
          ParseDuckDuckGoResults,
@@ -320,6 +327,8 @@ TEST(ResultParsers, SponsoredResultsAreKeptAndMarked) {
     EXPECT_EQ(ReadResultPage(ResultReader::DuckDuckGo, Page("duckduckgo-html-results-and-ad.html"), page), 3);
     EXPECT_EQ(page.titles, QStringList({"Buy Caffeine Now", "Caffeine and Sleep Problems", "How Caffeine Affects Sleep"}));
     EXPECT_EQ(page.sponsored, QList<bool>({true, false, false}));
+    ReadResultPage(ResultReader::Yahoo, Page("yahoo-res-blocks-german-box-and-ad.html"), page);
+    EXPECT_EQ(page.sponsored, QList<bool>({false, false, true}));
     // An ad block whose link goes straight to the advertiser is one too.
     const QString direct = "<div class=\"result result--ad\"><a class=\"result__a\" href=\"https://shop.example/\">Shop</a></div>"
                            "<div class=\"result\"><a class=\"result__a\" href=\"https://a.example/\">Plain</a></div>";
