@@ -23,6 +23,10 @@ QStringView StartTagAt(QStringView page, qsizetype at);
 // close tag (nested elements of the same name counted); empty when the tag
 // is never closed. `name` is the element name in lower case ("a", "h2").
 QStringView ElementContentAt(QStringView page, qsizetype at, QStringView name);
+// The element name of a start tag ("<Div class=x>" gives "div").
+QString TagName(QStringView tag);
+// ElementContentAt with the name of the start tag found there.
+QStringView ElementContentAt(QStringView page, qsizetype at);
 
 // A result link made usable: a link without scheme ("//host/path") gets
 // "https:", and a search engine's redirect link becomes the address it

@@ -329,6 +329,18 @@ TEST(ResultParsers, SponsoredResultsAreKeptAndMarked) {
     EXPECT_EQ(page.sponsored, QList<bool>({true, false, false}));
     ReadResultPage(ResultReader::Yahoo, Page("yahoo-res-blocks-german-box-and-ad.html"), page);
     EXPECT_EQ(page.sponsored, QList<bool>({false, false, true}));
+    // Bing: each title of an ad list, in page order.
+    ReadResultPage(ResultReader::Bing, Page("bing-b-algo-attribute-order-and-quoting.html"), page);
+    EXPECT_EQ(page.titles, QStringList({"Caffeine and Sleep", "Direct Plain Link", "Not a result"}));
+    EXPECT_EQ(page.sponsored, QList<bool>({false, false, true}));
+    // Google: links in its ad blocks, above and below the results.
+    const QString google = "<div id=\"tads\"><div data-text-ad=\"1\"><a href=\"https://ad.example/\"><h3>Ad Shoes</h3></a>"
+                           "</div></div><div class=\"g\"><a href=\"https://a.example/\"><h3>Red Shoes</h3></a></div>"
+                           "<div id='bottomads'><a href=\"https://ad2.example/\"><h3>More Ads</h3></a></div>";
+    ReadResultPage(ResultReader::Google, google, page);
+    EXPECT_EQ(page.titles, QStringList({"Ad Shoes", "Red Shoes", "More Ads"}));
+    EXPECT_EQ(page.sponsored, QList<bool>({true, false, true}));
+    EXPECT_EQ(Parse(ParseGoogleResults, google).titles, QStringList({"Red Shoes"}));
     // An ad block whose link goes straight to the advertiser is one too.
     const QString direct = "<div class=\"result result--ad\"><a class=\"result__a\" href=\"https://shop.example/\">Shop</a></div>"
                            "<div class=\"result\"><a class=\"result__a\" href=\"https://a.example/\">Plain</a></div>";
