@@ -275,7 +275,7 @@ bool IsHiddenTag(QStringView tag) {
         return true;
     QString style = TagAttribute(tag, u"style");
     style.remove(u' ');
-    if (style.contains(u"display:none", Qt::CaseInsensitive))
+    if (style.contains(u"display:none", Qt::CaseInsensitive) || style.contains(u"visibility:hidden", Qt::CaseInsensitive))
         return true;
     return AnyAttributeWord(tag, u"class", IsHiddenClassWord);
 }

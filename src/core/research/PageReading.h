@@ -65,7 +65,8 @@ private:
 bool TagAttributeHasWord(QStringView tag, QStringView attribute, QStringView word);
 
 // A piece of markup without what a reader does not see: elements marked
-// hidden (aria-hidden="true", the hidden attribute, display:none) or kept
+// hidden (aria-hidden="true", the hidden attribute, display:none,
+// visibility:hidden) or kept
 // for screen readers only (classes such as "clipped", "sr-only",
 // "visually-hidden", "a11y-..."), and the listing badges a page sets in
 // front of a title ("LIGHT_HIGHLIGHT", "...new-listing..." classes, in

@@ -260,6 +260,12 @@ TEST(ResultParsers, TodaysPagesAreReadByTheirContent) {
          {"https://www.example.org/caffeine", "https://direct.example.net/page"},
          {"Caffeine and Sleep", "Direct Plain Link"},
          {"Caffeine keeps you awake", "Unquoted address"}},
+        // Yahoo as a browser saves it, re-indented, with direct links.
+        {"yahoo-2026-browser-saved-reindented.html",
+         ParseYahooResults,
+         {"https://www.example.org/coffee/sleep", "https://health.example.com/caffeine"},
+         {"Coffee and sleep what to know", "Caffeine how long it lasts"},
+         {"Caffeine can keep you awake for hours", "About five hours on average"}},
         // Yahoo's result blocks of the years before, in a German interface:
         // its own image search box and the ad are no results.
         {"yahoo-res-blocks-german-box-and-ad.html",
@@ -359,6 +365,7 @@ TEST(ResultParsers, HiddenTextAndBadgesAreLeftOut) {
         {"a<span class='x sr-only'>b</span>c<div class=\"visually-hidden\">d</div>e", "a c e"},
         {"a<span class=\"a11y-hint\">b</span>c<b class=\"s-card__new-listing\">d</b>e", "a c e"},
         {"a<i aria-hidden=\"true\">*</i>b<span hidden>c</span>d<p style=\"display: none\">e</p>f", "a b d f"},
+        {"a<div style=\"visibility:hidden;\">b</div>c", "a c"},
         // Nested elements of the same name are skipped with their parent.
         {"a<span class=clipped>b<span>c</span>d</span>e", "a e"},
         // Visible elements and void ones stay; an unclosed hidden element
