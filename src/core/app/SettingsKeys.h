@@ -174,6 +174,8 @@ inline constexpr BinaryKey WindowPlacement{{}, u"WindowPlacement"};
 inline constexpr QStringView kGhsTrends = u"GHS Trends";
 inline constexpr QStringView kTwitterTrends = u"Twitter Trends";
 inline constexpr IntKey TrendRegion{{}, u"Region", 0};
+// The region's text: the list differs with and without a trends service.
+inline constexpr StringKey TrendRegionName{{}, u"Region Name", u""};
 inline constexpr StringKey TrendDate{{}, u"Date", u""};
 
 // ---- a web host's own section (the host name): pause between its requests ----

@@ -336,12 +336,7 @@ static QStringList EbaySearchPageTitles(QStringView page) {
     for (QStringView marker : {QStringView(u"s-item__title"), QStringView(u"s-card__title")}) {
         CWordTagCursor tags(page, u"class", marker);
         for (qsizetype tag = tags.Next(); tag >= 0; tag = tags.Next()) {
-            const QStringView start = StartTagAt(page, tag);
-            qsizetype nameEnd = 1;
-            while (nameEnd < start.size() && start[nameEnd].isLetterOrNumber())
-                ++nameEnd;
-            const QString name = start.sliced(1, nameEnd - 1).toString().toLower();
-            QString title = RemoveHiddenText(ElementContentAt(page, tag, name));
+            QString title = RemoveHiddenText(ElementContentAt(page, tag));
             StripDecodeTrim(title);
             title = title.simplified();
             if (title.isEmpty() || title == u"Shop on eBay")
