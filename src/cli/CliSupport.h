@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <functional>
 
+class CKeywordDatabase;
 class COrmondDoc;
 class CUndoStringArray;
 
@@ -62,6 +63,10 @@ bool OpenProject(COrmondDoc& doc, const QString& path);
 bool SaveProject(COrmondDoc& doc);
 // Resolves LIST as an index 0-4 or a list name; prints the error on failure.
 CUndoStringArray* ResolveList(COrmondDoc& doc, const QString& which);
+
+// Opens an existing keyword database (a file or a server address) without
+// making it the workbench's remembered one; prints the reason on failure.
+bool OpenKeywordDatabase(CKeywordDatabase& db, const QString& path);
 
 // The help of --raw on the commands that print CSV.
 inline const QString kRawCsvHelp =

@@ -5,6 +5,8 @@
 #include "cli/LineFiles.h"
 
 #include "core/fetch/TextHelpers.h"
+#include "core/kwdb/CKeywordDatabase.h"
+#include "core/kwdb/ImportText.h"
 #include "core/lists/KeywordGroups.h"
 #include "core/lists/ListEditing.h"
 #include "core/lists/NegativeCheck.h"
@@ -64,8 +66,13 @@ int RunGroup(bool onProject, const QStringList& args) {
     const QCommandLineOption missing(QStringLiteral("missing"),
                                      QStringLiteral("With --by results: print the entries without research, one a "
                                                     "line, instead of the groups."));
+    const QCommandLineOption kwdb(QStringLiteral("kwdb"),
+                                  QStringLiteral("With --by results: the keyword database (a file or a server "
+                                                 "address) whose search volumes decide the strongest keyword; "
+                                                 "without it the first in the list is."),
+                                  QStringLiteral("DATABASE"));
     if (onProject)
-        p.addOptions({by, minShared, depth, mode, engine, missing});
+        p.addOptions({by, minShared, depth, mode, engine, missing, kwdb});
     const QList<QPair<QString, QString>> positional =
         onProject ? QList<QPair<QString, QString>>{kFileArg, kListArg} : QList<QPair<QString, QString>>{kInputArg};
     QString description = QStringLiteral(
@@ -75,8 +82,8 @@ int RunGroup(bool onProject, const QStringList& args) {
     if (onProject)
         description += QStringLiteral(
             " With --by results, the entries are grouped by the result addresses their research kept: a group is "
-            "named by its strongest keyword (the first in the list), the entries sharing with nobody are "
-            "\"(ungrouped)\" and those without research \"(not researched)\".");
+            "named by its strongest keyword (highest volume in --kwdb, else the first in the list), the entries "
+            "sharing with nobody are \"(ungrouped)\" and those without research \"(not researched)\".");
     if (int rc = Cli::Parse(p, command, description, args, positional, onProject ? 2 : 0, int(positional.size()));
         rc >= 0)
         return rc;
@@ -100,7 +107,7 @@ int RunGroup(bool onProject, const QStringList& args) {
         resultOptions.m_Mode = p.value(mode) == u"hard" ? ResultGroupMode::Hard : ResultGroupMode::Soft;
         resultOptions.m_Engines = p.values(engine);
     } else if (onProject) {
-        for (const QCommandLineOption* o : {&minShared, &depth, &mode, &engine, &missing})
+        for (const QCommandLineOption* o : {&minShared, &depth, &mode, &engine, &missing, &kwdb})
             if (p.isSet(*o))
                 return Cli::Usage(QStringLiteral("--%1 goes with --by results").arg(o->names().first()));
     }
@@ -123,10 +130,23 @@ int RunGroup(bool onProject, const QStringList& args) {
     }
     CKeywordGrouping grouping;
     if (byResults) {
+        QList<qint64> volumes;
+        if (p.isSet(kwdb)) {
+            CKeywordDatabase db;
+            if (!Cli::OpenKeywordDatabase(db, p.value(kwdb)))
+                return ExitFailed;
+            volumes.reserve(list.size());
+            for (const QString& keyword : std::as_const(list)) {
+                bool known = false;
+                const qint64 v = db.GetKeywordValue(keyword, KwdbColumns::AvgSearchVolume).toLongLong(&known);
+                volumes << (known && v >= 0 ? v : -1);
+            }
+        }
         CResultGrouping byAddress;
         {
             CTerminalProgress progress(p.isSet(quiet));
-            byAddress = GroupByResults(list, ResultCellsOf(list, doc.m_ResearchTable), {}, resultOptions, &progress);
+            byAddress =
+                GroupByResults(list, ResultCellsOf(list, doc.m_ResearchTable), volumes, resultOptions, &progress);
         }
         if (p.isSet(missing))
             return Cli::WriteLines(byAddress.m_NotResearched, nullptr, p.value(out)) ? ExitOk : ExitFailed;

@@ -27,29 +27,6 @@ const QPair<QString, QString> kDbArg{
     QStringLiteral("The keyword database: a .sqlite file, or a server address (postgresql://user@host/db "
                    "or \"host=... dbname=...\"; the password comes from ~/.pgpass or PGPASSWORD).")};
 
-// Opens an existing keyword database without making it the workbench's
-// remembered one; prints the reason on failure.
-bool OpenDatabase(CKeywordDatabase& db, const QString& path) {
-    db.m_bRememberPath = false;
-    if (KeywordAddress::IsServerAddress(path)) {
-        if (!db.OpenKeywordDatabase(path)) {
-            Cli::Fail(QStringLiteral("%1: cannot open the keyword database (%2)")
-                          .arg(KeywordAddress::DisplayName(path), db.m_strLastError.simplified()));
-            return false;
-        }
-        return true;
-    }
-    if (!QFileInfo(path).isFile()) {
-        Cli::Fail(QStringLiteral("%1: no such database (make one with \"lexo kwdb create\")").arg(path));
-        return false;
-    }
-    if (!db.OpenKeywordDatabase(path)) {
-        Cli::Fail(QStringLiteral("%1: not a keyword database (%2)").arg(path, db.m_strLastError));
-        return false;
-    }
-    return true;
-}
-
 // A cell as data: numbers in the C locale, whatever the user's.
 QString FieldText(const CVariant& v) {
     if (v.IsInteger())
@@ -135,7 +112,7 @@ int KwdbImport(const QStringList& args) {
         return rc;
     const QStringList a = p.positionalArguments();
     CKeywordDatabase db;
-    if (!OpenDatabase(db, a[0]))
+    if (!Cli::OpenKeywordDatabase(db, a[0]))
         return ExitFailed;
     QStringList files;
     for (const QString& arg : a.mid(1))
@@ -217,7 +194,7 @@ int KwdbQuery(const QStringList& args) {
             return Cli::Usage(QStringLiteral("--limit needs a number of rows"));
     }
     CKeywordDatabase db;
-    if (!OpenDatabase(db, p.positionalArguments().first()))
+    if (!Cli::OpenKeywordDatabase(db, p.positionalArguments().first()))
         return ExitFailed;
 
     // "{UITEXT:prompt}" in a search asks on the terminal; end of input cancels.
@@ -308,7 +285,7 @@ int KwdbChart(const QStringList& args) {
         return Cli::Usage(QStringLiteral("kwdb chart: at most 10 keywords"));
 #ifdef LEXO_CHARTS
     CKeywordDatabase db;
-    if (!OpenDatabase(db, a[0]))
+    if (!Cli::OpenKeywordDatabase(db, a[0]))
         return ExitFailed;
     CKeywordDbViewCore view(db);
     QList<CVolumeSeries> series;
@@ -343,7 +320,7 @@ int KwdbDelete(const QStringList& args) {
         return rc;
     const QStringList a = p.positionalArguments();
     CKeywordDatabase db;
-    if (!OpenDatabase(db, a[0]))
+    if (!Cli::OpenKeywordDatabase(db, a[0]))
         return ExitFailed;
     const int deleted = db.DeleteKeywords(a.mid(1));
     Cli::OutLine(QStringLiteral("Deleted %1 of %2 keywords; the database holds %3 keywords.")
@@ -362,7 +339,7 @@ int KwdbCount(const QStringList& args) {
         rc >= 0)
         return rc;
     CKeywordDatabase db;
-    if (!OpenDatabase(db, p.positionalArguments().first()))
+    if (!Cli::OpenKeywordDatabase(db, p.positionalArguments().first()))
         return ExitFailed;
     Cli::OutLine(QString::number(db.m_nTotalRows));
     Cli::FlushOut();

@@ -107,6 +107,19 @@ TEST_F(CliGroupResults, GroupsTheResearchedKeywordsByTheirSharedPages) {
         EXPECT_EQ(r.exitCode, 0) << r.err.constData();
         EXPECT_EQ(r.out, c.out);
     }
+    // With a keyword database the highest volume leads: "red sneakers"
+    // shares only two pages with "crimson shoes".
+    const QString db = QDir(home.Path()).filePath("volumes.sqlite");
+    const QString csv = QDir(home.Path()).filePath("volumes.csv");
+    ASSERT_TRUE(TestSupport::WriteAll(csv, "Keyword,Advertiser Competition,Approx Avg Search Volume\n"
+                                           "red shoes,0.5,1000\nred sneakers,0.5,5000\ncrimson shoes,0.5,800\n"));
+    ASSERT_EQ(Run({"kwdb", "create", db}).exitCode, 0);
+    ASSERT_EQ(Run({"kwdb", "import", "--quiet", db, csv}).exitCode, 0);
+    const CliResult led = Run(group + QStringList{"--kwdb", db});
+    EXPECT_EQ(led.exitCode, 0) << led.err.constData();
+    EXPECT_EQ(led.out, "group,keyword\nred sneakers,red sneakers\nred sneakers,red shoes\n"
+                       "(ungrouped),crimson shoes\n(ungrouped),boots\n(not researched),sandals\n");
+
     // Grouping changes nothing in the project.
     const QByteArray before = TestSupport::ReadAll(project);
     Run(group);
@@ -123,6 +136,7 @@ TEST_F(CliGroupResults, OptionsThatDoNotFit) {
         {{"--by", "results", "--depth", "x"}, "--depth needs a number of 1 or more"},
         {{"--by", "results", "--mode", "medium"}, "--mode takes soft or hard"},
         {{"--missing"}, "--missing goes with --by results"},
+        {{"--kwdb", "x.sqlite"}, "--kwdb goes with --by results"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -130,6 +144,9 @@ TEST_F(CliGroupResults, OptionsThatDoNotFit) {
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_TRUE(r.err.contains(c.err)) << r.err.constData();
     }
+    const CliResult noDb = Run({"list", "group", project, "0", "--by", "results", "--kwdb", "/nonexistent/x.sqlite"});
+    EXPECT_EQ(noDb.exitCode, 1);
+    EXPECT_TRUE(noDb.err.contains("no such database")) << noDb.err.constData();
     // The plain text list has no research to group by.
     const CliResult text = Run({"text", "group", "--by", "results"}, "a\n");
     EXPECT_EQ(text.exitCode, 2);
