@@ -6,7 +6,7 @@ whole time, the busiest host's pauses added up, and the peak memory.
 
     bench/research_bench.py build/src/cli/lexo [--keywords N] [--zero N]
 """
-import argparse, http.server, os, socketserver, subprocess, sys, tempfile, threading, time, urllib.parse
+import argparse, http.server, os, socket, socketserver, subprocess, sys, tempfile, threading, time, urllib.parse
 
 ENGINE_PAGE = "<html><body>" + "".join(
     f'<div class="g"><a href="https://site{i}.example/page"><h3>Result title {i} for shoes</h3></a>'
@@ -26,6 +26,10 @@ def handler_for(kind, port):
     class H(http.server.BaseHTTPRequestHandler):
         protocol_version = "HTTP/1.1"
         def log_message(self, *a): pass
+        def setup(self):
+            super().setup()
+            # Answers go out at once, not after a delayed acknowledgement.
+            self.connection.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
         def do_GET(self):
             LOG.add(port, self.path)
             if kind == "suggest":
@@ -76,6 +80,9 @@ def main():
         if kind == "suggest":
             base += "/complete?hl={lang}&q=" if key != "Suggest YouTube" else "/complete?ds=yt&hl={lang}&q="
         lexo("settings", "set", "Service Addresses", key, base)
+    # Social messages are off: their hosts would be asked out on the network.
+    for key in ("Social Reddit", "Social Mastodon"):
+        lexo("settings", "set", "Service Addresses", key, "")
     project = os.path.join(home, "bench.LXWB")
 
     def run(keywords, label):
@@ -85,10 +92,14 @@ def main():
             f.write("".join(f"shoes {i}\n" for i in range(keywords)))
         LOG.hits.clear()
         t0 = time.monotonic()
-        r = subprocess.run(["/usr/bin/time", "-f", "%M", a.lexo, "research", "--list", listfile,
-                            "--project", project, "--quiet"], env=env, capture_output=True, text=True)
+        r = subprocess.run(["/usr/bin/time", "-f", os.environ.get("TIMEFMT", "%M"), a.lexo, "research", "--list", listfile,
+                            "--project", project] + ([] if os.environ.get("SHOW") else ["--quiet"]),
+                           env=env, capture_output=True, text=True, timeout=float(os.environ.get("LIMIT", "3600")))
+        if os.environ.get("SHOW"):
+            sys.stderr.write(r.stderr)
         total = time.monotonic() - t0
-        peak_kb = int(r.stderr.strip().splitlines()[-1]) if r.stderr.strip() else -1
+        tail = r.stderr.strip().splitlines()[-1] if r.stderr.strip() else "-1"
+        peak_kb = int(tail) if tail.isdigit() else -1
         first = {}
         for t, port, path in LOG.hits:
             group = next(g for g, p in ports.items() if p == port)

@@ -176,12 +176,53 @@ void CRequestQueue::CountTag(const QString& tag, int delta) {
         m_TagDoneHandler(tag);
 }
 
+// Settings read once while it lives (the outermost one counts).
+class CRequestQueue::CSettingsPass {
+public:
+    explicit CSettingsPass(const CRequestQueue& q) : m_q(q), m_bOuter(!q.m_bInPass) {
+        if (m_bOuter)
+            m_q.m_bInPass = true;
+    }
+    ~CSettingsPass() {
+        if (!m_bOuter)
+            return;
+        m_q.m_bInPass = false;
+        m_q.m_PassMaxConnections.reset();
+        m_q.m_PassPauses.clear();
+    }
+    CSettingsPass(const CSettingsPass&) = delete;
+    CSettingsPass& operator=(const CSettingsPass&) = delete;
+
+private:
+    const CRequestQueue& m_q;
+    bool m_bOuter;
+};
+
+HostPause CRequestQueue::PauseOf(const HostQueue& queue) const {
+    if (!m_bInPass)
+        return HostPauseFor(queue.host);
+    const QString key = AsciiCase::Lower(queue.host);
+    auto it = m_PassPauses.constFind(key);
+    if (it == m_PassPauses.constEnd())
+        it = m_PassPauses.insert(key, HostPauseFor(queue.host));
+    return *it;
+}
+
+qint32 CRequestQueue::MaxConnections() const {
+    if (!m_bInPass)
+        return CSettingsStore::Get(SettingsKeys::MaxSimulHttpConnections);
+    if (!m_PassMaxConnections)
+        m_PassMaxConnections = CSettingsStore::Get(SettingsKeys::MaxSimulHttpConnections);
+    return *m_PassMaxConnections;
+}
+
 qint64 CRequestQueue::HostDueInMs(const HostQueue& queue, const QDateTime& now) const {
     const WaitingRequest* front = queue.Front();
     if (front && front->request.kind.contains(kNoHostWaitFlag))
         return 0;
-    // Read at each use, so a changed setting counts from the next start on.
-    const HostPause pause = HostPauseFor(queue.host);
+    // Read at each use (once a pass), so a changed setting counts from the
+    // next start on.
+    const HostPause pause = PauseOf(queue);
     if (pause.IsZero())
         return 0;
     // A host that rests between requests is asked one at a time.
@@ -205,8 +246,7 @@ CRequestQueue::StartResult CRequestQueue::TryStartNextRequest() {
 
     if (m_nWaiting == 0)
         return NothingToDo;
-    const qint32 maxConnections = CSettingsStore::Get(SettingsKeys::MaxSimulHttpConnections);
-    if (GetRequestCount() > maxConnections)
+    if (GetRequestCount() > MaxConnections())
         return MustWait;
 
     const QDateTime now = Now();
@@ -219,8 +259,13 @@ CRequestQueue::StartResult CRequestQueue::TryStartNextRequest() {
             continue;
         const qint64 served = m_TagServed.value(item->request.tag, 0);
         if (bestItem) {
+            // Then the host with fewer requests running, so free connections
+            // spread over the hosts that may use them.
             const int p = int(item->request.priority), bp = int(bestItem->request.priority);
-            if (p != bp ? p > bp : (served != bestServed ? served > bestServed : item->order > bestItem->order))
+            if (p != bp ? p > bp
+                        : served != bestServed       ? served > bestServed
+                          : queue.running != best->running ? queue.running > best->running
+                                                           : item->order > bestItem->order)
                 continue;
         }
         best = &queue;
@@ -243,13 +288,24 @@ CRequestQueue::StartResult CRequestQueue::TryStartNextRequest() {
 
 int CRequestQueue::Pump() {
     m_bPumpScheduled = false;
+    const CSettingsPass pass(*this);
     int started = 0;
     while (TryStartNextRequest() == Started)
         ++started;
+    // A host due now waits for a free connection: a completion pumps again.
+    // The timer is for hosts still resting.
     if (m_nWaiting > 0) {
-        const WaitState w = Waiting();
-        if (w.nextInMs >= 0)
-            ArmDueTimer(w.nextInMs);
+        qint64 next = -1;
+        const QDateTime now = Now();
+        for (const HostQueue& queue : m_Hosts) {
+            if (queue.waiting == 0)
+                continue;
+            const qint64 due = HostDueInMs(queue, now);
+            if (due > 0 && (next < 0 || due < next))
+                next = due;
+        }
+        if (next > 0)
+            ArmDueTimer(next);
     }
     return started;
 }
@@ -280,6 +336,7 @@ void CRequestQueue::ArmDueTimer(qint64 ms) {
 }
 
 CRequestQueue::WaitState CRequestQueue::Waiting() const {
+    const CSettingsPass pass(*this);
     WaitState w;
     const QDateTime now = Now();
     for (const HostQueue& queue : m_Hosts) {

@@ -2,6 +2,7 @@
 
 #include "core/fetch/CHttpGet.h"
 #include "core/fetch/CHttpThrottle.h"
+#include "core/fetch/HostPacing.h"
 #include "core/fetch/WebRequest.h"
 
 #include <QDateTime>
@@ -16,6 +17,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 // The web fetch engine's waiting requests, its running requests and the
@@ -185,6 +187,11 @@ private:
     // The milliseconds until the host may start a request (0: now); -1 when
     // it must wait for its running request to end first.
     qint64 HostDueInMs(const HostQueue& queue, const QDateTime& now) const;
+    // The settings the pump reads, read once per pass of it: a pass looks
+    // at every host for every start.
+    HostPause PauseOf(const HostQueue& queue) const;
+    qint32 MaxConnections() const;
+    class CSettingsPass;
     // A pump once this thread's events run; several asks make one pump.
     void SchedulePump();
     void ArmDueTimer(qint64 ms);
@@ -205,6 +212,9 @@ private:
     std::unordered_map<CHttpGet*, QString> m_RequestTags;
     QHash<QString, CHttpThrottle> m_Throttles; // by host folded to lower case
     QTimer* m_pDueTimer = nullptr;
+    mutable bool m_bInPass = false;
+    mutable std::optional<qint32> m_PassMaxConnections;
+    mutable QHash<QString, HostPause> m_PassPauses;
     bool m_bPumpScheduled = false;
     quint16 m_nNextRequestId = 0;
     bool m_bInTryStart = false;
