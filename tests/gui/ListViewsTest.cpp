@@ -24,6 +24,7 @@
 #include "gui/listviews/CKwListViewHost.h"
 #include "gui/listviews/CNegativeCheckDlg.h"
 #include "gui/listviews/KeywordExport.h"
+#include "gui/ribbon/CRibbonBar.h"
 #include "support/QtEventLoop.h"
 #include "support/TestSupport.h"
 
@@ -40,6 +41,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -561,6 +564,42 @@ TEST_F(WorkshopTest, UndoStepsBackThroughEveryChangeFromTheProjectsStart) {
     EXPECT_TRUE(Entries().isEmpty());
     EXPECT_EQ(List()->GetItemCount(), 0);
     EXPECT_FALSE(Enabled(CommandIds::EditUndo));
+}
+
+TEST_F(WorkshopTest, RedoBringsBackWhatUndoTookUntilANewChange) {
+    ResetProject();
+    Entries().ResetUndo();
+    EXPECT_FALSE(Enabled(CommandIds::EditRedo));
+    CModalSeam::PushDialog(TypeRows("b\na"));
+    Run(CommandIds::ListAdd);
+    Run(CommandIds::ListSortAscending);
+    EXPECT_TRUE(Run(CommandIds::EditUndo));
+    EXPECT_TRUE(Run(CommandIds::EditUndo));
+    EXPECT_TRUE(Entries().isEmpty());
+    // Both keys redo, step by step, and the list shows each step.
+    ASSERT_TRUE(Enabled(CommandIds::EditRedo));
+    Frame()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Frame()));
+    QTest::keyClick(Frame(), Qt::Key_Y, Qt::ControlModifier);
+    Settle();
+    EXPECT_EQ(Entries().Strings(), (QStringList{"b", "a"}));
+    EXPECT_EQ(List()->GetItemCount(), 2);
+    QTest::keyClick(Frame(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    Settle();
+    EXPECT_EQ(Entries().Strings(), (QStringList{"a", "b"}));
+    EXPECT_FALSE(Enabled(CommandIds::EditRedo));
+    // Undo, then a new change: nothing is left to redo.
+    EXPECT_TRUE(Run(CommandIds::EditUndo));
+    EXPECT_TRUE(Enabled(CommandIds::EditRedo));
+    CModalSeam::PushDialog(TypeRows("c"));
+    Run(CommandIds::ListAdd);
+    EXPECT_FALSE(Enabled(CommandIds::EditRedo));
+    EXPECT_EQ(Entries().Strings(), (QStringList{"b", "a", "c"}));
+    // The quick access toolbar holds Redo beside Undo.
+    const QList<int> quick = Frame()->Ribbon()->QuickAccessCommands();
+    const qsizetype undo = quick.indexOf(CommandIds::EditUndo);
+    ASSERT_GE(undo, 0);
+    EXPECT_EQ(quick.value(undo + 1), CommandIds::EditRedo);
 }
 
 TEST_F(WorkshopTest, DeleteCommands) {

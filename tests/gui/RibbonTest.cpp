@@ -306,11 +306,11 @@ TEST_F(RibbonTest, CaptionsTipsAndPopupsComeFromTheTables) {
     }
 
     // Tab row, quick access toolbar, system button.
-    for (int id : {CommandIds::SendToTray, CommandIds::Extras, CommandIds::KnowledgeBase,
-                   CommandIds::HomePage, CommandIds::AppAbout})
+    for (int id : {CommandIds::AppSettings, CommandIds::SendToTray, CommandIds::Extras,
+                   CommandIds::KnowledgeBase, CommandIds::HomePage, CommandIds::AppAbout})
         EXPECT_TRUE(ribbon->TabRowButton(id)) << id;
     EXPECT_EQ(ribbon->QuickAccessCommands(),
-              (QList<int>{CommandIds::FileSave, CommandIds::EditUndo, CommandIds::FilePrint}));
+              (QList<int>{CommandIds::FileSave, CommandIds::EditUndo, CommandIds::EditRedo, CommandIds::FilePrint}));
     EXPECT_TRUE(ribbon->SystemButton()->toolTip().contains("System Button - Click for file menu"));
     EXPECT_EQ(ribbon->TabRowButton(CommandIds::Extras)->statusTip(),
               "Access additional tools and resources on our website "
@@ -540,7 +540,7 @@ TEST_F(RibbonTest, CommandBarStateIsStoredAndRestoredUnlessSwitchedOff) {
     CAcceleratorTable* keys = ribbon->InstallAccelerators(m_window.get());
     ribbon->LoadState(true);
     EXPECT_EQ(ribbon->QuickAccessCommands(),
-              (QList<int>{CommandIds::FileSave, CommandIds::EditUndo, CommandIds::FilePrint}));
+              (QList<int>{CommandIds::FileSave, CommandIds::EditUndo, CommandIds::EditRedo, CommandIds::FilePrint}));
     ribbon->LoadState(false);
     EXPECT_EQ(ribbon->QuickAccessCommands(), (QList<int>{CommandIds::FileNew, CommandIds::ListImport}));
     EXPECT_TRUE(ribbon->QuickAccessButton(CommandIds::ListImport));

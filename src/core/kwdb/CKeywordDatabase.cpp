@@ -514,6 +514,26 @@ bool CKeywordDatabase::SetFilter(const QString& filter) {
     return ApplyFilter();
 }
 
+void CKeywordDatabase::WithEveryRow(const std::function<void()>& work) {
+    std::unique_ptr<CKeywordQuery> kept = std::move(m_pRecordset);
+    const QString filter = m_strFilter;
+    const QString where = m_strWhere;
+    const QString select = m_strSelect;
+    const int shown = m_nShownRows;
+    m_strFilter = QStringLiteral("All Keywords");
+    ApplyFilter();
+    work();
+    if (m_pRecordset)
+        m_pRecordset->Close();
+    m_pRecordset = std::move(kept);
+    m_strFilter = filter;
+    m_strWhere = where;
+    m_strSelect = select;
+    m_nShownRows = shown;
+    if (m_pBackend && m_pBackend->IsOpen() && !m_pBackend->OpenQuery(m_strWhere))
+        m_strLastError = m_pBackend->ErrorText();
+}
+
 void CKeywordDatabase::SortQuery(const QString& caption, bool ascending) {
     if (!m_pRecordset)
         return;

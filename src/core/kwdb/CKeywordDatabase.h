@@ -111,6 +111,10 @@ struct CKeywordDatabase {
     // ---- The view's query ----
     bool ApplyFilter();
     bool SetFilter(const QString& filter);
+    // Runs `work` while the query holds every row of the table (m_nShownRows
+    // is then their count), then gives the view back its query: a file's
+    // query as it was, with its order; a server's with its condition.
+    void WithEveryRow(const std::function<void()>& work);
     void SortQuery(const QString& caption, bool ascending);
     QString GetKeywordCellText(int row, const QString& column);
     // The field at a column index of a row of the current query.

@@ -273,6 +273,13 @@ QString CKeywordDbViewCore::GetCellDataText(int row, const QString& caption) con
     return text == QLatin1String("-1") ? QStringLiteral("-") : text;
 }
 
+void CKeywordDbViewCore::WithEveryRow(const std::function<void()>& work) {
+    std::vector<int> order;
+    order.swap(m_RowOrder);
+    m_Db.WithEveryRow(work);
+    m_RowOrder = std::move(order);
+}
+
 QString CKeywordDbViewCore::BuildKeywordRowsText(const QList<int>* rows, const QString& title,
                                                  IProgressSink* progress) const {
     const qsizetype n = rows ? rows->size() : m_Db.m_nShownRows;

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 struct CKeywordDatabase;
@@ -90,6 +91,10 @@ public:
     int DeleteSelected(const QList<int>& selected, bool viewShowsKeywordColumn,
                        IProgressSink* progress = nullptr);
     int DeleteAll();
+
+    // Runs `work` with the rows being every row of the database in its own
+    // order; the view's query and order come back afterwards.
+    void WithEveryRow(const std::function<void()>& work);
 
     QString TotalPaneText() const;
     QString DisplayPaneText() const;

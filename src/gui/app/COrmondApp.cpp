@@ -7,6 +7,7 @@
 #include "core/project/COrmondDoc.h"
 #include "gui/app/CAboutDlg.h"
 #include "gui/app/CMainFrame.h"
+#include "gui/app/CSettingsDlg.h"
 #include "gui/command/CCommandRouter.h"
 #include "gui/command/CModalSeam.h"
 #include "gui/command/CommandIds.h"
@@ -57,6 +58,10 @@ COrmondApp::COrmondApp() {
     });
     OnCommand(CommandIds::AppAbout, [this] {
         CAboutDlg dlg(m_pFrame.get());
+        CModalSeam::Exec(&dlg);
+    });
+    OnCommand(CommandIds::AppSettings, [this] {
+        CSettingsDlg dlg(m_pFrame.get());
         CModalSeam::Exec(&dlg);
     });
     OnCommand(CommandIds::AppExit, [this] { m_pFrame->close(); });

@@ -19,6 +19,12 @@ CKwListView::CKwListView(QWidget* parent) : CStringListView(parent) {
             ui.Enable(list && list->CanUndo());
         });
     OnCommand(
+        kRedo, [this] { OnRedo(); },
+        [this](CCmdUI& ui) {
+            const CUndoStringArray* list = GetStringList();
+            ui.Enable(list && list->CanRedo());
+        });
+    OnCommand(
         kExportAllToList, [this] { OnExportToList(false); },
         [this](CCmdUI& ui) {
             const CUndoStringArray* list = GetStringList();
@@ -121,6 +127,13 @@ void CKwListView::OnUndo() {
     if (!list)
         return;
     Finish(UndoList(*list));
+}
+
+void CKwListView::OnRedo() {
+    CUndoStringArray* list = GetStringList();
+    if (!list)
+        return;
+    Finish(RedoList(*list));
 }
 
 void CKwListView::OnExportToList(bool selectedOnly) {

@@ -735,9 +735,6 @@ bool CStringListView::SaveTextToFile(const QString& text, qsizetype entries) {
         return false;
     }
     if (frame)
-        frame->SetStatusMessage(QStringLiteral("%1 %2 written to %3.")
-                                    .arg(entries)
-                                    .arg(entries == 1 ? QStringLiteral("entry") : QStringLiteral("entries"))
-                                    .arg(QDir::toNativeSeparators(path)));
+        frame->SetStatusMessage(FileWrittenSummary(entries, u"entry", u"entries", path));
     return true;
 }

@@ -69,7 +69,7 @@ constexpr R kRows[] = {
     Group(GroupExport),
         Large(EditAndExport),
     Group(GroupOptions),
-        Check(ShowBaseKeywords),
+        Check(ShowBaseKeywords), Large(AppSettings),
 
     Tab(TabTrends), // "Trends"
     Group(GroupProjects),
@@ -143,8 +143,8 @@ constexpr R kRows[] = {
 };
 // clang-format on
 
-constexpr int kTabRow[] = {SendToTray, Extras, KnowledgeBase, HomePage, AppAbout};
-constexpr int kQuickAccess[] = {FileSave, EditUndo, FilePrint};
+constexpr int kTabRow[] = {AppSettings, SendToTray, Extras, KnowledgeBase, HomePage, AppAbout};
+constexpr int kQuickAccess[] = {FileSave, EditUndo, EditRedo, FilePrint};
 
 } // namespace
 
