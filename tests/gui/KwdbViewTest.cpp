@@ -249,6 +249,56 @@ TEST_F(KwdbViewTest, ExportWritesCompetitionNumbers) {
     EXPECT_FALSE(text.contains(u'|')) << Str(text);
 }
 
+// "Export To CSV" writes every row whatever the search shows, "Export Shown
+// Rows…" the rows shown; each says on the status bar what it wrote, and the
+// view keeps its rows and order. Imports say what they made of the rows.
+TEST_F(KwdbViewTest, ExportsAndImportsSayWhatTheyDid) {
+    ImportSmall();
+    EXPECT_EQ(frame->StatusMessage(), "5 keywords from 5 rows");
+    Search("shoes", 3); // by volume
+    const QStringList shown{"men's [x] shoes", "blue shoes", "red shoes"};
+    ASSERT_EQ(Keywords(), shown);
+    auto lines = [this](const QString& name) {
+        const QByteArray bytes = TestSupport::ReadAll(PathOf(name));
+        return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2)
+            .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    };
+    const struct {
+        int command;
+        const char* file;
+        int rows;
+    } exports[] = {
+        {CommandIds::ListExportAllToCsv, "every.csv", 5},
+        {CommandIds::KwdbExportShownToCsv, "shown.csv", 3},
+    };
+    for (const auto& e : exports) {
+        SCOPED_TRACE(e.file);
+        CModalSeam::PushFileName(PathOf(e.file));
+        ASSERT_TRUE(Run(e.command));
+        const QStringList written = lines(e.file);
+        ASSERT_EQ(written.size(), 1 + e.rows);
+        EXPECT_EQ(frame->StatusMessage(),
+                  QStringLiteral("%1 rows written to %2.").arg(e.rows).arg(QDir::toNativeSeparators(PathOf(e.file))));
+        // The view shows what it showed before.
+        EXPECT_EQ(Keywords(), shown);
+        EXPECT_EQ(List()->GetItemCount(), 3);
+    }
+    EXPECT_TRUE(lines("every.csv").join(u'\n').contains("green scarf"));
+    EXPECT_TRUE(lines("shown.csv").value(1).contains("men's [x] shoes"));
+    // Cancelled: no file, and the status bar keeps its line.
+    ASSERT_TRUE(Run(CommandIds::ListExportAllToCsv));
+    EXPECT_EQ(frame->StatusMessage(),
+              QStringLiteral("3 rows written to %1.").arg(QDir::toNativeSeparators(PathOf("shown.csv"))));
+
+    // Several files at once; rows of keywords already there or repeated.
+    CModalSeam::PushFileNames({Write("more1.csv", "Keyword,Avg Search Volume\nred shoes,1\nwhite hat,2\n"),
+                               Write("more2.csv", "Keyword,Avg Search Volume\nwhite hat,3\ngrey cap,4\n")});
+    ASSERT_TRUE(Run(CommandIds::KwdbImportCsv));
+    EXPECT_EQ(Db().m_nTotalRows, 7);
+    EXPECT_EQ(frame->StatusMessage(), "2 new keywords from 4 rows of 2 files: 2 repeated or already in the database");
+    EXPECT_TRUE(CModalSeam::Messages().isEmpty());
+}
+
 TEST_F(KwdbViewTest, DeleteAllAndTheCountPanes) {
     EXPECT_EQ(Pane("Total:"), "Total: NA");
     EXPECT_EQ(Pane("Display:"), "Display: NA");
@@ -424,6 +474,7 @@ TEST_F(KwdbViewTest, SendsAndCopiesKeywords) {
     });
     ASSERT_TRUE(Run(CommandIds::IdeasSelectedToMyKeywords));
     EXPECT_EQ(doc->m_KeywordLists[1].Strings(), QStringList({"red shoes", "men's [x] shoes"}));
+    EXPECT_EQ(frame->StatusMessage(), "2 keywords sent to \"My Secondary Keywords\"; 2 entries in the list.");
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(doc->m_KeywordLists[1].UndoDepth(), undo + 1);
 

@@ -5,6 +5,7 @@
 #include "core/kwdb/DataSource.h"
 #include "core/kwdb/ImportText.h"
 #include "core/kwdb/KeywordAddress.h"
+#include "core/util/CFileShareProgress.h"
 #include "core/util/CaseFold.h"
 #include "core/util/IProgressSink.h"
 
@@ -445,20 +446,22 @@ QStringList ListCsvFiles(const QString& folder) {
     return files;
 }
 
-int CKeywordDatabase::ImportCsvFolder(const QString& folder, QString& report, IProgressSink* progress) {
-    const QStringList files = ListCsvFiles(folder);
-    CProgressTicker ticker(progress, files.size());
+int CKeywordDatabase::ImportCsvFiles(const QStringList& files, QString& report, IProgressSink* progress) {
+    IProgressSink& whole = progress ? *progress : CNullProgress::Instance();
     int total = 0;
-    for (qsizetype i = 0; i < files.size(); ++i) {
-        ticker.Sink()->SetStatusText(QFileInfo(files[i]).fileName());
+    for (qsizetype i = 0; i < files.size() && !whole.IsCancelled(); ++i) {
+        whole.SetStatusText(QFileInfo(files[i]).fileName());
+        CFileShareProgress share(whole, i, files.size());
         QString message;
-        total += ImportCsvFile(files[i], message, QString());
+        total += ImportCsvFile(files[i], message, QString(), &share);
         if (!message.isEmpty())
             report += message + u'\n';
-        if (!ticker.Step(i + 1))
-            break;
     }
     return total;
+}
+
+int CKeywordDatabase::ImportCsvFolder(const QString& folder, QString& report, IProgressSink* progress) {
+    return ImportCsvFiles(ListCsvFiles(folder), report, progress);
 }
 
 // ---- The view's query ----

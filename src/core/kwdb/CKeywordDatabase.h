@@ -103,8 +103,11 @@ struct CKeywordDatabase {
                       IProgressSink* progress = nullptr);
     // One row outside a file import; true when a value of it was stored.
     bool ImportKeywordRow(const QStringList& headers, const QStringList& values, const QString& year);
-    // Every "*.csv" file of the folder (no subfolders), by name. `report`
-    // receives each file's message and a line feed.
+    // Each file in turn, the sink following them as shares of the whole;
+    // `report` receives each file's message and a line feed. Cancel stops
+    // after the file being read. Returns the rows stored.
+    int ImportCsvFiles(const QStringList& files, QString& report, IProgressSink* progress = nullptr);
+    // Every "*.csv" file of the folder (no subfolders), by name, as above.
     int ImportCsvFolder(const QString& folder, QString& report, IProgressSink* progress = nullptr);
     bool IsColumnAlias(const QString& header, const QString& canonical);
 

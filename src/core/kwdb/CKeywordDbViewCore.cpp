@@ -15,6 +15,8 @@
 #include "core/util/CaseFold.h"
 #include "core/util/IProgressSink.h"
 
+#include <QLocale>
+
 #include <charconv>
 #include <cmath>
 
@@ -25,6 +27,22 @@ CKeywordDbViewCore::CKeywordDbViewCore(CKeywordDatabase& db) : m_Db(db) {
 QStringList CKeywordDbViewCore::SortChoices() {
     return {QStringLiteral("None"), QStringLiteral("Original Order"), QStringLiteral("Keyword"),
             QStringLiteral("Avg Search Volume"), QStringLiteral("Advertiser Competition")};
+}
+
+QString KwdbTexts::ImportSummary(qint64 rows, qint64 added, qint64 before, qsizetype files) {
+    static const QLocale english(QLocale::English, QLocale::UnitedStates);
+    auto count = [](qint64 n, const char* one, const char* many) {
+        return english.toString(n) + u' ' + QLatin1String(n == 1 ? one : many);
+    };
+    QString text = before > 0 ? count(added, "new keyword", "new keywords") : count(added, "keyword", "keywords");
+    text += QStringLiteral(" from ") + count(rows, "row", "rows");
+    if (files > 1)
+        text += QStringLiteral(" of %1 files").arg(files);
+    const qint64 repeated = rows - added;
+    if (repeated > 0)
+        text += QStringLiteral(": ") + english.toString(repeated) +
+                (before > 0 ? QStringLiteral(" repeated or already in the database") : QStringLiteral(" repeated"));
+    return text;
 }
 
 int CKeywordDbViewCore::GetItemCount() const {

@@ -125,27 +125,31 @@ void CopySelectedRows(CXTListBase& list, QStringView columns) {
         CopyTextToClipboard(text);
 }
 
-int ExportRowsToCsv(QWidget* parent, IRowTextSource& source, QStringView columns,
-                    const RowText::RowSpans& rows) {
-    QString text;
+qsizetype BuildCsvRows(QWidget* parent, IRowTextSource& source, QStringView columns, const RowText::RowSpans& rows,
+                       QString& text) {
     // Cancel keeps the rows built so far: those are the rows written.
     CCountingRowSource counting(source);
     const qsizetype asked =
         BuildRowsText(parent, counting, text, ListRowTexts::kExportingTitle.toString(), columns, rows);
+    return text.isEmpty() ? 0 : counting.Rows(asked);
+}
+
+int SaveCsvRows(QWidget* parent, QStringView columns, const QString& text, qsizetype rows) {
     if (text.isEmpty())
         return 0;
-    const qsizetype written = counting.Rows(asked);
     QString path;
     if (!SaveTextToCsvFile(parent, RowText::CsvFileText(columns, text), &path))
         return -1;
     if (IFrameServices* frame = IFrameServices::Instance())
-        frame->SetStatusMessage(FileWrittenSummary(written, u"row", u"rows", path));
-    return int(written);
+        frame->SetStatusMessage(FileWrittenSummary(rows, u"row", u"rows", path));
+    return int(rows);
 }
 
 int ExportRowsToCsv(CXTListBase& list, QStringView columns, bool allRows) {
     CListRowSource source(list, true);
-    return ExportRowsToCsv(&list, source, columns, RowsOf(list, allRows));
+    QString text;
+    const qsizetype rows = BuildCsvRows(&list, source, columns, RowsOf(list, allRows), text);
+    return SaveCsvRows(&list, columns, text, rows);
 }
 
 bool SaveTextToCsvFile(QWidget* parent, const QString& text, QString* writtenPath) {

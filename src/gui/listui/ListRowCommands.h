@@ -53,8 +53,12 @@ int BuildRowsText(QWidget* parent, IRowTextSource& source, QString& out, const Q
 // to which file. Returns the rows written: 0 without rows (no file dialog
 // then), -1 when the dialog was cancelled or the file could not be written.
 int ExportRowsToCsv(CXTListBase& list, QStringView columns, bool allRows);
-int ExportRowsToCsv(QWidget* parent, IRowTextSource& source, QStringView columns,
-                    const RowText::RowSpans& rows);
+// The two steps of an export apart, for cells that are only there while
+// they are built: the rows' text (the rows built, fewer after Cancel), then
+// the file dialog, the file and the status bar line.
+qsizetype BuildCsvRows(QWidget* parent, IRowTextSource& source, QStringView columns,
+                       const RowText::RowSpans& rows, QString& text);
+int SaveCsvRows(QWidget* parent, QStringView columns, const QString& text, qsizetype rows);
 // Asks for a ".csv" name (folder remembered under "File Path"/"csv") and
 // writes the text as UTF-16 with byte-order mark, every line feed as CR LF,
 // the whole file at once. False when cancelled or the file cannot be written.

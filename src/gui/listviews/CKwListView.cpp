@@ -10,6 +10,7 @@
 #include "gui/listui/CXTHeaderCtrlEx.h"
 #include "gui/listviews/CKeywordGroupsDlg.h"
 #include "gui/listviews/CNegativeCheckDlg.h"
+#include "gui/listviews/KeywordExport.h"
 
 CKwListView::CKwListView(QWidget* parent) : CStringListView(parent) {
     OnCommand(
@@ -149,6 +150,7 @@ void CKwListView::OnExportToList(bool selectedOnly) {
         ::ExportToList(*own, target, selectedOnly, selectedOnly ? SelectedRowList() : QList<qsizetype>());
     if (!outcome.m_bNotify || !target)
         return;
+    ShowSentToList(*doc, index, outcome.m_nAdded);
     // The target's view shows the new entries when it is next shown or
     // updated; this list did not change.
     if (outcome.m_bSnapshot)

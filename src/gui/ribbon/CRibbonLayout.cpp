@@ -131,7 +131,7 @@ constexpr R kRows[] = {
         Split(KwdbDeleteAll, Own), Item(KwdbDeleteSelected),
     Group(GroupCopyExport),
         Split(RowsCopyAll), Item(RowsCopyAll), Item(RowsCopySelected), Item(KwdbCopyAllKeywords), Item(KwdbCopySelectedKeywords),
-        Split(ListExportAllToCsv, false, u"Export To CSV"), Item(ListExportSelectedToCsv), Item(ListExportAllToCsv),
+        Split(ListExportAllToCsv, false, u"Export To CSV"), Item(ListExportSelectedToCsv), Item(ListExportAllToCsv), Item(KwdbExportShownToCsv),
     Group(GroupView),
         Large(KwdbShowKeywordList), Large(KwdbShowKeywordTool),
     Group(GroupQuery),
