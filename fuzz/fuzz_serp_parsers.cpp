@@ -1,8 +1,12 @@
 // Search-engine result pages: the Google, Yahoo, Bing, DuckDuckGo and RSS
 // readers, the redirect links and the challenge test over any text, then
-// the whole analysis with the text as every engine's page.
+// the whole analysis with the text as every engine's page. The addresses
+// read are kept as a research row keeps them and read back; the text itself
+// is grouped as a kept "Result URLs" cell (a project file brings any).
 #include "core/research/CSearchResultTableData.h"
 #include "core/research/PageReading.h"
+#include "core/research/ResultAddresses.h"
+#include "core/research/ResultGroups.h"
 #include "core/research/ResultParsers.h"
 
 #include <cstddef>
@@ -20,6 +24,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DecodeResultLink(page);
     if (urls.size() != titles.size() || titles.size() != snippets.size())
         __builtin_trap();
+
+    // Kept addresses read back as written: one line each but the empty ones.
+    const QString cell = ReplaceEngineAddresses(page, QStringLiteral("Google"), urls);
+    qsizetype google = 0;
+    ForEachResultAddress(cell, [&](const CResultAddress& a) {
+        google += a.m_strEngine == u"Google";
+        NormalizeResultAddress(a.m_strAddress);
+    });
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < urls.size() && i < kKeptResultAddresses; ++i) {
+        QString clean = urls[i];
+        clean.remove(u'\t');
+        clean.remove(u'\r');
+        clean.remove(u'\n');
+        kept += !clean.trimmed().isEmpty();
+    }
+    if (google != kept)
+        __builtin_trap();
+    for (ResultGroupMode mode : {ResultGroupMode::Soft, ResultGroupMode::Hard}) {
+        CResultGroupOptions options;
+        options.m_nMinShared = 1;
+        options.m_Mode = mode;
+        const CResultGrouping g = GroupByResults({"a", "b", "c"}, {page, cell, page}, {3, 1, 2}, options);
+        if (g.m_Shared.size() != g.m_Grouping.m_Groups.size())
+            __builtin_trap();
+    }
 
     // Storing takes the current time only; no settings are read.
     CSearchResultTableData table;

@@ -1,10 +1,13 @@
 #include "cli/CliSupport.h"
 
+#include "core/kwdb/CKeywordDatabase.h"
+#include "core/kwdb/KeywordAddress.h"
 #include "core/lists/ListEditing.h"
 #include "core/project/COrmondDoc.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -176,6 +179,27 @@ CUndoStringArray* ResolveList(COrmondDoc& doc, const QString& which) {
     if (!list)
         Fail(QStringLiteral("no list \"%1\": give 0 to 4 or a list name").arg(which), ExitUsage);
     return list;
+}
+
+bool OpenKeywordDatabase(CKeywordDatabase& db, const QString& path) {
+    db.m_bRememberPath = false;
+    if (KeywordAddress::IsServerAddress(path)) {
+        if (!db.OpenKeywordDatabase(path)) {
+            Fail(QStringLiteral("%1: cannot open the keyword database (%2)")
+                     .arg(KeywordAddress::DisplayName(path), db.m_strLastError.simplified()));
+            return false;
+        }
+        return true;
+    }
+    if (!QFileInfo(path).isFile()) {
+        Fail(QStringLiteral("%1: no such database (make one with \"lexo kwdb create\")").arg(path));
+        return false;
+    }
+    if (!db.OpenKeywordDatabase(path)) {
+        Fail(QStringLiteral("%1: not a keyword database (%2)").arg(path, db.m_strLastError));
+        return false;
+    }
+    return true;
 }
 
 bool ReadTextInput(const QString& path, QString& text) {

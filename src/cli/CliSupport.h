@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <functional>
 
+class CKeywordDatabase;
 class COrmondDoc;
 class CUndoStringArray;
 
@@ -62,6 +63,15 @@ bool OpenProject(COrmondDoc& doc, const QString& path);
 bool SaveProject(COrmondDoc& doc);
 // Resolves LIST as an index 0-4 or a list name; prints the error on failure.
 CUndoStringArray* ResolveList(COrmondDoc& doc, const QString& which);
+
+// Opens an existing keyword database (a file or a server address) without
+// making it the workbench's remembered one; prints the reason on failure.
+bool OpenKeywordDatabase(CKeywordDatabase& db, const QString& path);
+
+// The help of --raw on the commands that print CSV.
+inline const QString kRawCsvHelp =
+    QStringLiteral("Write cells beginning with =, +, - or @ as they are (by default they get a leading "
+                   "apostrophe, so a spreadsheet does not run them as formulas).");
 
 // A TSV field: tabs and line breaks become spaces.
 QString TsvField(const QString& text);

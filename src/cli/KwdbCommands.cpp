@@ -15,6 +15,7 @@
 #include <QChart>
 #endif
 #include <QFileInfo>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -27,35 +28,19 @@ const QPair<QString, QString> kDbArg{
     QStringLiteral("The keyword database: a .sqlite file, or a server address (postgresql://user@host/db "
                    "or \"host=... dbname=...\"; the password comes from ~/.pgpass or PGPASSWORD).")};
 
-// Opens an existing keyword database without making it the workbench's
-// remembered one; prints the reason on failure.
-bool OpenDatabase(CKeywordDatabase& db, const QString& path) {
-    db.m_bRememberPath = false;
-    if (KeywordAddress::IsServerAddress(path)) {
-        if (!db.OpenKeywordDatabase(path)) {
-            Cli::Fail(QStringLiteral("%1: cannot open the keyword database (%2)")
-                          .arg(KeywordAddress::DisplayName(path), db.m_strLastError.simplified()));
-            return false;
-        }
-        return true;
-    }
-    if (!QFileInfo(path).isFile()) {
-        Cli::Fail(QStringLiteral("%1: no such database (make one with \"lexo kwdb create\")").arg(path));
-        return false;
-    }
-    if (!db.OpenKeywordDatabase(path)) {
-        Cli::Fail(QStringLiteral("%1: not a keyword database (%2)").arg(path, db.m_strLastError));
-        return false;
-    }
-    return true;
-}
-
 // A cell as data: numbers in the C locale, whatever the user's.
 QString FieldText(const CVariant& v) {
     if (v.IsInteger())
         return QString::number(v.AsInteger());
-    if (v.Type() == VT_R4 || v.Type() == VT_R8)
-        return QString::number(v.AsReal(), 'g', 15);
+    if (v.Type() == VT_R4 || v.Type() == VT_R8) {
+        // As the server writes the values that are no number.
+        const double d = v.AsReal();
+        if (std::isnan(d))
+            return QStringLiteral("NaN");
+        if (std::isinf(d))
+            return d > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
+        return QString::number(d, 'g', 15);
+    }
     return VariantToText(v);
 }
 
@@ -112,7 +97,7 @@ int KwdbImport(const QStringList& args) {
         return rc;
     const QStringList a = p.positionalArguments();
     CKeywordDatabase db;
-    if (!OpenDatabase(db, a[0]))
+    if (!Cli::OpenKeywordDatabase(db, a[0]))
         return ExitFailed;
     QStringList files;
     for (const QString& arg : a.mid(1))
@@ -175,7 +160,8 @@ int KwdbQuery(const QStringList& args) {
                        "average of the months with a volume) and \"3-Month YoY %\" (the keyword's latest three "
                        "months against the same months a year before, where all six are known). --sort takes "
                        "them too."));
-    p.addOptions({search, sort, desc, limit, format, withTrend});
+    const QCommandLineOption raw(QStringLiteral("raw"), Cli::kRawCsvHelp);
+    p.addOptions({search, sort, desc, limit, format, withTrend, raw});
     if (int rc = Cli::Parse(p, QStringLiteral("kwdb query"),
                             QStringLiteral("Prints the keywords the database view would show, with every "
                                            "column, as CSV with a header line."),
@@ -193,7 +179,7 @@ int KwdbQuery(const QStringList& args) {
             return Cli::Usage(QStringLiteral("--limit needs a number of rows"));
     }
     CKeywordDatabase db;
-    if (!OpenDatabase(db, p.positionalArguments().first()))
+    if (!Cli::OpenKeywordDatabase(db, p.positionalArguments().first()))
         return ExitFailed;
 
     // "{UITEXT:prompt}" in a search asks on the terminal; end of input cancels.
@@ -224,7 +210,8 @@ int KwdbQuery(const QStringList& args) {
 
     const bool csv = fmt == QLatin1String("csv");
     const QChar sep = csv ? u',' : u'\t';
-    auto field = [csv](const QString& t) { return csv ? CsvText::Field(t) : Cli::TsvField(t); };
+    const CsvText::Cells cells = p.isSet(raw) ? CsvText::Cells::Raw : CsvText::Cells::Guarded;
+    auto field = [csv, cells](const QString& t) { return csv ? CsvText::Field(t, cells) : Cli::TsvField(t); };
     QString header;
     for (qsizetype c = 0; c < db.m_Columns.size(); ++c)
         header += (c ? QString(sep) : QString()) + field(db.m_Columns[c]);
@@ -283,7 +270,7 @@ int KwdbChart(const QStringList& args) {
         return Cli::Usage(QStringLiteral("kwdb chart: at most 10 keywords"));
 #ifdef LEXO_CHARTS
     CKeywordDatabase db;
-    if (!OpenDatabase(db, a[0]))
+    if (!Cli::OpenKeywordDatabase(db, a[0]))
         return ExitFailed;
     CKeywordDbViewCore view(db);
     QList<CVolumeSeries> series;
@@ -318,7 +305,7 @@ int KwdbDelete(const QStringList& args) {
         return rc;
     const QStringList a = p.positionalArguments();
     CKeywordDatabase db;
-    if (!OpenDatabase(db, a[0]))
+    if (!Cli::OpenKeywordDatabase(db, a[0]))
         return ExitFailed;
     const int deleted = db.DeleteKeywords(a.mid(1));
     Cli::OutLine(QStringLiteral("Deleted %1 of %2 keywords; the database holds %3 keywords.")
@@ -337,7 +324,7 @@ int KwdbCount(const QStringList& args) {
         rc >= 0)
         return rc;
     CKeywordDatabase db;
-    if (!OpenDatabase(db, p.positionalArguments().first()))
+    if (!Cli::OpenKeywordDatabase(db, p.positionalArguments().first()))
         return ExitFailed;
     Cli::OutLine(QString::number(db.m_nTotalRows));
     Cli::FlushOut();

@@ -209,6 +209,20 @@ TEST_F(CliKwdbServer, TwoImportsAtOnceEndAsOneAfterTheOther) {
     EXPECT_EQ(Run({"kwdb", "count", together}).out, "6000\n");
 }
 
+// Values that are no number print as the server writes them.
+TEST_F(CliKwdbServer, NaNAndInfinityPrintAsTheServerGivesThem) {
+    const QString pg = server->CreateDatabase("not_numbers");
+    ASSERT_EQ(Run({"kwdb", "create", pg}).exitCode, 0);
+    ASSERT_TRUE(TestSupport::WriteAll(File("three.csv"), "Keyword,Advertiser Competition\na,1\nb,2\nc,3\nd,0.5\n"));
+    ASSERT_EQ(Run({"kwdb", "import", "--quiet", pg, File("three.csv")}).exitCode, 0);
+    ASSERT_EQ(server->Run("not_numbers", "UPDATE \"Keywords\" SET \"Advertiser Competition\" = CASE \"Keyword\" "
+                                         "WHEN 'a' THEN 'NaN'::float8 WHEN 'b' THEN 'Infinity'::float8 "
+                                         "WHEN 'c' THEN '-Infinity'::float8 ELSE 0.5 END"),
+              "");
+    const CliResult r = Run({"kwdb", "query", pg, "--sort", "Original Order"});
+    EXPECT_TRUE(r.out.contains("\n1,a,\"\",NaN\n2,b,\"\",Infinity\n3,c,\"\",-Infinity\n4,d,\"\",0.5\n")) << r.out.constData();
+}
+
 TEST_F(CliKwdbServer, AddressesAndErrors) {
     const QString pg = server->CreateDatabase("errors");
     ASSERT_EQ(Run({"kwdb", "create", pg}).exitCode, 0);

@@ -3,6 +3,7 @@
 // undo history; their dialogs answered through the modal seam.
 #include "core/app/CSettingsStore.h"
 #include "core/project/COrmondDoc.h"
+#include "core/research/ResultAddresses.h"
 #include "gui/app/CMainFrame.h"
 #include "gui/app/COrmondApp.h"
 #include "gui/command/CCommandRouter.h"
@@ -989,6 +990,88 @@ TEST_F(WorkshopTest, GroupAndNegativeCheckCommands) {
     // Undo brings them back.
     EXPECT_TRUE(Run(CommandIds::EditUndo));
     EXPECT_EQ(Entries().Strings(), entries);
+}
+
+// "Group..." by shared results: the research's kept addresses decide, the
+// engines, minimum and mode are the dialog's, and the current group's
+// shared addresses show under the groups.
+TEST_F(WorkshopTest, GroupByResultsShowsTheSharedAddresses) {
+    const auto pages = [](const QString& engine, std::initializer_list<int> numbers) {
+        QStringList addresses;
+        for (int n : numbers)
+            addresses << QStringLiteral("https://shop.example/p%1").arg(n);
+        return ReplaceEngineAddresses(QString(), engine, addresses);
+    };
+    const struct {
+        const char* keyword;
+        QString cell;
+    } research[] = {
+        {"red shoes", pages("Google", {1, 2, 3, 4, 5})},
+        {"red sneakers", pages("Google", {1, 2, 3, 8, 9})},
+        {"crimson shoes", pages("Bing", {1, 2, 4, 5, 10})},
+        {"boots", pages("Google", {20, 21, 22, 23, 24})},
+    };
+    for (const auto& r : research) {
+        int row = -1;
+        Doc()->FindOrAddKeywordRow(r.keyword, row);
+        Doc()->m_ResearchTable.SetCellText(row, kResultUrlsColumn.toString(), r.cell);
+    }
+    SetEntries({"red shoes", "red sneakers", "crimson shoes", "boots", "hat"});
+
+    QStringList shown;
+    CModalSeam::PushDialog([&](QDialog* d) {
+        auto* dlg = qobject_cast<CKeywordGroupsDlg*>(d);
+        if (!dlg)
+            return false;
+        const auto groups = [dlg] {
+            QStringList out;
+            for (int i = 0; i < dlg->Tree()->topLevelItemCount(); ++i)
+                out << dlg->Tree()->topLevelItem(i)->text(0) + " " + dlg->Tree()->topLevelItem(i)->text(1);
+            return out.join(", ");
+        };
+        EXPECT_TRUE(dlg->AddressTree()->isHidden());
+        dlg->ByBox()->setCurrentIndex(1);
+        EXPECT_EQ(dlg->SharedBox()->value(), 3);
+        EXPECT_EQ(dlg->DepthBox()->value(), 10);
+        dlg->Regroup();
+        shown << groups();
+        EXPECT_FALSE(dlg->AddressTree()->isHidden());
+        EXPECT_EQ(dlg->CurrentGroup(), 0);
+        QStringList addresses;
+        for (int i = 0; i < dlg->AddressTree()->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* item = dlg->AddressTree()->topLevelItem(i);
+            addresses << item->text(0) + " " + item->text(1) + " " + item->text(2);
+        }
+        EXPECT_EQ(addresses, QStringList({"https://shop.example/p1 3 1", "https://shop.example/p2 3 2",
+                                          "https://shop.example/p3 2 3", "https://shop.example/p4 2 3",
+                                          "https://shop.example/p5 2 4"}));
+
+        // Without Bing, "crimson shoes" has no research.
+        for (QCheckBox* box : dlg->EngineBoxes())
+            if (box->text() == "Bing")
+                box->setChecked(false);
+        dlg->Regroup();
+        shown << groups();
+        EXPECT_EQ(dlg->Summary()->text(), "1 groups; 2 of 5 entries grouped; 2 not researched.");
+        for (QCheckBox* box : dlg->EngineBoxes())
+            box->setChecked(true);
+        dlg->ModeBox()->setCurrentIndex(1);
+        dlg->Regroup();
+        shown << groups();
+        const QString path = PathOf("result-groups.csv");
+        EXPECT_TRUE(dlg->ExportCsv(path));
+        EXPECT_EQ(TestSupport::ReadAll(path), "group,keyword\nred shoes,red shoes\nred shoes,red sneakers\n"
+                                              "(ungrouped),crimson shoes\n(ungrouped),boots\n(not researched),hat\n");
+
+        dlg->ByBox()->setCurrentIndex(0);
+        dlg->Regroup();
+        EXPECT_TRUE(dlg->AddressTree()->isHidden());
+        return false;
+    });
+    EXPECT_TRUE(Run(CommandIds::ListGroupKeywords));
+    EXPECT_EQ(shown, QStringList({"red shoes 3, (ungrouped) 1, (not researched) 1",
+                                  "red shoes 2, (ungrouped) 1, (not researched) 2",
+                                  "red shoes 2, (ungrouped) 2, (not researched) 1"}));
 }
 
 // The multiplication dialogs say how many entries they would add while the

@@ -70,27 +70,6 @@ qsizetype IndexOfNoCase(QStringView hay, QStringView needle, qsizetype from = 0)
     return Finder(needle, CMarkerFinder::AnyCase).IndexIn(hay.data(), from, hay.size());
 }
 
-// Every non-overlapping occurrence, left to right, in one pass; the
-// replacement is not searched again.
-void ReplaceAll(QString& text, const Finder& f, QStringView after) {
-    const QChar* data = text.constData();
-    const qsizetype n = text.size();
-    qsizetype pos = f.IndexIn(data, 0, n);
-    if (pos < 0 || f.Size() == 0)
-        return;
-    QString out;
-    out.reserve(after.size() > f.Size() ? n + n / 8 : n);
-    qsizetype last = 0;
-    while (pos >= 0) {
-        out.append(data + last, pos - last);
-        out.append(after);
-        last = pos + f.Size();
-        pos = f.IndexIn(data, last, n);
-    }
-    out.append(data + last, n - last);
-    text = std::move(out);
-}
-
 // glibc names of the code pages the charset table yields. HZ-GB-2312 and the
 // ISCII pages have no glibc converter and are read as UTF-8.
 const char* IconvName(int codePage) {
@@ -413,83 +392,177 @@ static_assert(NamesAreSorted(), "HtmlNamedReferences.txt: the generated table is
 // The longest reference name of the list.
 constexpr qsizetype kLongestReferenceName = 32;
 
-// The named references that the entity table above does not cover, in one
-// left-to-right pass: "&name;" becomes its characters when the name is in
-// the list. A text that names none stays untouched.
-void DecodeOtherNamedReferences(QString& text) {
-    // Names the table decodes (some of them to something else than the
-    // reference's own character), left to it.
-    static const std::vector<QStringView> tableNames = [] {
-        std::vector<QStringView> names;
-        for (const HtmlEntityRow& row : HtmlEntityTable)
-            if (row.search.startsWith(u'&') && row.search.size() > 2 &&
-                IsAsciiLetter(row.search[1].unicode()))
-                names.push_back(row.search.sliced(1, row.search.size() - 2));
-        return names;
+// References to 0x80..0x9F name the Windows-1252 characters, as browsers
+// read them.
+constexpr char16_t kWindows1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+// The entity table split by what its rows replace: a named reference, a
+// numeric one (by its value, so "&#0160;" and "&#160;" agree) or one
+// character as it stands. The first row wins.
+struct EntityTableIndex {
+    std::vector<std::pair<QStringView, QStringView>> names;
+    std::vector<std::pair<char32_t, QStringView>> numbers;
+    std::vector<std::pair<char16_t, QStringView>> chars;
+};
+
+// The value of "&#NNN;" or "&#xHH;" (";" included), or -1.
+qint64 NumericReferenceValue(QStringView ref) {
+    if (ref.size() < 4 || !ref.startsWith(u"&#") || !ref.endsWith(u';'))
+        return -1;
+    const bool hex = ref[2] == u'x' || ref[2] == u'X';
+    bool ok = false;
+    const qint64 v = ref.sliced(hex ? 3 : 2, ref.size() - (hex ? 4 : 3)).toLongLong(&ok, hex ? 16 : 10);
+    return ok ? v : -1;
+}
+
+const EntityTableIndex& EntityIndex() {
+    static const EntityTableIndex index = [] {
+        EntityTableIndex x;
+        for (const HtmlEntityRow& row : HtmlEntityTable) {
+            if (row.search.size() == 1) {
+                x.chars.emplace_back(row.search.front().unicode(), row.replacement);
+            } else if (const qint64 v = NumericReferenceValue(row.search); v >= 0) {
+                x.numbers.emplace_back(char32_t(v), row.replacement);
+            } else if (row.search.size() > 2 && row.search.front() == u'&' && row.search.back() == u';') {
+                x.names.emplace_back(row.search.sliced(1, row.search.size() - 2), row.replacement);
+            }
+        }
+        return x;
     }();
-    const auto lookup = [](QStringView name) -> const HtmlNamedReference* {
-        const auto it =
-            std::lower_bound(kHtmlNamedReferences.begin(), kHtmlNamedReferences.end(), name,
-                             [](const HtmlNamedReference& r, QStringView n) { return r.name < n; });
-        return it != kHtmlNamedReferences.end() && it->name == name ? &*it : nullptr;
-    };
+    return index;
+}
+
+template <typename Key> const QStringView* FindRow(const std::vector<std::pair<Key, QStringView>>& rows, Key key) {
+    for (const auto& [k, replacement] : rows)
+        if (k == key)
+            return &replacement;
+    return nullptr;
+}
+
+// A numeric reference at `amp` ("&#233;", "&#xE9;", the ";" may be
+// missing): its text goes to `out` and the index after it is returned; -1
+// when there is none there. A value that names no character (0, a
+// surrogate, beyond U+10FFFF) gives U+FFFD.
+qsizetype DecodeNumericReference(QStringView text, qsizetype amp, QString& out) {
     const qsizetype n = text.size();
-    QString out;
-    qsizetype copied = 0;
-    for (qsizetype amp = text.indexOf(u'&'); amp >= 0 && amp + 2 < n; amp = text.indexOf(u'&', amp + 1)) {
-        qsizetype end = amp + 1;
-        if (!IsAsciiLetter(text[end].unicode()))
-            continue;
-        while (end < n && end - amp <= kLongestReferenceName && IsAsciiAlnum(text[end].unicode()))
-            ++end;
-        if (end >= n || text[end] != u';')
-            continue;
-        const QStringView name = QStringView(text).sliced(amp + 1, end - amp - 1);
-        if (std::find(tableNames.begin(), tableNames.end(), name) != tableNames.end())
-            continue;
-        const HtmlNamedReference* ref = lookup(name);
-        if (!ref)
-            continue;
-        if (out.isNull())
-            out.reserve(n);
-        out += QStringView(text).sliced(copied, amp - copied);
-        out += ref->text;
-        copied = end + 1;
-        amp = end;
+    qsizetype i = amp + 2;
+    const bool hex = i < n && (text[i] == u'x' || text[i] == u'X');
+    if (hex)
+        ++i;
+    const qsizetype digitsStart = i;
+    char32_t value = 0;
+    bool tooLarge = false;
+    for (; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        int d;
+        if (c >= u'0' && c <= u'9')
+            d = c - u'0';
+        else if (hex && c >= u'a' && c <= u'f')
+            d = c - u'a' + 10;
+        else if (hex && c >= u'A' && c <= u'F')
+            d = c - u'A' + 10;
+        else
+            break;
+        if (!tooLarge) {
+            value = value * (hex ? 16 : 10) + char32_t(d);
+            tooLarge = value > 0x10FFFF;
+        }
     }
-    if (out.isNull())
-        return;
-    out += QStringView(text).sliced(copied);
-    text = std::move(out);
+    if (i == digitsStart)
+        return -1;
+    if (i < n && text[i] == u';')
+        ++i;
+    if (tooLarge || value == 0 || (value >= 0xD800 && value <= 0xDFFF)) {
+        out += QChar(QChar::ReplacementCharacter);
+        return i;
+    }
+    if (const QStringView* row = FindRow(EntityIndex().numbers, value)) {
+        out += *row;
+        return i;
+    }
+    if (value >= 0x80 && value <= 0x9F)
+        value = kWindows1252High[value - 0x80];
+    const char32_t ucs4[1] = {value};
+    out += QStringView(QString::fromUcs4(ucs4, 1));
+    return i;
+}
+
+// A named reference at `amp` ("&deg;", with its ";"): as the numeric one.
+// The table's names keep the table's replacement.
+qsizetype DecodeNamedReference(QStringView text, qsizetype amp, QString& out) {
+    const qsizetype n = text.size();
+    qsizetype end = amp + 1;
+    if (end >= n || !IsAsciiLetter(text[end].unicode()))
+        return -1;
+    while (end < n && end - amp <= kLongestReferenceName && IsAsciiAlnum(text[end].unicode()))
+        ++end;
+    if (end >= n || text[end] != u';')
+        return -1;
+    const QStringView name = text.sliced(amp + 1, end - amp - 1);
+    if (const QStringView* row = FindRow(EntityIndex().names, name)) {
+        out += *row;
+        return end + 1;
+    }
+    const auto it = std::lower_bound(kHtmlNamedReferences.begin(), kHtmlNamedReferences.end(), name,
+                                     [](const HtmlNamedReference& r, QStringView key) { return r.name < key; });
+    if (it == kHtmlNamedReferences.end() || it->name != name)
+        return -1;
+    out += it->text;
+    return end + 1;
 }
 
 } // namespace
 
 void DecodeHtmlEntities(QString& text) {
-    // The rest of the named references first, so a reference the table
-    // makes (from "&amp;deg;") is not decoded a second time.
-    if (text.contains(u'&'))
-        DecodeOtherNamedReferences(text);
-    // Built once: extraction decodes every text it finds.
-    static const std::vector<Finder> finders = [] {
-        std::vector<Finder> f;
-        for (const HtmlEntityRow& row : HtmlEntityTable)
-            f.emplace_back(row.search, CMarkerFinder::AsWritten);
-        return f;
-    }();
-    // A text without the first character of any entity stays as it is; most
-    // extracted texts are such, and the passes below each read the whole text.
-    static const QString firsts = [] {
-        QString f;
-        for (const HtmlEntityRow& row : HtmlEntityTable)
-            if (!f.contains(row.search.front()))
-                f += row.search.front();
-        return f;
-    }();
-    if (std::none_of(firsts.begin(), firsts.end(), [&text](QChar c) { return text.contains(c); }))
+    const EntityTableIndex& index = EntityIndex();
+    const auto special = [&index](char16_t c) {
+        return c == u'&' || std::any_of(index.chars.begin(), index.chars.end(),
+                                        [c](const auto& row) { return row.first == c; });
+    };
+    const qsizetype n = text.size();
+    qsizetype first = 0;
+    while (first < n && !special(text[first].unicode()))
+        ++first;
+    if (first == n)
         return;
-    for (size_t i = 0; i < HtmlEntityTable.size(); ++i)
-        ReplaceAll(text, finders[i], HtmlEntityTable[i].replacement);
+    // One pass from left to right: what a reference gives is never read
+    // again, so "&amp;lt;" stays "&lt;".
+    QString out;
+    out.reserve(n);
+    out += QStringView(text).first(first);
+    const QStringView in(text);
+    for (qsizetype i = first; i < n;) {
+        const char16_t c = in[i].unicode();
+        if (c == u'&') {
+            const qsizetype next = i + 1 < n && in[i + 1] == u'#' ? DecodeNumericReference(in, i, out)
+                                                                  : DecodeNamedReference(in, i, out);
+            if (next > i) {
+                i = next;
+                continue;
+            }
+            out += QChar(c);
+        } else if (const QStringView* row = FindRow(index.chars, c)) {
+            out += *row;
+        } else {
+            out += QChar(c);
+        }
+        ++i;
+    }
+    text = std::move(out);
+}
+
+void SpaceOutControlChars(QString& text) {
+    const auto isControl = [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; };
+    if (std::none_of(text.cbegin(), text.cend(), isControl))
+        return;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    for (QChar& c : text)
+        if (isControl(c))
+            c = u' ';
 }
 
 void ReplacePunctuationWithSpaces(QString& text) {

@@ -22,7 +22,8 @@ struct HtmlEntityRow {
     QStringView search;
     QStringView replacement;
 };
-// Applied row by row, each row over the whole text before the next one.
+// A reference the table names (numeric ones by their value) becomes the
+// row's replacement; a one-character row replaces that character as written.
 extern const std::array<HtmlEntityRow, 48> HtmlEntityTable;
 
 // Characters that ReplacePunctuationWithSpaces turns into spaces.
@@ -84,10 +85,17 @@ QString FoldedNoCase(QStringView text);
 
 // ---- HTML and text clean-up ----
 
-// Every named character reference of HTML ("&deg;", "&ldquo;", ...; the
-// list in HtmlNamedReferences.txt, with its ";") and then the entity table
-// above, row by row. The table's own names keep the table's replacement.
+// Every character reference of HTML, in one pass from left to right, so
+// that nothing is decoded twice ("&AMP;lt;" gives "&lt;"): the named ones
+// ("&deg;", "&ldquo;", ...; the list in HtmlNamedReferences.txt, with its
+// ";") and the numeric ones, decimal and hex, over the whole Unicode range
+// (0, surrogates and values beyond U+10FFFF give U+FFFD, 0x80 to 0x9F the
+// Windows-1252 characters). The entity table above goes first.
 void DecodeHtmlEntities(QString& text);
+
+// "\r\n" and each other control character (U+0000 to U+001F, U+007F)
+// become one space: how keywords are stored, so that searching finds them.
+void SpaceOutControlChars(QString& text);
 
 // Punctuation to spaces, then CollapseDoubleSpaces, then trims white space
 // (space, \t \n \v \f \r) at the end and then at the start.

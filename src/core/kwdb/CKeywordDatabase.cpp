@@ -5,6 +5,7 @@
 #include "core/kwdb/DataSource.h"
 #include "core/kwdb/ImportText.h"
 #include "core/kwdb/KeywordAddress.h"
+#include "core/fetch/TextHelpers.h"
 #include "core/util/CFileShareProgress.h"
 #include "core/util/CaseFold.h"
 #include "core/util/IProgressSink.h"
@@ -384,7 +385,12 @@ int CKeywordDatabase::ImportCsvFile(const QString& path, QString& message, const
         return 0;
     }
 
-    const bool transaction = IsOpen() && m_Database.Exec(QStringLiteral("BEGIN")) == SQLITE_OK;
+    // The write lock from the start: a second import of the same file waits
+    // here (the busy timeout) for the first to end, and then reads the
+    // columns that one added, instead of adding them again.
+    const bool transaction = IsOpen() && m_Database.Exec(QStringLiteral("BEGIN IMMEDIATE")) == SQLITE_OK;
+    if (transaction)
+        ReloadColumns();
     std::optional<CKeywordImporter> importer;
     CImportLineReader reader(*this);
     int count = 0;
@@ -427,8 +433,8 @@ int CKeywordDatabase::ImportCsvFile(const QString& path, QString& message, const
         message = QStringLiteral("%1: Unable To Import File (%2).").arg(name, file.errorString());
         count = 0;
     }
-    if (message.isEmpty() && reader.OneColumn())
-        message = QStringLiteral("%1: Contains only one column.").arg(name);
+    if (message.isEmpty())
+        message = reader.Notes(name);
     if (count > 0 || columnsChanged) {
         RecountKeywords();
         ApplyFilter();

@@ -65,7 +65,39 @@ int CKeywordImporter::KeywordColumnCount(CKeywordDatabase& db, const QStringList
     return count;
 }
 
+namespace {
+
+// A tab between quotes: the line reads as tab-separated and a keyword that
+// holds one falls apart.
+bool HasTabInsideQuotes(QStringView line) {
+    bool quoted = false;
+    for (QChar c : line) {
+        if (c == u'"')
+            quoted = !quoted;
+        else if (c == u'\t' && quoted)
+            return true;
+    }
+    return false;
+}
+
+// "line 17", "lines 17 and 40", "lines 1, 2, 3 and 4 more".
+QString LineList(const QList<qint64>& lines) {
+    constexpr qsizetype kShown = 10;
+    QStringList shown;
+    for (qsizetype i = 0; i < qMin(lines.size(), kShown); ++i)
+        shown << QString::number(lines[i]);
+    if (lines.size() == 1)
+        return QStringLiteral("line %1").arg(shown.first());
+    if (lines.size() > kShown)
+        return QStringLiteral("lines %1 and %2 more").arg(shown.join(QStringLiteral(", "))).arg(lines.size() - kShown);
+    const QString last = shown.takeLast();
+    return QStringLiteral("lines %1 and %2").arg(shown.join(QStringLiteral(", ")), last);
+}
+
+} // namespace
+
 CImportLineReader::Line CImportLineReader::Read(QStringView line) {
+    ++m_nLine;
     if (SplitImportLineViews(line, m_Storage, m_Fields) == 0)
         return Line::Empty;
     if (!m_bHeader) {
@@ -76,6 +108,9 @@ CImportLineReader::Line CImportLineReader::Read(QStringView line) {
             headers.append(f.toString());
         if (!CKeywordImporter::NamesKeywordColumn(m_Db, headers))
             return Line::Preamble;
+        for (const QString& h : headers)
+            if (IsMonthHeaderOutOfRange(h))
+                m_MonthsOutOfRange << h.trimmed();
         m_Headers = std::move(headers);
         m_bHeader = true;
         return Line::Header;
@@ -84,7 +119,37 @@ CImportLineReader::Line CImportLineReader::Read(QStringView line) {
     // its header and be lost.
     if (m_Fields.size() + 1 == m_Headers.size() && EndsWithEmptyCsvField(line))
         m_Fields.append(QStringView());
+    if (m_Fields.size() != m_Headers.size()) {
+        (HasTabInsideQuotes(line) ? m_TabInKeywordLines : m_MisalignedLines).append(m_nLine);
+        return Line::Skipped;
+    }
     return Line::Row;
+}
+
+QString CImportLineReader::Notes(const QString& fileName) const {
+    QStringList notes;
+    if (OneColumn())
+        notes << QStringLiteral("Contains only one column.");
+    const auto rows = [&notes](const QList<qint64>& lines, const QString& why) {
+        if (!lines.isEmpty())
+            notes << QStringLiteral("%1 %2 skipped: %3, %4.")
+                         .arg(lines.size())
+                         .arg(lines.size() == 1 ? QStringLiteral("row") : QStringLiteral("rows"), why,
+                              LineList(lines));
+    };
+    rows(m_TabInKeywordLines, QStringLiteral("a tab inside the keyword"));
+    rows(m_MisalignedLines, QStringLiteral("not as many fields as the header"));
+    if (!m_MonthsOutOfRange.isEmpty())
+        notes << QStringLiteral("%1 month %2 left out: a year outside %3 to %4 (%5%6).")
+                     .arg(m_MonthsOutOfRange.size())
+                     .arg(m_MonthsOutOfRange.size() == 1 ? QStringLiteral("column") : QStringLiteral("columns"))
+                     .arg(kFirstMonthColumnYear)
+                     .arg(QDate::currentDate().year() + 1)
+                     .arg(m_MonthsOutOfRange.first(),
+                          m_MonthsOutOfRange.size() > 1 ? QStringLiteral(", ...") : QString());
+    if (notes.isEmpty())
+        return QString();
+    return fileName + QStringLiteral(": ") + notes.join(u' ');
 }
 
 int CKeywordImporter::TargetOf(const QString& name) {

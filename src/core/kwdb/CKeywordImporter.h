@@ -17,18 +17,23 @@ struct CKeywordDatabase;
 // whose fields line up with that header.
 class CImportLineReader {
 public:
-    enum class Line { Empty, Preamble, Header, Row };
+    enum class Line { Empty, Preamble, Header, Row, Skipped };
 
     explicit CImportLineReader(CKeywordDatabase& db) : m_Db(db) {}
 
     // Splits the line; Headers() holds the header once one was read and
-    // Fields() the fields of the last line.
+    // Fields() the fields of the last line. A row whose fields do not line
+    // up with the header is Skipped, and counted.
     Line Read(QStringView line);
     const QStringList& Headers() const { return m_Headers; }
     const QList<QStringView>& Fields() const { return m_Fields; }
     // The file has one column: by its header, or by its first line when no
     // header was found.
     bool OneColumn() const { return m_bHeader ? m_Headers.size() == 1 : m_FirstFieldCount == 1; }
+    // What the file lost, for the file's message (empty when nothing): one
+    // column only, rows skipped with their line numbers ("2 rows skipped: a
+    // tab inside the keyword, lines 17 and 40.") and month columns left out.
+    QString Notes(const QString& fileName) const;
 
 private:
     CKeywordDatabase& m_Db;
@@ -37,6 +42,10 @@ private:
     QStringList m_Headers;
     bool m_bHeader = false;
     qsizetype m_FirstFieldCount = -1;
+    qint64 m_nLine = 0;
+    QList<qint64> m_TabInKeywordLines; // rows skipped, by why
+    QList<qint64> m_MisalignedLines;
+    QStringList m_MonthsOutOfRange;
 };
 
 // Stores the data rows of one export header into the keyword database.

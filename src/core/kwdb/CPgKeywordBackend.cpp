@@ -16,6 +16,8 @@
 
 #include <libpq-fe.h>
 
+#include <limits>
+
 #include <optional>
 #include <unordered_set>
 
@@ -449,6 +451,21 @@ QString PgTypeName(unsigned oid) {
     }
 }
 
+namespace {
+
+double PgRealValue(QByteArrayView text) {
+    // The server writes the values without a number as words.
+    if (text == "NaN")
+        return std::numeric_limits<double>::quiet_NaN();
+    if (text == "Infinity")
+        return std::numeric_limits<double>::infinity();
+    if (text == "-Infinity")
+        return -std::numeric_limits<double>::infinity();
+    return text.toDouble();
+}
+
+} // namespace
+
 CDbField PgField(unsigned oid, const char* value, int length, bool isNull) {
     CDbField f;
     if (isNull)
@@ -468,7 +485,7 @@ CDbField PgField(unsigned oid, const char* value, int length, bool isNull) {
     case 701:
     case 1700:
         f.kind = CDbField::Real;
-        f.d = QByteArray(value, length).toDouble();
+        f.d = PgRealValue(QByteArrayView(value, length));
         break;
     default:
         f.kind = CDbField::Text;
@@ -828,8 +845,8 @@ int CPgKeywordBackend::ImportCsvFile(CKeywordDatabase& db, const QString& path, 
         message = QStringLiteral("%1: Unable To Import File (%2).").arg(name, file.errorString());
         return 0;
     }
-    if (message.isEmpty() && reader.OneColumn())
-        message = QStringLiteral("%1: Contains only one column.").arg(name);
+    if (message.isEmpty())
+        message = reader.Notes(name);
     return count;
 }
 

@@ -149,8 +149,12 @@ int GetTableColumns(const QString& table, QStringList& columns, CSqliteDatabase*
     if (!connection->IsOpen())
         return KwdbStatus::NotOpen;
     CSqliteStatement stmt;
-    if (connection->Prepare(QStringLiteral("SELECT * FROM ") + QuoteIdentifier(table), stmt) != SQLITE_OK)
+    if (connection->Prepare(QStringLiteral("SELECT * FROM ") + QuoteIdentifier(table) + QStringLiteral(" LIMIT 1"),
+                            stmt) != SQLITE_OK)
         return KwdbStatus::QueryFailed;
+    // Run once: a statement only checks the schema when it runs, so the
+    // columns another connection added show only then.
+    stmt.Step();
     const int n = stmt.ColumnCount();
     if (n <= 0)
         return KwdbStatus::ColumnNamesFailed;

@@ -1,5 +1,6 @@
 #include "core/kwdb/ImportText.h"
 
+#include "core/fetch/TextHelpers.h"
 #include "core/util/CaseFold.h"
 #include "core/util/DateText.h"
 
@@ -185,6 +186,30 @@ QString MonthColumnFromHeader(const QString& header, const QString& year) {
     return month.isEmpty() ? QString() : month + u' ' + year;
 }
 
+namespace {
+
+// "Searches: Oct 2020": the month as the database names it and the year's
+// four digits; false for any other header.
+bool ReadMonthHeader(const QString& header, QString& month, QString& year) {
+    constexpr QStringView prefix = u"Searches:";
+    if (header.size() <= prefix.size() || !AsciiCase::Equal(QStringView(header).left(prefix.size()), prefix))
+        return false;
+    const QStringList parts = header.mid(prefix.size()).split(u' ', Qt::SkipEmptyParts);
+    if (parts.size() != 2 || parts[1].size() != 4 || !IsAllDigits(parts[1]))
+        return false;
+    month = DatabaseMonthName(parts[0], true);
+    year = parts[1];
+    return !month.isEmpty();
+}
+
+// Only a plausible year makes a month column: each one is a column of the
+// table, and SQLite allows only so many.
+bool IsMonthColumnYear(int year) {
+    return year >= kFirstMonthColumnYear && year <= QDate::currentDate().year() + 1;
+}
+
+} // namespace
+
 PlannerColumn ClassifyPlannerHeader(const QString& header, QString& monthColumn) {
     monthColumn.clear();
     if (AsciiCase::Equal(header, u"Competition (indexed value)"))
@@ -193,22 +218,17 @@ PlannerColumn ClassifyPlannerHeader(const QString& header, QString& monthColumn)
         return PlannerColumn::BidLow;
     if (AsciiCase::Equal(header, u"Top of page bid (high range)"))
         return PlannerColumn::BidHigh;
-    constexpr QStringView prefix = u"Searches:";
-    if (header.size() > prefix.size() && AsciiCase::Equal(QStringView(header).left(prefix.size()), prefix)) {
-        const QStringList parts = header.mid(prefix.size()).split(u' ', Qt::SkipEmptyParts);
-        // Only a plausible year makes a month column: each one is a column
-        // of the table, and SQLite allows only so many.
-        const int year = parts.size() == 2 ? parts[1].toInt() : 0;
-        if (parts.size() == 2 && parts[1].size() == 4 && IsAllDigits(parts[1]) &&
-            year >= kFirstMonthColumnYear && year <= QDate::currentDate().year() + 1) {
-            const QString month = DatabaseMonthName(parts[0], true);
-            if (!month.isEmpty()) {
-                monthColumn = month + u' ' + parts[1];
-                return PlannerColumn::Month;
-            }
-        }
+    QString month, year;
+    if (ReadMonthHeader(header, month, year) && IsMonthColumnYear(year.toInt())) {
+        monthColumn = month + u' ' + year;
+        return PlannerColumn::Month;
     }
     return PlannerColumn::None;
+}
+
+bool IsMonthHeaderOutOfRange(const QString& header) {
+    QString month, year;
+    return ReadMonthHeader(ReplaceHeaderAlias(header).trimmed(), month, year) && !IsMonthColumnYear(year.toInt());
 }
 
 QString CleanImportKeyword(const QString& value) {
@@ -225,15 +245,6 @@ bool NeedsKeywordCleaning(QStringView value) {
         if (c == u'"' || IsControlChar(c))
             return true;
     return false;
-}
-
-void SpaceOutControlChars(QString& text) {
-    if (std::none_of(text.cbegin(), text.cend(), IsControlChar))
-        return;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    for (QChar& c : text)
-        if (IsControlChar(c))
-            c = u' ';
 }
 
 qint64 LeadingInteger(QStringView text) {

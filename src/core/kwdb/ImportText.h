@@ -94,6 +94,9 @@ enum class PlannerColumn { None, Month, IndexedCompetition, BidLow, BidHigh };
 // after next year, gives None.
 inline constexpr int kFirstMonthColumnYear = 1990;
 PlannerColumn ClassifyPlannerHeader(const QString& header, QString& monthColumn);
+// A month header of today's exports whose year is outside that range: the
+// column is left out, and the import says so.
+bool IsMonthHeaderOutOfRange(const QString& header);
 
 // The keyword column's cleaning: '"[' to '[', ']"' to ']', '""' removed,
 // and line breaks, tabs and other control characters (a quoted field may
@@ -102,9 +105,6 @@ PlannerColumn ClassifyPlannerHeader(const QString& header, QString& monthColumn)
 QString CleanImportKeyword(const QString& value);
 // Whether CleanImportKeyword would change anything.
 bool NeedsKeywordCleaning(QStringView value);
-// "\r\n" and each other control character (U+0000 to U+001F, U+007F)
-// become one space.
-void SpaceOutControlChars(QString& text);
 
 // The leading decimal integer (white space, a sign, digits); 0 without one.
 qint64 LeadingInteger(QStringView text);

@@ -48,10 +48,13 @@ qsizetype CKeywordGrouping::GroupedCount() const {
 
 QStringList GroupingWords(QStringView entry) {
     QStringList words;
+    QSet<QString> seen;
     ForEachWord(entry, [&](QStringView w) {
         QString folded = AsciiCase::Lower(w);
-        if (!words.contains(folded))
+        if (!seen.contains(folded)) {
+            seen.insert(folded);
             words.append(std::move(folded));
+        }
     });
     return words;
 }
@@ -69,13 +72,13 @@ CKeywordGrouping GroupKeywords(const QStringList& list, const QString& baseKeywo
     QHash<QString, int> ids;
     QStringList names;
     std::vector<int> counts;
+    std::vector<qsizetype> lastEntry; // per word: the last entry it was counted for
     std::vector<int> entryWords; // ids of all entries, back to back
     std::vector<qsizetype> firstWord(size_t(list.size()) + 1, 0);
     const qsizetype n = list.size();
     CProgressTicker ticker(sink, n * 2, QStringLiteral("Grouping Keywords..."));
     QString folded;
     for (qsizetype i = 0; i < n; ++i) {
-        const size_t begin = entryWords.size();
         ForEachWord(QStringView(list.at(i)), [&](QStringView w) {
             folded = AsciiCase::Lower(w);
             if (excluded.contains(folded))
@@ -87,13 +90,14 @@ CKeywordGrouping GroupKeywords(const QStringList& list, const QString& baseKeywo
                 ids.insert(folded, id);
                 names.append(folded);
                 counts.push_back(0);
+                lastEntry.push_back(-1);
             } else {
                 id = *it;
             }
             // Each word counts once per entry.
-            for (size_t k = begin; k < entryWords.size(); ++k)
-                if (entryWords[k] == id)
-                    return;
+            if (lastEntry[size_t(id)] == i)
+                return;
+            lastEntry[size_t(id)] = i;
             entryWords.push_back(id);
             ++counts[size_t(id)];
         });
@@ -161,10 +165,10 @@ CKeywordGrouping GroupKeywords(const QStringList& list, const QString& baseKeywo
     return result;
 }
 
-QString GroupingCsv(const CKeywordGrouping& grouping) {
+QString GroupingCsv(const CKeywordGrouping& grouping, CsvText::Cells cells) {
     QString out = QStringLiteral("group,keyword\n");
     for (const CKeywordGroup& g : grouping.m_Groups)
         for (const QString& e : g.m_Entries)
-            out += CsvText::Field(g.m_strName) + u',' + CsvText::Field(e) + u'\n';
+            out += CsvText::Field(g.m_strName, cells) + u',' + CsvText::Field(e, cells) + u'\n';
     return out;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/util/CsvField.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -33,5 +35,6 @@ QStringList GroupingWords(QStringView entry);
 CKeywordGrouping GroupKeywords(const QStringList& list, const QString& baseKeyword, int minShare,
                                const QStringList& stopWords, IProgressSink* sink = nullptr);
 
-// "group,keyword" lines with a header, each field quoted when it needs to be.
-QString GroupingCsv(const CKeywordGrouping& grouping);
+// "group,keyword" lines with a header, each field quoted when it needs to be
+// and guarded against formulas unless `cells` is Raw (CsvText::Field).
+QString GroupingCsv(const CKeywordGrouping& grouping, CsvText::Cells cells = CsvText::Cells::Guarded);

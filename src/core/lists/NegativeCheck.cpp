@@ -5,8 +5,10 @@
 #include "core/util/IProgressSink.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -44,28 +46,50 @@ QStringList FoldedWords(QStringView text) {
     return words;
 }
 
-struct CNegative {
-    int m_nType = MatchBroad;
-    QStringList m_Words;
+// Words as numbers, for the entries and the negatives alike.
+struct CWordIds {
+    QHash<QString, int> ids;
+    std::vector<qsizetype> entries; // per word: how many entries hold it
+
+    int Add(const QString& word) {
+        const auto it = ids.constFind(word);
+        if (it != ids.constEnd())
+            return *it;
+        const int id = int(entries.size());
+        ids.insert(word, id);
+        entries.push_back(0);
+        return id;
+    }
+    int Find(const QString& word) const { return ids.value(word, -1); }
 };
 
-bool Blocks(const CNegative& neg, const QStringList& words) {
-    switch (neg.m_nType) {
-    case MatchExact:
-        return neg.m_Words == words;
-    case MatchPhrase: {
-        const qsizetype k = neg.m_Words.size();
-        for (qsizetype at = 0; at + k <= words.size(); ++at)
-            if (std::equal(neg.m_Words.begin(), neg.m_Words.end(), words.begin() + at))
+QString SequenceKey(const int* ids, qsizetype n) {
+    QString key;
+    key.reserve(n * 2);
+    for (qsizetype i = 0; i < n; ++i)
+        key += QString::number(ids[i], 36) + u' ';
+    return key;
+}
+
+struct CNegative {
+    int m_nType = MatchBroad;
+    std::vector<int> m_Words;
+};
+
+// `inEntry[id] == stamp` marks the entry's words.
+bool Blocks(const CNegative& neg, const int* words, qsizetype count, const std::vector<qsizetype>& inEntry,
+            qsizetype stamp) {
+    if (neg.m_nType == MatchPhrase) {
+        const qsizetype k = qsizetype(neg.m_Words.size());
+        for (qsizetype at = 0; at + k <= count; ++at)
+            if (std::equal(neg.m_Words.begin(), neg.m_Words.end(), words + at))
                 return true;
         return false;
     }
-    default:
-        for (const QString& w : neg.m_Words)
-            if (!words.contains(w))
-                return false;
-        return true;
-    }
+    for (int w : neg.m_Words)
+        if (inEntry[size_t(w)] != stamp)
+            return false;
+    return true;
 }
 
 } // namespace
@@ -78,30 +102,90 @@ int NegativeMatchType(QStringView negative) {
 
 CNegativeCheck FindBlockedEntries(const QStringList& list, const QStringList& negatives, IProgressSink* sink) {
     CNegativeCheck result;
-    // Every negative needs its first word in the entry, whatever its type:
-    // only the negatives keyed by one of the entry's words are tried.
-    QList<CNegative> parsed;
-    QHash<QString, QList<qsizetype>> byFirstWord;
-    for (qsizetype i = 0; i < negatives.size(); ++i) {
-        CNegative neg;
-        neg.m_Words = FoldedWords(Unmarked(negatives.at(i), &neg.m_nType));
-        if (!neg.m_Words.isEmpty())
-            byFirstWord[neg.m_Words.first()].append(i);
-        parsed.append(std::move(neg));
-    }
     const qsizetype n = list.size();
+    // The entries' words as numbers, and how many entries hold each word.
+    CWordIds words;
+    std::vector<int> entryWords;
+    std::vector<qsizetype> firstWord(size_t(n) + 1, 0);
+    std::vector<qsizetype> inEntry; // per word: the last entry that holds it
+    for (qsizetype e = 0; e < n; ++e) {
+        for (const QString& w : FoldedWords(Unmarked(list.at(e)))) {
+            const int id = words.Add(w);
+            if (size_t(id) >= inEntry.size())
+                inEntry.push_back(-1);
+            entryWords.push_back(id);
+            if (inEntry[size_t(id)] != e) {
+                inEntry[size_t(id)] = e;
+                ++words.entries[size_t(id)];
+            }
+        }
+        firstWord[size_t(e) + 1] = qsizetype(entryWords.size());
+    }
+
+    // Every negative needs all its words in the entry, whatever its type: one
+    // with a word no entry holds blocks nothing. An [exact] one is found by
+    // the entry's whole word sequence; the others are tried only on the
+    // entries holding their rarest word, and a negative written twice only
+    // once (the first blocks first).
+    QHash<QString, qsizetype> exact; // word sequence -> first negative
+    QList<CNegative> parsed(negatives.size());
+    std::vector<std::vector<qsizetype>> byRarestWord(words.entries.size());
+    QSet<QString> written;
+    for (qsizetype i = 0; i < negatives.size(); ++i) {
+        CNegative& neg = parsed[i];
+        const QStringList folded = FoldedWords(Unmarked(negatives.at(i), &neg.m_nType));
+        if (folded.isEmpty())
+            continue;
+        bool known = true;
+        for (const QString& w : folded) {
+            const int id = words.Find(w);
+            if (id < 0) {
+                known = false;
+                neg.m_Words.clear();
+                break;
+            }
+            neg.m_Words.push_back(id);
+        }
+        if (!known)
+            continue;
+        if (neg.m_nType == MatchExact)
+            continue; // below
+        std::vector<int> key = neg.m_Words;
+        if (neg.m_nType == MatchBroad)
+            std::sort(key.begin(), key.end()); // any order blocks alike
+        const QString canonical = QString::number(neg.m_nType) + u':' + SequenceKey(key.data(), qsizetype(key.size()));
+        if (written.contains(canonical))
+            continue;
+        written.insert(canonical);
+        int rarest = neg.m_Words.front();
+        for (int w : neg.m_Words)
+            if (words.entries[size_t(w)] < words.entries[size_t(rarest)])
+                rarest = w;
+        byRarestWord[size_t(rarest)].push_back(i);
+    }
+    // QHash::insert keeps the last: the first negative of a sequence wins.
+    for (qsizetype i = negatives.size() - 1; i >= 0; --i)
+        if (parsed[i].m_nType == MatchExact && !parsed[i].m_Words.empty())
+            exact.insert(SequenceKey(parsed[i].m_Words.data(), qsizetype(parsed[i].m_Words.size())), i);
+
+    std::fill(inEntry.begin(), inEntry.end(), -1);
+    std::vector<qsizetype> tried(inEntry.size(), -1); // per word: the last entry its negatives were tried on
     CProgressTicker ticker(sink, n, QStringLiteral("Checking Negative Keywords..."));
     for (qsizetype e = 0; e < n; ++e) {
-        const QStringList words = FoldedWords(Unmarked(list.at(e)));
-        qsizetype best = -1;
-        for (const QString& w : words) {
-            const auto it = byFirstWord.constFind(w);
-            if (it == byFirstWord.constEnd())
+        const int* ew = entryWords.data() + firstWord[size_t(e)];
+        const qsizetype count = firstWord[size_t(e) + 1] - firstWord[size_t(e)];
+        for (qsizetype k = 0; k < count; ++k)
+            inEntry[size_t(ew[k])] = e;
+        qsizetype best = exact.isEmpty() || count == 0 ? -1 : exact.value(SequenceKey(ew, count), -1);
+        for (qsizetype k = 0; k < count; ++k) {
+            // A word the entry holds twice has its negatives tried once.
+            if (tried[size_t(ew[k])] == e)
                 continue;
-            for (qsizetype ni : *it) {
+            tried[size_t(ew[k])] = e;
+            for (qsizetype ni : byRarestWord[size_t(ew[k])]) {
                 if (best >= 0 && ni >= best)
-                    break; // keyed lists are in negative order
-                if (Blocks(parsed.at(ni), words))
+                    break; // in negative order
+                if (Blocks(parsed.at(ni), ew, count, inEntry, e))
                     best = ni;
             }
         }

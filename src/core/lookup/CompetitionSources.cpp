@@ -8,6 +8,7 @@
 #include "core/research/MarkerSearch.h"
 #include "core/research/PageReading.h"
 #include "core/research/ResearchText.h"
+#include "core/research/ResultAddresses.h"
 #include "core/research/SearchQueries.h"
 #include "core/util/CDateValue.h"
 #include "core/util/CaseFold.h"
@@ -103,11 +104,32 @@ void WriteCompetition(COrmondDoc& doc, const QString& keyword) {
     doc.UpdateAllViews();
 }
 
+// The engine's top addresses in the keyword's research row, which the
+// project keeps (the search-result table is not saved). A page that reads
+// as no results leaves the engine's last addresses as they were.
+void KeepResultAddresses(COrmondDoc& doc, const QString& keyword, const QString& engine, const QString& pageText) {
+    const int row = FindResearchRow(doc, keyword);
+    if (row < 0)
+        return;
+    QStringList urls, titles, snippets;
+    if (CSearchResultTableData::ParseEnginePage(engine, pageText, urls, titles, snippets) == 0 || urls.isEmpty())
+        return;
+    const QString column = Column(kResultUrlsColumn);
+    const QString before = doc.m_ResearchTable.GetCellText(row, column);
+    const QString after = ReplaceEngineAddresses(before, engine, urls);
+    if (after == before)
+        return;
+    doc.m_ResearchTable.SetCellText(row, column, after);
+    doc.SetModifiedFlag(true);
+}
+
 } // namespace
 
 bool AddSearchResult(COrmondDoc& doc, const QString& keyword, const QString& engine,
                      const QString& pageText) {
     const bool stored = doc.m_SearchResults.StoreLookupResult(keyword, engine, pageText);
+    if (stored)
+        KeepResultAddresses(doc, keyword, engine, pageText);
     WriteCompetition(doc, keyword);
     return stored;
 }
@@ -205,23 +227,27 @@ QStringList ExtractAmazonProductTitles(const QString& pageText) {
     QStringList titles;
     // Today's result list (2020 on): one block per product, its title in
     // the block's "<h2>".
-    static constexpr QStringView kResultBlock = u"data-component-type=\"s-search-result\"";
-    if (Markers::Contains(pageText, kResultBlock, AsWritten)) {
+    // The block's tag names it in any attribute order and quoting.
+    if (Markers::Contains(pageText, u"s-search-result", AsWritten)) {
         const QStringView text(pageText);
-        const CMarkerFinder block(kResultBlock, AsWritten);
-        for (qsizetype at = block.IndexIn(text); at >= 0;) {
-            const qsizetype next = block.IndexIn(text, at + block.Size());
+        CWordTagCursor blocks(text, u"data-component-type", u"s-search-result");
+        qsizetype at = blocks.Next();
+        const bool any = at >= 0;
+        while (at >= 0) {
+            const qsizetype next = blocks.Next();
             const QStringView part = text.sliced(at, (next < 0 ? text.size() : next) - at);
-            const qsizetype h2 = Markers::IndexOf(part, u"<h2", AsWritten);
+            const qsizetype h2 = Markers::IndexOf(part, u"<h2", AnyCase);
             if (h2 >= 0) {
-                QString title = ElementContentAt(part, h2, u"h2").toString();
+                QString title = RemoveHiddenText(ElementContentAt(part, h2, u"h2"));
                 StripDecodeTrim(title);
+                title = title.simplified();
                 if (!title.isEmpty())
                     titles.append(title);
             }
             at = next;
         }
-        return titles;
+        if (any)
+            return titles;
     }
 
     QString page = pageText;
@@ -299,34 +325,24 @@ bool ParseAmazonProducts(COrmondDoc& doc, const QString& keyword, const QString&
 
 // ---- eBay ----
 
-// Titles of eBay's search page (2020 on): "h3.s-item__title", or the
-// "s-card__title" of later pages; the placeholder item ("Shop on eBay",
-// linked to item 123456) that heads some pages is skipped, and so is the
-// "New Listing" label in front of a title.
+// Titles of eBay's search page (2020 on): elements of class
+// "s-item__title", or the "s-card__title" of later pages; the placeholder
+// item ("Shop on eBay", linked to item 123456) that heads some pages is
+// skipped. The badge in front of a title ("New Listing", "Neues Angebot")
+// and the screen-reader text after it are hidden text and left out.
 static QStringList EbaySearchPageTitles(QStringView page) {
     QStringList titles;
     for (QStringView marker : {QStringView(u"s-item__title"), QStringView(u"s-card__title")}) {
-        const CMarkerFinder finder(marker, AsWritten);
-        for (qsizetype at = finder.IndexIn(page); at >= 0; at = finder.IndexIn(page, at + finder.Size())) {
-            const qsizetype tag = page.first(at).lastIndexOf(u'<');
-            if (tag < 0)
-                continue;
-            // Only the element whose class it is: "s-item__title--has-tags"
-            // and "s-item__title-hotness" are other things.
-            const qsizetype after = at + finder.Size();
-            if (after < page.size() && page[after] == u'-')
-                continue;
+        CWordTagCursor tags(page, u"class", marker);
+        for (qsizetype tag = tags.Next(); tag >= 0; tag = tags.Next()) {
             const QStringView start = StartTagAt(page, tag);
-            if (start.isEmpty() || start.contains(u"</"))
-                continue;
             qsizetype nameEnd = 1;
             while (nameEnd < start.size() && start[nameEnd].isLetterOrNumber())
                 ++nameEnd;
             const QString name = start.sliced(1, nameEnd - 1).toString().toLower();
-            QString title = ElementContentAt(page, tag, name).toString();
-            Markers::RemoveAll(title, u"<span class=LIGHT_HIGHLIGHT>New Listing</span>");
-            Markers::RemoveAll(title, u"<span class=\"LIGHT_HIGHLIGHT\">New Listing</span>");
+            QString title = RemoveHiddenText(ElementContentAt(page, tag, name));
             StripDecodeTrim(title);
+            title = title.simplified();
             if (title.isEmpty() || title == u"Shop on eBay")
                 continue;
             titles.append(title);

@@ -114,11 +114,12 @@ QString EngineCounts(const COrmondDoc& doc) {
     QString engines;
     const CSearchResultTableData& results = doc.m_SearchResults;
     for (size_t e = 0; e < size_t(CSearchResultTableData::kSearchEngineCount); ++e) {
-        if (results.m_ResultTitles[e].isEmpty())
+        // Ads are kept with the results but are no ranked titles.
+        const qsizetype ranked = results.m_ResultTitles[e].size() - results.m_ResultSponsored[e].count(true);
+        if (ranked == 0)
             continue;
         engines += engines.isEmpty() ? QStringLiteral(" (") : QStringLiteral(", ");
-        engines += QStringLiteral("%1 %2").arg(CSearchResultTableData::SearchEngineNames()[e]).arg(
-            results.m_ResultTitles[e].size());
+        engines += QStringLiteral("%1 %2").arg(CSearchResultTableData::SearchEngineNames()[e]).arg(ranked);
     }
     if (!engines.isEmpty())
         engines += u')';

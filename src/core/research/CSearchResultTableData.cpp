@@ -5,6 +5,7 @@
 #include "core/research/CStopWordFilter.h"
 #include "core/research/IRequestQueue.h"
 #include "core/research/MarkerSearch.h"
+#include "core/research/PageReading.h"
 #include "core/research/ResearchText.h"
 #include "core/research/ResultParsers.h"
 #include "core/research/SearchQueries.h"
@@ -231,7 +232,11 @@ void CSearchResultTableData::ClearEngineLookups(const QString& keyword) {
 }
 
 void CSearchResultTableData::CollectPhrases(const QString& title, const QString& snippet) {
-    const QString texts[2] = {TitleCase(title), TitleCase(snippet)};
+    // Addresses are no words, whichever reader left them in the text.
+    QString plain[2] = {title, snippet};
+    for (QString& text : plain)
+        RemoveWebAddresses(text);
+    const QString texts[2] = {TitleCase(plain[0]), TitleCase(plain[1])};
     QList<QStringView> tokens;
     QList<bool> inner; // the token holds a character the word test splits at
     for (int t = 0; t < 2; ++t) {
@@ -384,11 +389,19 @@ bool CSearchResultTableData::AnalyzeSearchResults(const QString& keyword) {
     if (!AllEnginesLooked(keyword))
         return true;
 
-    qsizetype counts[kSearchEngineCount];
+    // Each engine's results in page order; the ranks count only those not
+    // sponsored.
+    std::array<QList<qsizetype>, kSearchEngineCount> organic;
     for (size_t e = 0; e < size_t(kSearchEngineCount); ++e) {
-        const QString& engine = SearchEngineNames()[e];
-        counts[e] = ParseEnginePage(engine, GetCellText(row, DataColumn(engine)), m_ResultUrls[e],
-                                    m_ResultTitles[e], m_ResultSnippets[e]);
+        ResultPage page;
+        ReadResultPage(ResultReader(e), GetCellText(row, DataColumn(SearchEngineNames()[e])), page);
+        m_ResultUrls[e] = std::move(page.urls);
+        m_ResultTitles[e] = std::move(page.titles);
+        m_ResultSnippets[e] = std::move(page.snippets);
+        m_ResultSponsored[e] = std::move(page.sponsored);
+        for (qsizetype i = 0; i < m_ResultSponsored[e].size(); ++i)
+            if (!m_ResultSponsored[e][i])
+                organic[e].append(i);
     }
 
     const QString cacheText = GetCellText(row, ColumnName(kSuggestionsColumn));
@@ -400,26 +413,28 @@ bool CSearchResultTableData::AnalyzeSearchResults(const QString& keyword) {
     const QString titleColumn = ColumnName(kTitleColumn);
     const QString strengthColumn = ColumnName(kStrengthColumn);
     QHash<QString, int> titleRows;
-    const qsizetype n = *std::max_element(std::begin(counts), std::end(counts));
+    qsizetype n = 0;
+    for (const QList<qsizetype>& ranks : organic)
+        n = std::max(n, ranks.size());
     for (qsizetype i = 0; i < n; ++i) {
         for (size_t e = 0; e < size_t(kSearchEngineCount); ++e) {
-            const QStringList& titles = m_ResultTitles[e];
-            if (i < titles.size()) {
-                const double weight = TitleWeight(i);
-                const auto found = titleRows.constFind(titles[i]);
-                if (found == titleRows.constEnd()) {
-                    const int r = m_TitleTable.GetRowCount();
-                    m_TitleTable.SetCellText(r, titleColumn, titles[i]);
-                    m_TitleTable.SetCellDouble(r, strengthColumn, weight);
-                    titleRows.insert(titles[i], r);
-                } else {
-                    const int r = found.value();
-                    m_TitleTable.SetCellDouble(r, strengthColumn,
-                                               m_TitleTable.GetCell(r, strengthColumn).AsReal() + weight);
-                }
+            if (i >= organic[e].size())
+                continue;
+            const qsizetype at = organic[e][i];
+            const QString& title = m_ResultTitles[e][at];
+            const double weight = TitleWeight(i);
+            const auto found = titleRows.constFind(title);
+            if (found == titleRows.constEnd()) {
+                const int r = m_TitleTable.GetRowCount();
+                m_TitleTable.SetCellText(r, titleColumn, title);
+                m_TitleTable.SetCellDouble(r, strengthColumn, weight);
+                titleRows.insert(title, r);
+            } else {
+                const int r = found.value();
+                m_TitleTable.SetCellDouble(r, strengthColumn, m_TitleTable.GetCell(r, strengthColumn).AsReal() + weight);
             }
-            if (recompute && i < m_ResultUrls[e].size() && i < 50)
-                CollectPhrases(titles.value(i), m_ResultSnippets[e].value(i));
+            if (recompute && i < 50)
+                CollectPhrases(title, m_ResultSnippets[e][at]);
         }
     }
     m_TitleTable.SortByHeading(strengthColumn, true);

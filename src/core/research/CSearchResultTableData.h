@@ -103,6 +103,9 @@ public:
     std::array<QStringList, kSearchEngineCount> m_ResultUrls;
     std::array<QStringList, kSearchEngineCount> m_ResultTitles;
     std::array<QStringList, kSearchEngineCount> m_ResultSnippets;
+    // Per result: sponsored (an ad). Ads are kept in the lists above but
+    // neither ranked nor read for phrases.
+    std::array<QList<bool>, kSearchEngineCount> m_ResultSponsored;
 
 private:
     int FindKeywordRow(const QString& keyword) const;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/fetch/CMarkerFinder.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -34,3 +36,44 @@ QString DecodeResultLink(const QString& link);
 // instead of an answer (bot challenges, "unusual traffic" pages, consent
 // walls). Meant for pages that gave no results.
 bool IsChallengePage(QStringView page);
+
+// The start tags, in page order, whose attribute `attribute` holds `word`
+// as one of its space-separated words: class="b_algo x" and
+// class='x b_algo' alike, in any attribute order, across line breaks.
+// Next() gives the position of the next such tag's "<", or -1. One walk
+// forward through the page, however many tags name the word.
+class CWordTagCursor {
+public:
+    CWordTagCursor(QStringView page, QStringView attribute, QStringView word);
+
+    qsizetype Next();
+
+private:
+    QStringView m_page;
+    QStringView m_attribute;
+    QStringView m_word;
+    CMarkerFinder m_finder;
+    qsizetype m_from = 0; // where the search goes on; tags before it were looked at
+};
+
+// True when the start tag's attribute holds the word among its
+// space-separated words (the word compared as written).
+bool TagAttributeHasWord(QStringView tag, QStringView attribute, QStringView word);
+
+// A piece of markup without what a reader does not see: elements marked
+// hidden (aria-hidden="true", the hidden attribute, display:none) or kept
+// for screen readers only (classes such as "clipped", "sr-only",
+// "visually-hidden", "a11y-..."), and the listing badges a page sets in
+// front of a title ("LIGHT_HIGHLIGHT", "...new-listing..." classes, in
+// whatever language the badge is written). Linear in the markup.
+QString RemoveHiddenText(QStringView html);
+
+// The markup without every element of that name (lower case), content
+// and all: the displayed addresses ("cite") under a result's title.
+QString RemoveElements(QStringView html, QStringView name);
+
+// Words of a text that are web addresses or pieces of them (with a scheme,
+// "www." in front, or a host name such as "github.com" or
+// "de.example.org/path") become spaces: they are no words of the page's
+// language.
+void RemoveWebAddresses(QString& text);

@@ -15,14 +15,17 @@ void Strip(QString& text) {
     RemoveMarkedSpans(text, QStringLiteral("<"), QStringLiteral(">"));
 }
 
-// Strip, decode, trim.
+// Hidden text out, strip, decode, trim.
 void Clean(QString& text) {
+    text = RemoveHiddenText(text);
     Strip(text);
     DecodeHtmlEntities(text);
     Markers::TrimWhite(text);
 }
 
+// Addresses out, punctuation to spaces.
 void Wordify(QString& text) {
+    RemoveWebAddresses(text);
     ReplacePunctuationWithSpaces(text);
 }
 
@@ -47,11 +50,11 @@ void EnsureScheme(QString& url) {
         url.prepend(u"http://");
 }
 
-void Append(QStringList& urls, QStringList& titles, QStringList& snippets, QString url, QString title,
-            QString snippet) {
-    urls.append(std::move(url));
-    titles.append(std::move(title));
-    snippets.append(std::move(snippet));
+void Append(ResultPage& out, QString url, QString title, QString snippet, bool sponsored = false) {
+    out.urls.append(std::move(url));
+    out.titles.append(std::move(title));
+    out.snippets.append(std::move(snippet));
+    out.sponsored.append(sponsored);
 }
 
 // ---- Google ----
@@ -119,7 +122,7 @@ QString GoogleStSnippet(QStringView block, qsizetype at) {
     return s;
 }
 
-void ParseGoogleBlock(QStringView block, QStringList& urls, QStringList& titles, QStringList& snippets) {
+void ParseGoogleBlock(QStringView block, ResultPage& out) {
     QString url = GoogleHref(block);
     QString title = QStringLiteral("-");
     QString snippet = QStringLiteral("-");
@@ -179,12 +182,11 @@ void ParseGoogleBlock(QStringView block, QStringList& urls, QStringList& titles,
         }
     }
     if (url.startsWith(u"http"))
-        Append(urls, titles, snippets, url, title, snippet);
+        Append(out, url, title, snippet);
 }
 
 // Result paragraphs of the older layout, each up to its "</p>".
-qsizetype ParseOldGoogleLayout(const QString& page, QStringList& urls, QStringList& titles,
-                               QStringList& snippets) {
+qsizetype ParseOldGoogleLayout(const QString& page, ResultPage& out) {
     qsizetype pos = Markers::IndexOf(page, u"<p><a href=\"/url?", AsWritten);
     if (pos < 0)
         return 0;
@@ -205,15 +207,14 @@ qsizetype ParseOldGoogleLayout(const QString& page, QStringList& urls, QStringLi
         Wordify(title);
         Wordify(snippet);
         if (!url.isEmpty() && !title.isEmpty() && !snippet.isEmpty())
-            Append(urls, titles, snippets, url, title, snippet);
+            Append(out, url, title, snippet);
     }
-    return urls.size();
+    return out.size();
 }
 
 // ---- Yahoo ----
 
-void ParseYahooItem(const QString& item, bool abstractPage, QStringList& urls, QStringList& titles,
-                    QStringList& snippets, qsizetype& added) {
+void ParseYahooItem(const QString& item, bool abstractPage, ResultPage& out, qsizetype& added) {
     static constexpr QStringView kAbstract = u"<div class=\"abstr\"";
     QString url, title, snippet;
     if (abstractPage) {
@@ -270,12 +271,12 @@ void ParseYahooItem(const QString& item, bool abstractPage, QStringList& urls, Q
     Wordify(title);
     Wordify(snippet);
     if (!url.isEmpty() && !title.isEmpty()) {
-        Append(urls, titles, snippets, url, title, snippet);
+        Append(out, url, title, snippet);
         ++added;
     }
 }
 
-qsizetype ParseYahooList(const QString& page, QStringList& urls, QStringList& titles, QStringList& snippets) {
+qsizetype ParseYahooList(const QString& page, ResultPage& out) {
     const bool abstractPage = ContainsAsWritten(page, u"<div class=\"abstr\"");
     qsizetype pos = -1;
     for (QStringView heading :
@@ -301,14 +302,13 @@ qsizetype ParseYahooList(const QString& page, QStringList& urls, QStringList& ti
         const qsizetype end = itemEnd.Next(begin);
         if (end < 0)
             break;
-        ParseYahooItem(page.mid(begin, end - begin), abstractPage, urls, titles, snippets, added);
+        ParseYahooItem(page.mid(begin, end - begin), abstractPage, out, added);
         pos = end + itemEnd.Size();
     }
     return added;
 }
 
-qsizetype ParseYahooBlocks(const QString& page, QStringList& urls, QStringList& titles,
-                           QStringList& snippets) {
+qsizetype ParseYahooBlocks(const QString& page, ResultPage& out) {
     QStringView marker = u"<div class=\"yst result\">";
     QStringView urlEnd = u"</h4>";
     if (!ContainsAsWritten(page, marker)) {
@@ -350,7 +350,7 @@ qsizetype ParseYahooBlocks(const QString& page, QStringList& urls, QStringList& 
         Wordify(snippet);
         if (url.isEmpty() || title.isEmpty())
             break;
-        Append(urls, titles, snippets, url, title, snippet);
+        Append(out, url, title, snippet);
         ++added;
         at = start.IndexIn(page, p);
     }
@@ -359,7 +359,7 @@ qsizetype ParseYahooBlocks(const QString& page, QStringList& urls, QStringList& 
 
 // ---- Bing ----
 
-void ParseBingSegment(QStringView segment, QStringList& urls, QStringList& titles, QStringList& snippets) {
+void ParseBingSegment(QStringView segment, ResultPage& out) {
     const CMarkerFinder titleEnd(u"</h3>", AnyCase);
     QString title, url, snippet;
     QStringView rest;
@@ -390,10 +390,10 @@ void ParseBingSegment(QStringView segment, QStringList& urls, QStringList& title
     EnsureScheme(url);
     Wordify(title);
     Wordify(snippet);
-    Append(urls, titles, snippets, url, title, snippet);
+    Append(out, url, title, snippet);
 }
 
-qsizetype ParseBingList(const QString& page, QStringList& urls, QStringList& titles, QStringList& snippets) {
+qsizetype ParseBingList(const QString& page, ResultPage& out) {
     qsizetype list = -1;
     for (QStringView m :
          {u"<ul class=\"sb_results\">", u"<ul class=\"sb_results\"", u"class=\"sb_results\""}) {
@@ -422,12 +422,12 @@ qsizetype ParseBingList(const QString& page, QStringList& urls, QStringList& tit
             // has its title.
             const QStringView last = text.sliced(pos);
             if (Markers::Contains(last, u"</h3>", AnyCase)) {
-                ParseBingSegment(last, urls, titles, snippets);
+                ParseBingSegment(last, out);
                 ++added;
             }
             break;
         }
-        ParseBingSegment(text.sliced(pos, next - pos), urls, titles, snippets);
+        ParseBingSegment(text.sliced(pos, next - pos), out);
         ++added;
         pos = next + nextSize;
     }
@@ -445,42 +445,48 @@ QString ResultAddress(QStringView anchorTag) {
 }
 
 // The text of an element's content as a title or snippet: cleaned and
-// turned into words.
+// turned into words; the line breaks and indents of the markup become
+// single spaces.
 QString Words(QStringView html) {
     QString text = html.toString();
     Clean(text);
     Wordify(text);
-    return text;
+    return text.simplified();
 }
 
-// The content of the first element named `name` whose start tag opens
-// with `open` at or after `from` inside `block`; empty when none.
-QStringView FirstElement(QStringView block, QStringView open, QStringView name, qsizetype from = 0) {
-    const qsizetype at = Markers::IndexOf(block, open, AnyCase, from);
-    return at < 0 ? QStringView() : ElementContentAt(block, at, name);
-}
-
-// The blocks that begin at each occurrence of a marker (as written), each
-// running to the next occurrence or to the end.
-template <class Fn> void ForEachBlock(QStringView page, QStringView marker, Fn fn) {
-    const CMarkerFinder finder(marker, AsWritten);
-    qsizetype at = finder.IndexIn(page);
+// The blocks that begin at each start tag whose attribute holds a word,
+// each running to the next such tag or to the end.
+template <class Fn> void ForEachTagBlock(QStringView page, QStringView attribute, QStringView word, Fn fn) {
+    CWordTagCursor tags(page, attribute, word);
+    qsizetype at = tags.Next();
     while (at >= 0) {
-        const qsizetype next = finder.IndexIn(page, at + finder.Size());
+        const qsizetype next = tags.Next();
         fn(page.sliced(at, (next < 0 ? page.size() : next) - at));
         at = next;
     }
 }
 
-// Bing since 2021: "<li class=\"b_algo\">" results, the title in "h2 > a",
-// the snippet in the first paragraph after it.
-qsizetype ParseBingAlgo(QStringView page, QStringList& urls, QStringList& titles, QStringList& snippets) {
+// The next start tag of an element at or after `from`: "<name" followed by
+// white space, "/" or ">"; -1 when none.
+qsizetype NextStartTag(QStringView block, QStringView name, qsizetype from = 0) {
+    const CMarkerFinder finder(QStringLiteral("<%1").arg(name), AnyCase);
+    for (qsizetype at = finder.IndexIn(block, from); at >= 0; at = finder.IndexIn(block, at + 1)) {
+        const qsizetype after = at + finder.Size();
+        if (after < block.size() && (block[after].isSpace() || block[after] == u'>' || block[after] == u'/'))
+            return at;
+    }
+    return -1;
+}
+
+// Bing since 2021: "li.b_algo" results, the title in "h2 > a", the snippet
+// in the first paragraph after it.
+qsizetype ParseBingAlgo(QStringView page, ResultPage& out) {
     qsizetype added = 0;
-    ForEachBlock(page, u"<li class=\"b_algo", [&](QStringView block) {
-        const qsizetype h2 = Markers::IndexOf(block, u"<h2", AnyCase);
+    ForEachTagBlock(page, u"class", u"b_algo", [&](QStringView block) {
+        const qsizetype h2 = NextStartTag(block, u"h2");
         if (h2 < 0)
             return;
-        const qsizetype a = Markers::IndexOf(block, u"<a ", AnyCase, h2);
+        const qsizetype a = NextStartTag(block, u"a", h2);
         if (a < 0)
             return;
         const QStringView anchor = ElementContentAt(block, a, u"a");
@@ -488,8 +494,9 @@ qsizetype ParseBingAlgo(QStringView page, QStringList& urls, QStringList& titles
         if (title.isEmpty())
             return;
         const qsizetype after = a + StartTagAt(block, a).size() + anchor.size();
-        Append(urls, titles, snippets, ResultAddress(StartTagAt(block, a)), title,
-               Words(FirstElement(block, u"<p", u"p", after)));
+        const qsizetype p = NextStartTag(block, u"p", after);
+        Append(out, ResultAddress(StartTagAt(block, a)), title,
+               Words(p < 0 ? QStringView() : ElementContentAt(block, p, u"p")));
         ++added;
     });
     return added;
@@ -497,17 +504,13 @@ qsizetype ParseBingAlgo(QStringView page, QStringList& urls, QStringList& titles
 
 // Yahoo since 2022: "algo-sr" blocks, the title in "h3.title > a" after the
 // "<span>" that shows the domain, the snippet in the "compText" paragraph.
-qsizetype ParseYahooAlgo(QStringView page, QStringList& urls, QStringList& titles, QStringList& snippets) {
+qsizetype ParseYahooAlgo(QStringView page, ResultPage& out) {
     qsizetype added = 0;
-    ForEachBlock(page, u"algo-sr", [&](QStringView block) {
-        // Only the class of a result, not a style sheet's ".algo-sr".
-        const QChar before = block.data() > page.data() ? block.data()[-1] : QChar(u' ');
-        if (before != u' ' && before != u'"' && before != u'\'')
-            return;
-        const qsizetype h3 = Markers::IndexOf(block, u"<h3", AnyCase);
+    ForEachTagBlock(page, u"class", u"algo-sr", [&](QStringView block) {
+        const qsizetype h3 = NextStartTag(block, u"h3");
         if (h3 < 0)
             return;
-        const qsizetype a = Markers::IndexOf(block, u"<a ", AnyCase, h3);
+        const qsizetype a = NextStartTag(block, u"a", h3);
         if (a < 0)
             return;
         QStringView anchor = ElementContentAt(block, a, u"a");
@@ -525,9 +528,44 @@ qsizetype ParseYahooAlgo(QStringView page, QStringList& urls, QStringList& title
         const QString title = Words(anchor);
         if (title.isEmpty())
             return;
-        const qsizetype text = Markers::IndexOf(block, u"compText", AsWritten);
-        const QStringView snippet = text < 0 ? QStringView() : FirstElement(block, u"<p", u"p", text);
-        Append(urls, titles, snippets, ResultAddress(StartTagAt(block, a)), title, Words(snippet));
+        CWordTagCursor text(block, u"class", u"compText");
+        const qsizetype t = text.Next();
+        const qsizetype p = t < 0 ? -1 : NextStartTag(block, u"p", t);
+        const QStringView snippet = p < 0 ? QStringView() : ElementContentAt(block, p, u"p");
+        Append(out, ResultAddress(StartTagAt(block, a)), title, Words(snippet));
+        ++added;
+    });
+    return added;
+}
+
+// DuckDuckGo's no-script page: "a.result__a" titles, the "result__snippet"
+// after each. Ads ("result--ad" blocks, or links through DuckDuckGo's own
+// click address) are kept and marked.
+qsizetype ParseDuckDuckGoPage(QStringView page, ResultPage& out) {
+    qsizetype added = 0;
+    CWordTagCursor ads(page, u"class", u"result--ad");
+    qsizetype ad = ads.Next();
+    qsizetype previous = -1; // the title before
+    ForEachTagBlock(page, u"class", u"result__a", [&](QStringView block) {
+        const qsizetype at = block.data() - page.data();
+        // An ad block opened since the title before holds this one.
+        bool inAd = false;
+        for (; ad >= 0 && ad < at; ad = ads.Next())
+            inAd = ad > previous;
+        previous = at;
+        const QString url = ResultAddress(StartTagAt(block, 0));
+        const QString title = Words(ElementContentAt(block, 0, u"a"));
+        if (title.isEmpty() || !url.startsWith(u"http"))
+            return;
+        const bool sponsored = inAd || url.contains(u"duckduckgo.com/y.js");
+        QStringView snippet;
+        CWordTagCursor snippets(block, u"class", u"result__snippet");
+        const qsizetype s = snippets.Next();
+        if (s >= 0) {
+            const bool link = block.sliced(s).startsWith(u"<a", Qt::CaseInsensitive);
+            snippet = ElementContentAt(block, s, link ? u"a" : u"div");
+        }
+        Append(out, url, title, Words(snippet), sponsored);
         ++added;
     });
     return added;
@@ -535,31 +573,44 @@ qsizetype ParseYahooAlgo(QStringView page, QStringList& urls, QStringList& title
 
 // Google's pages of 2023 (the basic form and the scripted one): every
 // "<h3>" inside a link is a result title, the link its address ("/url?q="
-// followed), the text up to the next result its snippet.
-qsizetype ParseGoogleLinkedHeadings(QStringView page, QStringList& urls, QStringList& titles,
-                                    QStringList& snippets) {
+// followed), the text up to the next result its snippet. One walk forward:
+// the last link opened and the next "</a" are remembered, and links do not
+// nest, so a link ends at its first close tag.
+qsizetype ParseGoogleLinkedHeadings(QStringView page, ResultPage& out) {
     struct Hit {
         qsizetype anchor, anchorEnd;
         QString url, title;
     };
     QList<Hit> hits;
-    const CMarkerFinder heading(u"<h3", AsWritten);
+    const CMarkerFinder heading(u"<h3", AnyCase);
+    CMarkerCursor anchorOpen(page, u"<a", AnyCase);
+    CMarkerCursor anchorClose(page, u"</a", AnyCase);
+    qsizetype lastAnchor = -1; // the last link opened before the heading
+    qsizetype anchorScan = 0;  // where the walk over "<a" goes on
+    qsizetype tried = -1;      // the last link looked at: each is looked at once
     qsizetype lastEnd = 0;
     for (qsizetype h = heading.IndexIn(page); h >= 0; h = heading.IndexIn(page, h + 3)) {
-        if (h < lastEnd)
+        for (qsizetype a = anchorOpen.Next(anchorScan); a >= 0 && a < h; a = anchorOpen.Next(anchorScan)) {
+            if (a + 2 < page.size() && page[a + 2].isSpace()) // "<a" then white space, not "<abbr"
+                lastAnchor = a;
+            anchorScan = a + 1;
+        }
+        const qsizetype a = lastAnchor;
+        if (a < 0 || a < lastEnd || a == tried)
             continue;
-        // The link that holds the heading: the last one opened before it
-        // and not closed before it.
-        const qsizetype a = page.first(h).lastIndexOf(u"<a ");
-        if (a < lastEnd || a < 0 || page.sliced(a, h - a).contains(u"</a>"))
+        tried = a;
+        // The link that holds the heading is not closed before it.
+        const qsizetype close = anchorClose.Next(a);
+        if (close < 0 || close < h)
             continue;
-        const QStringView tag = StartTagAt(page, a);
-        const QStringView content = ElementContentAt(page, a, u"a");
-        if (tag.isEmpty() || content.isEmpty())
+        const QStringView tag = StartTagAt(page.first(h), a);
+        if (tag.isEmpty())
             continue;
+        const qsizetype contentStart = a + tag.size();
+        const QStringView content = page.sliced(contentStart, close - contentStart);
         const QString url = ResultAddress(tag);
-        const QString title = Words(ElementContentAt(page, h, u"h3"));
-        lastEnd = a + tag.size() + content.size();
+        const QString title = Words(ElementContentAt(content, h - contentStart, u"h3"));
+        lastEnd = close;
         if (!url.startsWith(u"http") || title.isEmpty())
             continue;
         hits.append({a, lastEnd, url, title});
@@ -567,18 +618,14 @@ qsizetype ParseGoogleLinkedHeadings(QStringView page, QStringList& urls, QString
     for (qsizetype i = 0; i < hits.size(); ++i) {
         const qsizetype from = hits[i].anchorEnd;
         qsizetype to = i + 1 < hits.size() ? hits[i + 1].anchor : std::min(page.size(), from + 2000);
-        Append(urls, titles, snippets, hits[i].url, hits[i].title, Words(page.sliced(from, to - from)));
+        // The address shown under the title is no snippet text.
+        Append(out, hits[i].url, hits[i].title, Words(RemoveElements(page.sliced(from, to - from), u"cite")));
     }
     return hits.size();
 }
 
-} // namespace
-
-qsizetype ParseGoogleResults(const QString& page, QStringList& urls, QStringList& titles,
-                             QStringList& snippets) {
-    urls.clear();
-    titles.clear();
-    snippets.clear();
+// Google: the layouts by their markers, the first that gives results.
+void ReadGoogle(const QString& page, ResultPage& out) {
     // Scripts and style sheets hold no result text; on real pages they
     // follow the results and would end up as words of the last snippet.
     QString cleaned = page;
@@ -593,8 +640,9 @@ qsizetype ParseGoogleResults(const QString& page, QStringList& urls, QStringList
         }
     }
     if (marker.isEmpty()) {
-        const qsizetype old = ParseOldGoogleLayout(cleaned, urls, titles, snippets);
-        return old > 0 ? old : ParseGoogleLinkedHeadings(cleaned, urls, titles, snippets);
+        if (ParseOldGoogleLayout(cleaned, out) == 0)
+            ParseGoogleLinkedHeadings(cleaned, out);
+        return;
     }
 
     const CMarkerFinder result(marker, AsWritten);
@@ -612,30 +660,90 @@ qsizetype ParseGoogleResults(const QString& page, QStringList& urls, QStringList
             if (end < 0)
                 end = text.size();
         }
-        ParseGoogleBlock(text.sliced(begin, end - begin), urls, titles, snippets);
+        ParseGoogleBlock(text.sliced(begin, end - begin), out);
         at = next;
     }
-    return urls.size();
+}
+
+void ReadYahoo(const QString& page, ResultPage& out) {
+    if (ContainsAsWritten(page, u"algo-sr"))
+        ParseYahooAlgo(page, out);
+    else if (ParseYahooList(page, out) == 0)
+        ParseYahooBlocks(page, out);
+}
+
+void ReadBing(const QString& page, ResultPage& out) {
+    if (ParseRssItems(page, out.urls, out.titles, out.snippets) > 0) {
+        out.sponsored.resize(out.urls.size(), false);
+        return;
+    }
+    if (ParseBingAlgo(page, out) == 0)
+        ParseBingList(page, out);
+}
+
+// The results that are not sponsored, appended to the three lists.
+qsizetype AppendOrganic(const ResultPage& page, QStringList& urls, QStringList& titles, QStringList& snippets) {
+    qsizetype added = 0;
+    for (qsizetype i = 0; i < page.size(); ++i) {
+        if (page.sponsored.value(i))
+            continue;
+        urls.append(page.urls[i]);
+        titles.append(page.titles[i]);
+        snippets.append(page.snippets[i]);
+        ++added;
+    }
+    return added;
+}
+
+qsizetype ReadOrganic(ResultReader reader, const QString& page, QStringList& urls, QStringList& titles,
+                      QStringList& snippets) {
+    ResultPage all;
+    ReadResultPage(reader, page, all);
+    return AppendOrganic(all, urls, titles, snippets);
+}
+
+} // namespace
+
+qsizetype ReadResultPage(ResultReader reader, const QString& page, ResultPage& out) {
+    out = ResultPage();
+    switch (reader) {
+    case ResultReader::Google:
+        ReadGoogle(page, out);
+        break;
+    case ResultReader::Yahoo:
+        ReadYahoo(page, out);
+        break;
+    case ResultReader::Bing:
+        ReadBing(page, out);
+        break;
+    case ResultReader::DuckDuckGo:
+        ParseDuckDuckGoPage(page, out);
+        break;
+    }
+    return out.size();
+}
+
+qsizetype ParseGoogleResults(const QString& page, QStringList& urls, QStringList& titles,
+                             QStringList& snippets) {
+    urls.clear();
+    titles.clear();
+    snippets.clear();
+    return ReadOrganic(ResultReader::Google, page, urls, titles, snippets);
 }
 
 qsizetype ParseYahooResults(const QString& page, QStringList& urls, QStringList& titles,
                             QStringList& snippets) {
-    if (ContainsAsWritten(page, u"algo-sr"))
-        return ParseYahooAlgo(page, urls, titles, snippets);
-    const qsizetype added = ParseYahooList(page, urls, titles, snippets);
-    if (added > 0)
-        return added;
-    return ParseYahooBlocks(page, urls, titles, snippets);
+    return ReadOrganic(ResultReader::Yahoo, page, urls, titles, snippets);
 }
 
 qsizetype ParseBingResults(const QString& page, QStringList& urls, QStringList& titles,
                            QStringList& snippets) {
-    const qsizetype items = ParseRssItems(page, urls, titles, snippets);
-    if (items > 0)
-        return items;
-    if (ContainsAsWritten(page, u"<li class=\"b_algo"))
-        return ParseBingAlgo(page, urls, titles, snippets);
-    return ParseBingList(page, urls, titles, snippets);
+    return ReadOrganic(ResultReader::Bing, page, urls, titles, snippets);
+}
+
+qsizetype ParseDuckDuckGoResults(const QString& page, QStringList& urls, QStringList& titles,
+                                 QStringList& snippets) {
+    return ReadOrganic(ResultReader::DuckDuckGo, page, urls, titles, snippets);
 }
 
 qsizetype ParseRssItems(const QString& page, QStringList& urls, QStringList& titles, QStringList& snippets) {
@@ -643,38 +751,10 @@ qsizetype ParseRssItems(const QString& page, QStringList& urls, QStringList& tit
         return 0;
     QStringList items;
     Markers::ExtractAllSpans(page, items, u"<item>", u"</item>");
-    for (const QString& item : items)
-        Append(urls, titles, snippets, Between(item, u"<link>", u"</link>"),
-               Between(item, u"<title>", u"</title>"), Between(item, u"<description>", u"</description>"));
+    for (const QString& item : items) {
+        urls.append(Between(item, u"<link>", u"</link>"));
+        titles.append(Between(item, u"<title>", u"</title>"));
+        snippets.append(Between(item, u"<description>", u"</description>"));
+    }
     return items.size();
-}
-
-qsizetype ParseDuckDuckGoResults(const QString& page, QStringList& urls, QStringList& titles,
-                                 QStringList& snippets) {
-    const QStringView text(page);
-    qsizetype added = 0;
-    ForEachBlock(text, u"class=\"result__a\"", [&](QStringView block) {
-        // The block starts inside the title link's tag: its "<" lies before.
-        const qsizetype start = text.first(block.data() - text.data()).lastIndexOf(u'<');
-        if (start < 0)
-            return;
-        const QStringView from = text.sliced(start, block.data() - text.data() + block.size() - start);
-        const QString url = ResultAddress(StartTagAt(from, 0));
-        const QString title = Words(ElementContentAt(from, 0, u"a"));
-        // Ads go through DuckDuckGo's own click address.
-        if (title.isEmpty() || !url.startsWith(u"http") || url.contains(u"duckduckgo.com/y.js"))
-            return;
-        QStringView snippet;
-        const qsizetype s = Markers::IndexOf(from, u"result__snippet", AsWritten);
-        if (s >= 0) {
-            const qsizetype tag = from.first(s).lastIndexOf(u'<');
-            if (tag >= 0) {
-                const bool link = from.sliced(tag).startsWith(u"<a", Qt::CaseInsensitive);
-                snippet = ElementContentAt(from, tag, link ? u"a" : u"div");
-            }
-        }
-        Append(urls, titles, snippets, url, title, Words(snippet));
-        ++added;
-    });
-    return added;
 }

@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QSet>
 
 #include <algorithm>
 
@@ -57,15 +58,23 @@ bool ParseSuggestionAnswer(const QString& text, QStringList& suggestions) {
     const QJsonArray answer = doc.array();
     if (answer.size() < 2 || !answer.at(1).isArray())
         return false;
-    for (const QJsonValue& v : answer.at(1).toArray())
-        if (v.isString() && !v.toString().trimmed().isEmpty())
-            suggestions << v.toString().trimmed();
+    for (const QJsonValue& v : answer.at(1).toArray()) {
+        if (!v.isString())
+            continue;
+        // A line break would make two ideas of one, and control characters
+        // would be stored raw: spaced out as an imported keyword's are.
+        QString text = v.toString();
+        SpaceOutControlChars(text);
+        text = text.trimmed();
+        if (!text.isEmpty())
+            suggestions << text;
+    }
     return true;
 }
 
 void CSuggestionTally::Add(const QString& keyword, const QStringList& suggestions) {
     const QString self = AsciiCase::Lower(keyword.trimmed());
-    QList<int> seen;
+    QSet<int> seen;
     for (const QString& s : suggestions) {
         const QString key = AsciiCase::Lower(s);
         if (key == self)
@@ -75,10 +84,10 @@ void CSuggestionTally::Add(const QString& keyword, const QStringList& suggestion
             it = m_index.insert(key, int(m_entries.size()));
             m_entries.append({s, 0, int(m_entries.size())});
         }
-        if (seen.contains(it.value()))
-            continue;
-        seen.append(it.value());
-        ++m_entries[it.value()].count;
+        if (!seen.contains(it.value())) {
+            seen.insert(it.value());
+            ++m_entries[it.value()].count;
+        }
     }
 }
 

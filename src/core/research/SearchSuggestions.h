@@ -35,8 +35,9 @@ QString SuggestionRequestUrl(const SuggestionServiceRow& service, const QString&
 const SuggestionServiceRow* SuggestionServiceOfKind(const QString& kind);
 
 // Reads an answer: true, with the suggestions appended, when it is a JSON
-// array whose element 1 is an array (its text elements are taken); false
-// for anything else.
+// array whose element 1 is an array (its text elements are taken, with line
+// breaks and control characters spaced out and trimmed); false for anything
+// else.
 bool ParseSuggestionAnswer(const QString& text, QStringList& suggestions);
 
 // The suggestions of one lookup as they arrive.

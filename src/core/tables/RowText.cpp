@@ -20,9 +20,10 @@ QStringList SplitColumnList(QStringView columns) {
 }
 
 bool QuoteCsvField(QString& field) {
-    if (!CsvText::NeedsQuotes(field))
+    QString written = CsvText::Field(field);
+    if (written == field)
         return false;
-    field = CsvText::Field(field);
+    field = std::move(written);
     return true;
 }
 

@@ -33,7 +33,9 @@ using RowSpans = QList<QPair<int, int>>;
 QStringList SplitColumnList(QStringView columns);
 
 // A field holding CR, LF, ',' or '"', or an empty one, gets every '"' doubled
-// and is put between '"'; any other field stays. True when it was quoted.
+// and is put between '"', and one a spreadsheet would run as a formula an
+// apostrophe in front (CsvText::Field); any other field stays. True when it
+// changed.
 bool QuoteCsvField(QString& field);
 
 // The captions of a column layout alone: 'A:w50f,B:w60,C' gives

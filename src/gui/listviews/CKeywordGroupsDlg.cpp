@@ -2,10 +2,15 @@
 
 #include "core/fetch/TextHelpers.h"
 #include "core/lists/ListEditing.h"
+#include "core/project/COrmondDoc.h"
+#include "core/research/CSearchResultTableData.h"
+#include "core/research/ResultAddresses.h"
 #include "gui/command/CModalSeam.h"
 #include "gui/dialogs/CProgressDlg.h"
 #include "gui/listviews/KeywordExport.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -16,6 +21,8 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QSpinBox>
+#include <QSplitter>
+#include <QStackedWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -40,19 +47,55 @@ void CKeywordGroupsDlg::SetVolumeLookup(std::function<bool()> isOpen, VolumeLook
 }
 
 CKeywordGroupsDlg::CKeywordGroupsDlg(const QStringList& entries, COrmondDoc* doc, QWidget* parent)
-    : QDialog(parent), m_Entries(entries), m_pDoc(doc), m_pShare(new QSpinBox(this)), m_pBase(new QLineEdit(this)),
-      m_pTree(new QTreeWidget(this)), m_pSummary(new QLabel(this)),
+    : QDialog(parent), m_Entries(entries), m_pDoc(doc), m_pBy(new QComboBox(this)),
+      m_pParameters(new QStackedWidget(this)), m_pShare(new QSpinBox(this)), m_pBase(new QLineEdit(this)),
+      m_pMinShared(new QSpinBox(this)), m_pDepth(new QSpinBox(this)), m_pMode(new QComboBox(this)),
+      m_pTree(new QTreeWidget(this)), m_pAddresses(new QTreeWidget(this)), m_pSummary(new QLabel(this)),
       m_pSend(new QPushButton(QStringLiteral("Send Group to List..."), this)) {
     setWindowTitle(QStringLiteral("Keyword Groups"));
     setObjectName(QStringLiteral("KeywordGroupsDlg"));
-    resize(620, 520);
+    resize(620, 560);
+    m_pBy->addItems({QStringLiteral("shared words"), QStringLiteral("shared results")});
+
+    // By shared words.
     m_pShare->setRange(1, 1000000);
     m_pShare->setValue(3);
     m_pBase->setPlaceholderText(QStringLiteral("its words form no group"));
+    auto* wordsPage = new QWidget(m_pParameters);
+    auto* words = new QFormLayout(wordsPage);
+    words->setContentsMargins(0, 0, 0, 0);
+    words->addRow(QStringLiteral("Entries sharing a word:"), m_pShare);
+    words->addRow(QStringLiteral("Base keyword:"), m_pBase);
+    m_pParameters->addWidget(wordsPage);
+
+    // By shared results.
+    m_pMinShared->setRange(1, kKeptResultAddresses);
+    m_pMinShared->setValue(3);
+    m_pDepth->setRange(1, kKeptResultAddresses);
+    m_pDepth->setValue(10);
+    m_pMode->addItems({QStringLiteral("soft: each joins the strongest group leader it shares with"),
+                       QStringLiteral("hard: every pair of a group shares")});
+    auto* engines = new QHBoxLayout;
+    for (const QString& name : CSearchResultTableData::SearchEngineNames()) {
+        auto* box = new QCheckBox(name, this);
+        box->setChecked(true);
+        engines->addWidget(box);
+        m_Engines << box;
+    }
+    engines->addStretch(1);
+    auto* resultsPage = new QWidget(m_pParameters);
+    auto* results = new QFormLayout(resultsPage);
+    results->setContentsMargins(0, 0, 0, 0);
+    results->addRow(QStringLiteral("Addresses shared:"), m_pMinShared);
+    results->addRow(QStringLiteral("Depth (top results):"), m_pDepth);
+    results->addRow(QStringLiteral("Engines:"), engines);
+    results->addRow(QStringLiteral("Mode:"), m_pMode);
+    m_pParameters->addWidget(resultsPage);
+
     auto* regroup = new QPushButton(QStringLiteral("&Group"), this);
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Entries sharing a word:"), m_pShare);
-    form->addRow(QStringLiteral("Base keyword:"), m_pBase);
+    form->addRow(QStringLiteral("Group by:"), m_pBy);
+    form->addRow(m_pParameters);
     auto* top = new QHBoxLayout;
     top->addLayout(form, 1);
     top->addWidget(regroup, 0, Qt::AlignBottom);
@@ -63,6 +106,17 @@ CKeywordGroupsDlg::CKeywordGroupsDlg(const QStringList& entries, COrmondDoc* doc
                                      : QStringList{QStringLiteral("Group"), QStringLiteral("Keywords")});
     m_pTree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     m_pTree->setUniformRowHeights(true);
+    m_pAddresses->setHeaderLabels(
+        {QStringLiteral("Shared Address"), QStringLiteral("Keywords"), QStringLiteral("Best Rank")});
+    m_pAddresses->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_pAddresses->setRootIsDecorated(false);
+    m_pAddresses->setUniformRowHeights(true);
+    m_pAddresses->hide();
+    auto* split = new QSplitter(Qt::Vertical, this);
+    split->addWidget(m_pTree);
+    split->addWidget(m_pAddresses);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 1);
 
     auto* exportCsv = new QPushButton(QStringLiteral("Export CSV..."), this);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
@@ -71,14 +125,18 @@ CKeywordGroupsDlg::CKeywordGroupsDlg(const QStringList& entries, COrmondDoc* doc
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addWidget(m_pTree, 1);
+    layout->addWidget(split, 1);
     layout->addWidget(m_pSummary);
     layout->addWidget(buttons);
 
+    connect(m_pBy, &QComboBox::currentIndexChanged, m_pParameters, &QStackedWidget::setCurrentIndex);
     connect(regroup, &QPushButton::clicked, this, &CKeywordGroupsDlg::Regroup);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_pSend, &QPushButton::clicked, this, [this] { SendCurrentGroup(); });
-    connect(m_pTree, &QTreeWidget::currentItemChanged, this, [this] { m_pSend->setEnabled(CurrentGroup() >= 0); });
+    connect(m_pTree, &QTreeWidget::currentItemChanged, this, [this] {
+        m_pSend->setEnabled(CurrentGroup() >= 0);
+        ShowSharedAddresses();
+    });
     connect(exportCsv, &QPushButton::clicked, this, [this] {
         const QString path = CModalSeam::SaveFileName(this, QStringLiteral("Export Groups"), QString(),
                                                       QStringLiteral("CSV Files (*.csv)"));
@@ -89,13 +147,54 @@ CKeywordGroupsDlg::CKeywordGroupsDlg(const QStringList& entries, COrmondDoc* doc
 }
 
 void CKeywordGroupsDlg::Regroup() {
+    const VolumeLookup lookup = OpenLookup();
+    const bool byResults = m_pBy->currentIndex() == 1 && m_pDoc;
+    // Volumes once per entry: they decide the strongest keyword too.
+    QHash<QString, qint64> volumes;
+    const auto volumeOf = [&](const QString& keyword) {
+        auto it = volumes.constFind(keyword);
+        if (it == volumes.constEnd())
+            it = volumes.insert(keyword, lookup(keyword));
+        return *it;
+    };
     {
         CProgressDlg progress(this);
-        m_Grouping = GroupKeywords(m_Entries, m_pBase->text(), m_pShare->value(), SplitTerms(StopWordList),
-                                   m_Entries.size() > 20000 ? &progress : nullptr);
+        IProgressSink* sink = m_Entries.size() > 20000 ? &progress : nullptr;
+        if (byResults) {
+            CResultGroupOptions options;
+            options.m_nMinShared = m_pMinShared->value();
+            options.m_nDepth = m_pDepth->value();
+            options.m_Mode = m_pMode->currentIndex() == 1 ? ResultGroupMode::Hard : ResultGroupMode::Soft;
+            QStringList engines;
+            for (const QCheckBox* box : std::as_const(m_Engines))
+                if (box->isChecked())
+                    engines << box->text();
+            // All of them: every engine that answered, whatever its name;
+            // none: no engine (a name is never empty).
+            if (engines.size() < m_Engines.size())
+                options.m_Engines = engines.isEmpty() ? QStringList{QString()} : engines;
+            QList<qint64> strength;
+            if (lookup) {
+                strength.reserve(m_Entries.size());
+                for (const QString& e : std::as_const(m_Entries))
+                    strength << volumeOf(e);
+            }
+            CResultGrouping grouping = GroupByResults(
+                m_Entries, ResultCellsOf(m_Entries, m_pDoc->m_ResearchTable), strength, options, sink);
+            m_Grouping = std::move(grouping.m_Grouping);
+            m_Shared = std::move(grouping.m_Shared);
+            m_nNotResearched = grouping.m_NotResearched.isEmpty() || m_Grouping.m_Groups.isEmpty()
+                                   ? 0
+                                   : m_Grouping.m_Groups.last().m_Entries.size();
+        } else {
+            m_Grouping =
+                GroupKeywords(m_Entries, m_pBase->text(), m_pShare->value(), SplitTerms(StopWordList), sink);
+            m_Shared.clear();
+            m_nNotResearched = 0;
+        }
     }
     m_pTree->clear();
-    const VolumeLookup lookup = OpenLookup();
+    m_pAddresses->setVisible(byResults);
     const QLocale locale;
     QList<QTreeWidgetItem*> items;
     items.reserve(m_Grouping.m_Groups.size());
@@ -109,7 +208,7 @@ void CKeywordGroupsDlg::Regroup() {
         for (const QString& e : g.m_Entries) {
             auto* child = new QTreeWidgetItem({e});
             if (lookup) {
-                const qint64 v = lookup(e);
+                const qint64 v = volumeOf(e);
                 if (v >= 0) {
                     total += v;
                     known = true;
@@ -127,12 +226,39 @@ void CKeywordGroupsDlg::Regroup() {
         items << item;
     }
     m_pTree->addTopLevelItems(items);
-    const qsizetype groups = m_Grouping.m_Groups.size() -
-                             (!m_Grouping.m_Groups.isEmpty() && m_Grouping.m_Groups.last().m_strName == UngroupedName);
-    m_pSummary->setText(QStringLiteral("%1 groups; %2 of %3 entries grouped.")
-                            .arg(locale.toString(qint64(groups)), locale.toString(qint64(m_Grouping.GroupedCount())),
-                                 locale.toString(qint64(m_Entries.size()))));
+    qsizetype groups = 0;
+    for (const CKeywordGroup& g : std::as_const(m_Grouping.m_Groups))
+        groups += g.m_strName != UngroupedName && !(byResults && g.m_strName == NotResearchedName);
+    QString summary = QStringLiteral("%1 groups; %2 of %3 entries grouped")
+                          .arg(locale.toString(qint64(groups)),
+                               locale.toString(qint64(m_Grouping.GroupedCount() - m_nNotResearched)),
+                               locale.toString(qint64(m_Entries.size())));
+    if (m_nNotResearched > 0)
+        summary += QStringLiteral("; %1 not researched").arg(locale.toString(qint64(m_nNotResearched)));
+    m_pSummary->setText(summary + u'.');
+    // The first group's shared addresses show at once.
+    if (byResults && m_pTree->topLevelItemCount() > 0)
+        m_pTree->setCurrentItem(m_pTree->topLevelItem(0));
     m_pSend->setEnabled(CurrentGroup() >= 0);
+    ShowSharedAddresses();
+}
+
+void CKeywordGroupsDlg::ShowSharedAddresses() {
+    m_pAddresses->clear();
+    const int g = CurrentGroup();
+    if (g < 0 || g >= m_Shared.size())
+        return;
+    const QLocale locale;
+    QList<QTreeWidgetItem*> items;
+    for (const CSharedAddress& a : m_Shared[g]) {
+        auto* item = new QTreeWidgetItem(
+            {a.m_strAddress, locale.toString(a.m_nKeywords), locale.toString(a.m_nBestRank)});
+        item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+        item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+        item->setToolTip(0, a.m_strAddress);
+        items << item;
+    }
+    m_pAddresses->addTopLevelItems(items);
 }
 
 int CKeywordGroupsDlg::CurrentGroup() const {

@@ -175,7 +175,7 @@ TEST(CodePage, KnownCodePageIsNotSearched) {
 
 // ---- entities and clean-up ----
 
-TEST(Entities, DecodeInTableOrder) {
+TEST(Entities, DecodeOnceInOnePass) {
     const struct {
         const char16_t* in;
         const char16_t* out;
@@ -190,7 +190,15 @@ TEST(Entities, DecodeInTableOrder) {
         {u"&raquo;&nbsp;&Auml;", u"  \u00C4"},
         {u"&amp;deg; &amp;amp;deg;", u"&deg; &amp;deg;"},
         {u"&deg &nosuchname; &Deg; &de g; &;", u"&deg &nosuchname; &Deg; &de g; &;"},
-        {u"&#8230;", u"&#8230;"},
+        // Numeric references, decimal and hex, over the whole range;
+        // those naming no character become U+FFFD.
+        {u"Don&#x27;t caf&#xE9; &#8230; &#X1F600;&#128512", u"Don't caf\u00E9 \u2026 \U0001F600\U0001F600"},
+        {u"&#0;&#xD800;&#x110000;&#99999999999999999999;", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+        {u"&#150;&#x80;&#160;", u"\u2013\u20AC "},
+        {u"&#;&#x;&#abc; &# 1", u"&#;&#x;&#abc; &# 1"},
+        // What one reference gives is not read again.
+        {u"&AMP;lt;script&AMP;gt;", u"&lt;script&gt;"},
+        {u"&#38;lt; &#x26;amp;", u"&lt; &amp;"},
         {u"a\tb\r\nc", u"a b  c"},
         {u"\u00C2\u00A0x", u"\u00A0x"},
         {u"&lt;b&gt;Caf&#233; &amp; Cr&#xFC;e&nbsp;&euro;5", u"<b>Caf\u00E9 & Cr\u00FCe \u20AC5"},

@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+#include <chrono>
+#include <thread>
+
 // ---- The data source layer ----
 
 TEST(KwdbDataSource, CreateRegisterAndConnect) {
@@ -433,8 +436,40 @@ TEST_F(KwdbTest, AColumnThatCannotBeAddedFailsTheFile) {
     EXPECT_EQ(db.ImportCsvFile(WriteFile("c.csv", wild + "\nkeep me" + QString("\t1").repeated(2500) + "\n"),
                                message, ""),
               1);
-    EXPECT_EQ(message, "");
+    EXPECT_EQ(message, QString("c.csv: 2500 month columns left out: a year outside 1990 to %1 (Searches: Mar 2100, "
+                               "...).")
+                           .arg(QDate::currentDate().year() + 1));
     EXPECT_EQ(db.m_Columns, columns);
+}
+
+// Rows and month columns the file loses are counted in its message.
+TEST_F(KwdbTest, LostRowsAndMonthColumnsAreSaid) {
+    QString message;
+    const QString file = Path("lossy.csv");
+    ASSERT_TRUE(TestSupport::WriteAll(file, LossyPlannerFile::Text()));
+    EXPECT_EQ(db.ImportCsvFile(file, message, ""), LossyPlannerFile::kStored);
+    EXPECT_EQ(message, LossyPlannerFile::Message("lossy.csv"));
+    EXPECT_EQ(Column("Keyword"), QStringList({"'red shoes'", "'green shoes'"}));
+}
+
+// A second import into the same file waits for the one that holds it, and
+// then finds the column that one added instead of adding it again.
+TEST_F(KwdbTest, ASecondImportWaitsForTheFirst) {
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(Path("kw.sqlite")).constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; ALTER TABLE [Keywords] ADD [January 2024] INTEGER", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    std::thread first([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    QString message;
+    EXPECT_EQ(db.ImportCsvFile(WriteFile("b.csv", "Keyword\tSearches: Jan 2024\nred\t5\n"), message, ""), 1);
+    first.join();
+    sqlite3_close(other);
+    EXPECT_EQ(message, "") << Str(message);
+    EXPECT_EQ(Value("red", "January 2024"), "5");
 }
 
 // A lone surrogate of a UTF-16 export stays one (replacement) character; it

@@ -3,6 +3,7 @@
 #include "core/kwdb/CKeywordDatabase.h"
 #include "support/TestSupport.h"
 
+#include <QDate>
 #include <QDir>
 #include <QStringDecoder>
 #include <gtest/gtest.h>
@@ -83,3 +84,25 @@ protected:
 inline std::string Str(const QString& s) {
     return s.toStdString();
 }
+
+// A tab-separated planner export that loses rows and columns, and what the
+// import of it says, whichever backend: rows 3 and 5 hold a tab inside the
+// quoted keyword, row 6 has too few fields, one month's year is too early.
+struct LossyPlannerFile {
+    static QByteArray Text() {
+        return "Keyword\tAvg. monthly searches\tSearches: Jan 1980\tSearches: Feb 2024\n"
+               "red shoes\t10\t1\t2\n"
+               "\"blue\tshoes\"\t20\t1\t2\n"
+               "green shoes\t30\t1\t2\n"
+               "\"pink\tshoes\"\t40\t1\t2\n"
+               "odd\t1\n";
+    }
+    static constexpr int kStored = 2;
+    static QString Message(const QString& name) {
+        return QStringLiteral("%1: 2 rows skipped: a tab inside the keyword, lines 3 and 5. 1 row skipped: not as "
+                              "many fields as the header, line 6. 1 month column left out: a year outside 1990 "
+                              "to %2 (Searches: Jan 1980).")
+            .arg(name)
+            .arg(QDate::currentDate().year() + 1);
+    }
+};

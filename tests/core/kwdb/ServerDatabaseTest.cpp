@@ -1,3 +1,5 @@
+#include "KwdbTestUtil.h"
+
 #include "core/app/CSettingsStore.h"
 #include "core/kwdb/CKeywordDatabase.h"
 #include "core/kwdb/CKeywordDbViewCore.h"
@@ -126,6 +128,15 @@ TEST_F(ServerDatabase, ColumnLimitFailsTheWholeFile) {
     EXPECT_EQ(db.ImportCsvFile(fits, message, "2020"), 1);
     EXPECT_EQ(message, "");
     EXPECT_EQ(db.GetKeywordValue("RED", "March 2020"), "7");
+}
+
+// Rows and month columns the file loses are counted in its message.
+TEST_F(ServerDatabase, LostRowsAndMonthColumnsAreSaid) {
+    QString message;
+    EXPECT_EQ(db.ImportCsvFile(WriteFile("lossy.csv", LossyPlannerFile::Text()), message, "2020"),
+              LossyPlannerFile::kStored);
+    EXPECT_EQ(message, LossyPlannerFile::Message("lossy.csv"));
+    EXPECT_EQ(Keywords(), QStringList({"red shoes", "green shoes"}));
 }
 
 // A condition a user writes may only read, and only for so long.

@@ -2,6 +2,7 @@
 #include "core/lists/ListModifying.h"
 #include "core/lists/NegativeCheck.h"
 
+#include <algorithm>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -59,6 +60,32 @@ TEST(KeywordGroups, CsvHasOneLinePerEntry) {
     EXPECT_EQ(g.GroupedCount(), 2);
 }
 
+TEST(KeywordGroups, CsvGuardsCellsASpreadsheetWouldRunUnlessRaw) {
+    const CKeywordGrouping g = GroupKeywords({"=cmd x", "+a x", "-1 x", "@sum x", "-5", "+2.5", "a=b x"}, "", 9, {});
+    EXPECT_EQ(GroupingCsv(g), "group,keyword\n(ungrouped),'=cmd x\n(ungrouped),'+a x\n(ungrouped),'-1 x\n"
+                              "(ungrouped),'@sum x\n(ungrouped),-5\n(ungrouped),+2.5\n(ungrouped),a=b x\n");
+    EXPECT_EQ(GroupingCsv(g, CsvText::Cells::Raw),
+              "group,keyword\n(ungrouped),=cmd x\n(ungrouped),+a x\n(ungrouped),-1 x\n(ungrouped),@sum x\n"
+              "(ungrouped),-5\n(ungrouped),+2.5\n(ungrouped),a=b x\n");
+    // Numbers as the programs write them are no formulas.
+    for (const char* number : {"-5", "+2.5", "-.5", "-1.5e+20", "-Infinity", "-3E7", "-", "+"})
+        EXPECT_EQ(CsvText::Field(QString::fromLatin1(number)), QString::fromLatin1(number));
+    for (const char* formula : {"=", "@", "-e5", "-1+1", "-5 ", "+-1", "-Inf", "-1e"})
+        EXPECT_EQ(CsvText::Field(QString::fromLatin1(formula)), u'\'' + QString::fromLatin1(formula));
+    // Quoted as well when the cell needs quotes.
+    EXPECT_EQ(CsvText::Field(QStringLiteral("=a,\"b\"")), "\"'=a,\"\"b\"\"\"");
+}
+
+TEST(KeywordGroups, OneLongEntryOfManyWordsCountsEachWordOnce) {
+    QStringList words;
+    for (int i = 0; i < 20000; ++i)
+        words << QStringLiteral("w%1").arg(i % 5000);
+    const CKeywordGrouping g = GroupKeywords({words.join(u' '), "w7 other", "w7 more"}, "", 3, {});
+    // w7 is in three entries; every other word in one only, however often
+    // the long entry repeats it.
+    EXPECT_EQ(Describe(g), (QStringList{"w7: " + words.join(u' ') + "|w7 other|w7 more"}));
+}
+
 TEST(NegativeCheck, EachMatchTypeBlocksWhatItWouldInAnAd) {
     const struct {
         QString negative;
@@ -90,6 +117,74 @@ TEST(NegativeCheck, EachMatchTypeBlocksWhatItWouldInAnAd) {
         const CNegativeCheck check = FindBlockedEntries({c.entry}, {c.negative});
         EXPECT_EQ(!check.m_Blocked.isEmpty(), c.blocked) << c.negative.toStdString() << " / " << c.entry.toStdString();
     }
+}
+
+// The first blocking negative of every entry, read the plain way: each
+// negative in turn against each entry.
+qsizetype FirstBlockerPlain(const QString& entry, const QStringList& negatives) {
+    const auto wordsOf = [](QString t) {
+        t = t.trimmed();
+        if (t.size() >= 2 && ((t.front() == u'"' && t.back() == u'"') || (t.front() == u'[' && t.back() == u']')))
+            t = t.mid(1, t.size() - 2);
+        return t.toLower().split(u' ', Qt::SkipEmptyParts);
+    };
+    const QStringList words = wordsOf(entry);
+    for (qsizetype i = 0; i < negatives.size(); ++i) {
+        const QString& neg = negatives[i];
+        const QStringList nw = wordsOf(neg);
+        if (nw.isEmpty())
+            continue;
+        bool blocks;
+        if (neg.startsWith(u'[')) {
+            blocks = nw == words;
+        } else if (neg.startsWith(u'"')) {
+            blocks = (u' ' + words.join(u' ') + u' ').contains(u' ' + nw.join(u' ') + u' ');
+        } else {
+            blocks = std::all_of(nw.begin(), nw.end(), [&](const QString& w) { return words.contains(w); });
+        }
+        if (blocks)
+            return i;
+    }
+    return -1;
+}
+
+TEST(NegativeCheck, AgreesWithTryingEveryNegativeOnEveryEntry) {
+    // Few words, so that many negatives share words with many entries, in
+    // every type, some written twice, some holding a word no entry holds.
+    const QStringList pool{"red", "shoes", "free", "cheap", "boots", "sale", "red", "x"};
+    quint32 seed = 7;
+    const auto next = [&seed](quint32 n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    const auto phrase = [&](int maxWords) {
+        QStringList w;
+        for (quint32 k = 0, n = 1 + next(quint32(maxWords)); k < n; ++k)
+            w << pool[qsizetype(next(quint32(pool.size())))];
+        return w.join(u' ');
+    };
+    QStringList list, negatives;
+    for (int i = 0; i < 400; ++i)
+        list << phrase(4);
+    for (int i = 0; i < 120; ++i) {
+        const QString p = next(5) == 0 ? phrase(2) + QStringLiteral(" nowhere") : phrase(3);
+        switch (next(3)) {
+        case 0: negatives << p; break;
+        case 1: negatives << u'"' + p + u'"'; break;
+        default: negatives << u'[' + p + u']'; break;
+        }
+    }
+    const CNegativeCheck check = FindBlockedEntries(list, negatives);
+    qsizetype at = 0;
+    for (qsizetype e = 0; e < list.size(); ++e) {
+        const qsizetype expected = FirstBlockerPlain(list[e], negatives);
+        const bool listed = at < check.m_Blocked.size() && check.m_Blocked[at].m_nEntry == e;
+        EXPECT_EQ(listed ? check.m_Blocked[at].m_nNegative : -1, expected) << list[e].toStdString() << " / " << (listed ? negatives[check.m_Blocked[at].m_nNegative].toStdString() : "");
+        if (listed)
+            ++at;
+    }
+    EXPECT_EQ(at, check.m_Blocked.size());
+    EXPECT_GT(check.m_Blocked.size(), 20); // the data does block
 }
 
 TEST(NegativeCheck, FirstBlockingNegativeIsNamedAndRemovalKeepsTheRest) {

@@ -4,6 +4,7 @@
 #include "core/lookup/ResearchSources.h"
 #include "core/project/COrmondDoc.h"
 #include "core/research/IRequestQueue.h"
+#include "core/research/ResultAddresses.h"
 #include "core/util/DateText.h"
 #include "support/TestSupport.h"
 
@@ -61,7 +62,11 @@ TEST_F(CompetitionSourcesTest, SearchResultsFillTitleAndSemanticOnceAllEnginesAn
     const QString google = GoogleResult("Red Running Shoes") + GoogleResult("Running Shoes Sale");
     EXPECT_TRUE(AddSearchResult(doc, "red shoes", "Google", google));
     EXPECT_TRUE(AddSearchResult(doc, "red shoes", "yahoo", "error: timed out"));
-    ExpectUntouched(ResearchColumns::kCompetitionStamp);
+    // Not analysed yet, but Google's addresses are kept in the project.
+    EXPECT_FALSE(Stamped(ResearchColumns::kCompetitionStamp));
+    EXPECT_EQ(updates, 0);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(Cell(kResultUrlsColumn), "Google\t1\thttp://g.example/\nGoogle\t2\thttp://g.example/\n");
     EXPECT_TRUE(AddSearchResult(doc, "red shoes", "Bing", "<item><title>Red Shoes Store</title></item>"));
     EXPECT_EQ(Cell(ResearchColumns::kTitle), "Red Running Shoes\nRed Shoes Store\nRunning Shoes Sale\n");
     EXPECT_EQ(Cell(ResearchColumns::kSemantic), "Running Shoes\n");
@@ -375,4 +380,10 @@ TEST_F(CompetitionSourcesTest, ResearchTextOfTheCurrentView) {
     EXPECT_TRUE(GetResearchText(doc).isEmpty());
     doc.m_nCurrentRow = -1;
     EXPECT_TRUE(GetResearchText(doc).isEmpty());
+}
+
+TEST_F(CompetitionSourcesTest, ListingTitlesWithoutBadgesAndHiddenText) {
+    // Whatever language the badge and the screen-reader text are in.
+    EXPECT_EQ(ExtractEbayListings(Page("ebay-search-page-badges-and-hidden-text.html"), "http://www.ebay.com/itm/"),
+              QStringList({"Dell XPS 13 9310 i7", "HP Pavilion 15", QString::fromUtf16(u"Port\u00e1til Lenovo ThinkPad")}));
 }

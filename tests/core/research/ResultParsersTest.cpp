@@ -218,6 +218,7 @@ TEST(ResultParsers, NestedRssItemsDoNotOverlap) {
     EXPECT_EQ(p.titles, QStringList({"deep", "next"}));
 }
 
+// Also when re-indented, with attributes in another order or quoting.
 TEST(ResultParsers, TodaysPagesAreReadByTheirContent) {
     const struct {
         const char* fixture;
@@ -243,6 +244,22 @@ TEST(ResultParsers, TodaysPagesAreReadByTheirContent) {
          {"https://shoes.example.com/red?colour=red", "https://www.example.org/wiki/Red_shoes"},
          {"Red Shoes Boots Shop Now", "Red shoes folklore"},
          {"Every red shoe in stock delivered", "A story about red shoes Help"}},
+        // A link whose "<a" ends its line, a redirect link in single quotes;
+        // the address shown under the title (cite) and addresses in the
+        // text are no words.
+        {"google-2025-reindented-links-and-cites.html",
+         ParseGoogleResults,
+         {"https://github.com/facebook/react", "https://react.dev/"},
+         {"facebook react The library for web and native user interfaces", "React"},
+         {"The main purpose of this repository is to continue evolving React core see or for more",
+          "React lets you build user interfaces"}},
+        // The class in single quotes after another attribute, or beside
+        // another class; tags across lines; an unquoted address.
+        {"bing-b-algo-attribute-order-and-quoting.html",
+         ParseBingResults,
+         {"https://www.example.org/caffeine", "https://direct.example.net/page"},
+         {"Caffeine and Sleep", "Direct Plain Link"},
+         {"Caffeine keeps you awake", "Unquoted address"}},
         // The ad goes through DuckDuckGo's own address and is left out.
         {"duckduckgo-html-results-and-ad.html",
          ParseDuckDuckGoResults,
@@ -296,4 +313,79 @@ TEST(ResultParsers, ChallengePagesAreToldApart) {
     for (const char* fixture : {"bing-2026-b-algo-ck-links.html", "duckduckgo-html-results-and-ad.html",
                                 "google-basic-2023-linked-headings.html", "yahoo-2022-algo-sr-results.html"})
         EXPECT_FALSE(IsChallengePage(Page(fixture))) << fixture;
+}
+
+TEST(ResultParsers, SponsoredResultsAreKeptAndMarked) {
+    ResultPage page;
+    EXPECT_EQ(ReadResultPage(ResultReader::DuckDuckGo, Page("duckduckgo-html-results-and-ad.html"), page), 3);
+    EXPECT_EQ(page.titles, QStringList({"Buy Caffeine Now", "Caffeine and Sleep Problems", "How Caffeine Affects Sleep"}));
+    EXPECT_EQ(page.sponsored, QList<bool>({true, false, false}));
+    // An ad block whose link goes straight to the advertiser is one too.
+    const QString direct = "<div class=\"result result--ad\"><a class=\"result__a\" href=\"https://shop.example/\">Shop</a></div>"
+                           "<div class=\"result\"><a class=\"result__a\" href=\"https://a.example/\">Plain</a></div>";
+    ReadResultPage(ResultReader::DuckDuckGo, direct, page);
+    EXPECT_EQ(page.sponsored, QList<bool>({true, false}));
+    EXPECT_EQ(Parse(ParseDuckDuckGoResults, direct).titles, QStringList({"Plain"}));
+}
+
+TEST(ResultParsers, HiddenTextAndBadgesAreLeftOut) {
+    const struct {
+        const char* html;
+        const char* text;
+    } cases[] = {
+        {"<span class=\"LIGHT_HIGHLIGHT\">New listing</span>Dell XPS", " Dell XPS"},
+        {"Dell<span class=clipped>Opens in a new window</span>", "Dell "},
+        {"a<span class='x sr-only'>b</span>c<div class=\"visually-hidden\">d</div>e", "a c e"},
+        {"a<span class=\"a11y-hint\">b</span>c<b class=\"s-card__new-listing\">d</b>e", "a c e"},
+        {"a<i aria-hidden=\"true\">*</i>b<span hidden>c</span>d<p style=\"display: none\">e</p>f", "a b d f"},
+        // Nested elements of the same name are skipped with their parent.
+        {"a<span class=clipped>b<span>c</span>d</span>e", "a e"},
+        // Visible elements and void ones stay; an unclosed hidden element
+        // loses only its tag.
+        {"a<span class=\"title\">b</span><img hidden src=x>c", "a<span class=\"title\">b</span> c"},
+        {"a<span class=clipped>b", "a b"},
+        {"aria-hidden=\"true\" as text", "aria-hidden=\"true\" as text"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RemoveHiddenText(QString::fromUtf8(c.html)), QString::fromUtf8(c.text)) << c.html;
+}
+
+TEST(ResultParsers, WebAddressesAreNoWords) {
+    const struct {
+        const char* text;
+        const char* words;
+    } cases[] = {
+        {"see https://www.google.com/search now", "see   now"},
+        {"www.google.com, Google", "  Google"},
+        {"(github.com/facebook) and de.example.org:8080/x", "  and  "},
+        // Words with dots that are no host names stay.
+        {"Node.js 3.14 e.g. U.S. React", "Node.js 3.14 e.g. U.S. React"},
+        {"mailto:x ftp://files.example", "mailto:x  "},
+    };
+    for (const auto& c : cases) {
+        QString text = QString::fromUtf8(c.text);
+        RemoveWebAddresses(text);
+        EXPECT_EQ(text, QString::fromUtf8(c.words)) << c.text;
+    }
+}
+
+// Pages of 200,000 results, and marker floods without the tags around them,
+// each read in one pass: a reader that searches back or ahead once per
+// result takes minutes on them.
+TEST(ResultParsers, HugePagesAreReadInOnePass) {
+    constexpr int kResults = 200000;
+    QString ddg, google, ddgFlood, googleFlood, anchorsNeverClosed;
+    for (int i = 0; i < kResults; ++i) {
+        ddg += QStringLiteral("<a class=\"result__a\" href=\"https://r%1.example/\">T</a>").arg(i);
+        google += QStringLiteral("<a href=\"https://r%1.example/\"><h3>T</h3></a>").arg(i);
+    }
+    ddgFlood = QString("x") + QString("class=\"result__a\"").repeated(kResults);
+    googleFlood = QString("<h3>").repeated(kResults);
+    anchorsNeverClosed = QString("<a href=\"https://r.example/\"><h3>T</h3>").repeated(kResults);
+    EXPECT_EQ(Parse(ParseDuckDuckGoResults, ddg).count, kResults);
+    EXPECT_EQ(Parse(ParseGoogleResults, google).count, kResults);
+    EXPECT_EQ(Parse(ParseDuckDuckGoResults, ddgFlood).count, 0);
+    EXPECT_EQ(Parse(ParseGoogleResults, googleFlood).count, 0);
+    EXPECT_EQ(Parse(ParseGoogleResults, anchorsNeverClosed).count, 0);
+    EXPECT_EQ(RemoveHiddenText(QString("<span hidden>").repeated(kResults)).size(), kResults);
 }

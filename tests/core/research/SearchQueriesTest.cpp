@@ -3,6 +3,7 @@
 #include "core/project/COrmondDoc.h"
 #include "core/research/IRequestQueue.h"
 #include "core/research/SearchQueries.h"
+#include "core/research/SearchSuggestions.h"
 #include "support/TestSupport.h"
 
 #include "QtPrinters.h"
@@ -239,4 +240,16 @@ TEST(RequestLineList, AnyQueueWithQueueRequestLine) {
     EXPECT_TRUE(QueueRequest(queue, "ebay", "shoes", "http://e/", false));
     EXPECT_TRUE(QueueRequest(queue, "amazon", "shoes", "http://a/", true));
     EXPECT_EQ(fake.lines, QStringList({"http://a/::shoes::amazon", "http://e/::shoes::ebay"}));
+}
+
+TEST(SuggestionAnswer, LineBreaksAndControlCharactersBecomeSpaces) {
+    QStringList suggestions;
+    ASSERT_TRUE(ParseSuggestionAnswer(
+        QStringLiteral(R"(["k",["red\nshoes","a\u0000b\tc","x\r\ny"," \n ","Red Shoes"]])"), suggestions));
+    EXPECT_EQ(suggestions, QStringList({"red shoes", "a b c", "x y", "Red Shoes"}));
+    // One idea each, counted once per answer however often it repeats.
+    CSuggestionTally tally;
+    tally.Add("k", suggestions);
+    tally.Add("k", {"a b c", "a b c", "new"});
+    EXPECT_EQ(tally.Ordered(), QStringList({"a b c", "red shoes", "x y", "new"}));
 }

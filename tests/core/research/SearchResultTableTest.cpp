@@ -430,3 +430,27 @@ TEST(SearchResultPhrases, StopWordFilterMatchesTheTextHelper) {
         }
     }
 }
+
+TEST_F(SearchResultTableTest, AdsAndAddressesStayOutOfTheAnalysis) {
+    const QStringList titles = {"Red Shoes https://www.google.com", "Red Shoes www.google.com/shoes"};
+    const QStringList snippets = {"see https://www.google.com/x Red Shoes", "at www.google.com Red Shoes"};
+    StoreAll("shoes", GooglePage(titles, snippets), YahooPage(titles, snippets), BingRss(titles, snippets));
+    table.StoreLookupResult(
+        "shoes", "DuckDuckGo",
+        "<div class=\"result result--ad\"><a class=\"result__a\" href=\"https://duckduckgo.com/y.js?x\">Buy Ads Now</a>"
+        "<a class=\"result__snippet\">Buy Ads Now</a></div>"
+        "<div class=\"result\"><a class=\"result__a\" href=\"https://a.example/\">Red Shoes</a></div>");
+    ASSERT_TRUE(table.AnalyzeSearchResults("shoes"));
+    // The ad is kept with its engine's results, marked, and neither ranked nor read for phrases.
+    EXPECT_EQ(table.m_ResultTitles[3], QStringList({"Buy Ads Now", "Red Shoes"}));
+    EXPECT_EQ(table.m_ResultSponsored[3], QList<bool>({true, false}));
+    ASSERT_FALSE(Titles().empty());
+    EXPECT_EQ(Titles().front().first, "Red Shoes");
+    for (const auto& title : Titles())
+        EXPECT_FALSE(title.first.contains("Ads")) << title.first.toStdString();
+    ASSERT_FALSE(Suggestions().empty());
+    for (const auto& [phrase, count] : Suggestions()) {
+        for (const char* piece : {"Https", "Www", "Google", "Com", "Ads"})
+            EXPECT_FALSE(phrase.split(' ').contains(piece)) << phrase.toStdString();
+    }
+}
