@@ -278,7 +278,7 @@ TEST_F(RibbonTest, CaptionsTipsAndPopupsComeFromTheTables) {
          "Connect to Server..."},
         {CommandIds::ListExportAllToCsv,
          3,
-         {CommandIds::ListExportSelectedToCsv, CommandIds::ListExportAllToCsv},
+         {CommandIds::ListExportSelectedToCsv, CommandIds::ListExportAllToCsv, CommandIds::KwdbExportShownToCsv},
          "Export All To CSV File"},
         {CommandIds::ListFilter,
          2,
