@@ -20,7 +20,9 @@ set(lexo_runtime_depends "ca-certificates")
 if(LEXO_GUI)
   string(APPEND lexo_runtime_depends
     ", qt6-qpa-plugins, libqt6svg6, qt6-image-formats-plugins, libqt6webenginecore6-bin, fonts-dejavu-core")
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "breeze-icon-theme, xdg-utils, shared-mime-info, desktop-file-utils, bash-completion")
+  # A CJK font, so trend phrases and keywords in every script show.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "breeze-icon-theme, fonts-noto-cjk, xdg-utils, shared-mime-info, desktop-file-utils, bash-completion")
 endif()
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "${lexo_runtime_depends}")
 include(CPack)

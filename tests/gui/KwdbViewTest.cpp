@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QLabel>
 #include <QLineSeries>
@@ -35,6 +36,7 @@
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTest>
+#include <QValueAxis>
 #include <gtest/gtest.h>
 
 namespace {
@@ -500,6 +502,46 @@ TEST_F(KwdbViewTest, SendsAndCopiesKeywords) {
     ASSERT_TRUE(Run(CommandIds::RowsCopySelected));
     EXPECT_EQ(QApplication::clipboard()->text(),
               "1,red shoes,1000,|||||||||||||||||\r\n3,red hat,-,\"\"\r\n");
+}
+
+// Keywords without monthly figures get no line but are named under the
+// chart; only the months some selected keyword has are drawn, over whole,
+// distinct ticks.
+TEST_F(KwdbViewTest, ChartDrawsOnlyWhatHasFigures) {
+    CModalSeam::PushFileNames({TestSupport::Fixture("kwdb-fifteen-months-winter-summer-new.csv"),
+                               Write("small.csv", kSmallExport)});
+    ASSERT_TRUE(Run(CommandIds::KwdbImportCsv));
+    Search("new gadget|red shoes|red hat");
+    ASSERT_EQ(Keywords(), QStringList({"new gadget", "red shoes", "red hat"}));
+    CVolumeChartPane* pane = View()->ChartPane();
+    auto axes = [pane] {
+        auto* x = qobject_cast<QCategoryAxis*>(pane->chart()->axes(Qt::Horizontal).value(0));
+        auto* y = qobject_cast<QValueAxis*>(pane->chart()->axes(Qt::Vertical).value(0));
+        return std::pair{x, y};
+    };
+
+    List()->SelectRows({0, 1, 2});
+    View()->UpdateChart();
+    ASSERT_EQ(pane->chart()->series().size(), 1);
+    EXPECT_EQ(pane->chart()->series()[0]->name(), "new gadget");
+    auto [x, y] = axes();
+    ASSERT_TRUE(x && y);
+    EXPECT_EQ(x->titleText(), "no monthly figures: red shoes, red hat");
+    // Jul '20 to Dec '20: the gadget's months only.
+    EXPECT_EQ(x->categoriesLabels().first(), "Jul '20");
+    EXPECT_EQ(x->max(), 5);
+    EXPECT_EQ(pane->PointText("new gadget", QPointF(0, 10)), "new gadget, Jul '20: 10");
+    EXPECT_EQ(y->min(), 0);
+    EXPECT_EQ(y->max(), 60);
+    EXPECT_EQ(y->tickType(), QValueAxis::TicksDynamic);
+    EXPECT_EQ(y->tickInterval(), 10);
+
+    // Nothing to draw: the title says why, and no other file's months show.
+    List()->SelectRows({1, 2});
+    View()->UpdateChart();
+    EXPECT_TRUE(pane->chart()->series().isEmpty());
+    EXPECT_TRUE(pane->chart()->axes().isEmpty());
+    EXPECT_EQ(pane->chart()->title(), "No monthly figures: red shoes, red hat");
 }
 
 // The chart pane follows the selection with a line per keyword over the

@@ -1074,6 +1074,41 @@ TEST_F(WorkshopTest, GroupByResultsShowsTheSharedAddresses) {
                                   "red shoes 2, (ungrouped) 2, (not researched) 1"}));
 }
 
+// The append dialogs tell the list's true growth: a modifying append makes
+// variants that replace the entries, a multiplying one adds entries x words,
+// and no words add nothing (said without a size).
+TEST_F(WorkshopTest, AppendDialogsTellTheTrueGrowth) {
+    const struct {
+        int id;
+        QStringList entries;
+        const char* words;
+        const char* shown;
+        qsizetype added;
+    } cases[] = {
+        {CommandIds::ListAppend, {"a", "b", "c"}, "x", "This would add 0 entries.", 0},
+        {CommandIds::ListAppend, {"a", "b", "c"}, "x\ny", "This would add 3 entries (about 1 MB).", 3},
+        {CommandIds::ListMultiplyAppend, {"a", "b", "c"}, "x", "This would add 3 entries (about 1 MB).", 3},
+        {CommandIds::ListMultiplyAppend, {"a", "b", "c"}, "x\ny", "This would add 6 entries (about 1 MB).", 6},
+        {CommandIds::ListMultiplyAppend, {"a"}, "x", "This would add 1 entry (about 1 MB).", 1},
+        // No words yet: nothing, and no size.
+        {CommandIds::ListAppend, {"a", "b", "c"}, "", "This would add 0 entries.", 0},
+        {CommandIds::ListMultiplyAppend, {"a", "b", "c"}, "", "This would add 0 entries.", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.id) + " " + c.words);
+        SetEntries(c.entries);
+        QString shown;
+        CModalSeam::PushDialog([&](QDialog* d) {
+            d->findChild<QPlainTextEdit*>("text")->setPlainText(QString::fromLatin1(c.words));
+            shown = d->findChild<QLabel*>("outputSize")->text();
+            return true;
+        });
+        EXPECT_TRUE(Run(c.id));
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(Entries().size() - c.entries.size(), c.added);
+    }
+}
+
 // The multiplication dialogs say how many entries they would add while the
 // parameters change, with the same figure the operation then adds.
 TEST_F(WorkshopTest, MultiplicationDialogsShowTheOutputSizeFirst) {

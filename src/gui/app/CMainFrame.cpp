@@ -256,6 +256,15 @@ void CMainFrame::CreateTray() {
 }
 
 void CMainFrame::ToggleTray() {
+    if (!m_pTray && !m_bInTray) {
+        // Minimizing instead would do nothing visible without a window
+        // manager; say why the window stays.
+        CModalSeam::Message(this,
+                            QStringLiteral("This desktop has no system tray, so the workbench stays in its "
+                                           "window. Minimize it with the window's own button instead."),
+                            CModalSeam::OkOnly, CModalSeam::Information);
+        return;
+    }
     m_bInTray = !m_bInTray;
     if (!m_bInTray) {
         showNormal();
@@ -264,12 +273,8 @@ void CMainFrame::ToggleTray() {
         if (m_pTray)
             m_pTray->hide();
     } else {
-        if (m_pTray) {
-            m_pTray->show();
-            hide();
-        } else {
-            showMinimized();
-        }
+        m_pTray->show();
+        hide();
     }
 }
 

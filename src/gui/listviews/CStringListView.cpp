@@ -621,8 +621,10 @@ void CStringListView::OnAppendWords(int positionPreset, bool modifying) {
     dlg.SetCaption(QStringLiteral("Append the following to keywords..."));
     dlg.SetPrompt(QStringLiteral("Please type in the words to append (one entry per line)"));
     dlg.SetPositionPreset(positionPreset);
-    dlg.SetOutputEstimate([list](const QString& text) { return EstimateAppendWords(*list, text); });
-    if (!CModalSeam::Exec(&dlg) || !ConfirmLargeOutput(this, EstimateAppendWords(*list, dlg.GetText())))
+    dlg.SetOutputEstimate(
+        [list, modifying](const QString& text) { return EstimateAppendWords(*list, text, modifying); });
+    if (!CModalSeam::Exec(&dlg) ||
+        !ConfirmLargeOutput(this, EstimateAppendWords(*list, dlg.GetText(), modifying)))
         return;
     // The choice offers start (0) and end (1) only: the position codes.
     CListOutcome outcome;
