@@ -622,5 +622,5 @@ TEST_F(KwdbViewTest, ChartPaneFollowsTheSelectionAndSeasonalityColumnsSort) {
     // Copying follows the shown order.
     const QList<int> first{0};
     EXPECT_EQ(core.BuildKeywordRowsText(&first, QString()), "sun hat\r\n");
-    EXPECT_TRUE(List()->GetAvailableColumns().endsWith("Peak Month:w110f,Peak/Average:w110f,3-Month YoY %:w110f"));
+    EXPECT_TRUE(List()->GetAvailableColumns().endsWith("Peak Month:w140f,Peak/Average:w110f,3-Month YoY %:w110f"));
 }

@@ -200,7 +200,8 @@ QString CKeywordDbViewCore::UpdateAvailableColumns() {
         m_MonthIndex.append(m_Db.FindColumn(m.m_strName));
     if (!m_Months.isEmpty())
         for (const QString& c : TrendColumns::All())
-            text += u',' + c + QStringLiteral(":w110f");
+            // The peak month's text ("September 2020") is longer than its caption.
+            text += u',' + c + (c == TrendColumns::PeakMonth ? QStringLiteral(":w140f") : QStringLiteral(":w110f"));
     m_strAvailableColumns = text;
     return text;
 }
