@@ -24,6 +24,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DecodeResultLink(page);
     if (urls.size() != titles.size() || titles.size() != snippets.size())
         __builtin_trap();
+    // Every result in full, each with its sponsored flag; hidden text and
+    // addresses removed from any markup.
+    for (ResultReader reader : {ResultReader::Google, ResultReader::Yahoo, ResultReader::Bing, ResultReader::DuckDuckGo}) {
+        ResultPage all;
+        ReadResultPage(reader, page, all);
+        if (all.sponsored.size() != all.size() || all.titles.size() != all.size())
+            __builtin_trap();
+    }
+    RemoveHiddenText(page);
+    QString words = page;
+    RemoveWebAddresses(words);
 
     // Kept addresses read back as written: one line each but the empty ones.
     const QString cell = ReplaceEngineAddresses(page, QStringLiteral("Google"), urls);

@@ -1,9 +1,10 @@
 // Competition source pages: Amazon department boxes and product lists, eBay
 // feeds and search pages, news pages and feeds, suggestion answers, tweet paragraphs and the tweet and numeric-reference
-// clean-up, over any text.
+// clean-up, Reddit's and Mastodon's answers (each message one line), over any text.
 #include "core/lookup/CompetitionSources.h"
 #include "core/research/ResearchText.h"
 #include "core/research/SearchSuggestions.h"
+#include "core/research/SocialMessages.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,5 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CleanTweetText(text);
     text = page;
     DecodeNumericReferences(text);
+    QStringList messages;
+    ParseRedditMessages(page, messages);
+    ParseMastodonMessages(page, messages);
+    for (const QString& message : messages)
+        if (message.isEmpty() || message.contains(u'\n') || message.contains(u'\r'))
+            __builtin_trap();
     return 0;
 }

@@ -52,7 +52,7 @@ int Research(const QStringList& args) {
             p, QStringLiteral("research"),
             QStringLiteral("Looks a base keyword up on every source whose answer is older than a day, as the "
                            "research keyword box does, waits for the answers, saves the project and prints "
-                           "the number of ideas stored per source. The tweets are left to the workbench."),
+                           "the number of ideas stored per source."),
             args, {kKeywordArg}, 1, 1);
         rc >= 0)
         return rc;

@@ -32,7 +32,11 @@ int Trends(const QStringList& args) {
                                      QStringLiteral("FILE"));
     const QCommandLineOption quiet(QStringLiteral("quiet"),
                                    QStringLiteral("No status texts on standard error."));
-    p.addOptions({source, region, date, project, quiet});
+    const QCommandLineOption listRegions(
+        QStringLiteral("list-regions"),
+        QStringLiteral("Print the region names the source takes, one per line: without a trends service every "
+                       "country of the trending-searches feed."));
+    p.addOptions({source, region, date, project, quiet, listRegions});
     if (int rc = Cli::Parse(p, QStringLiteral("trends"),
                             QStringLiteral("Asks the trends service (the \"Trends Service\" setting of "
                                            "\"Service Addresses\") for the top trends or top searches of a "
@@ -52,8 +56,15 @@ int Trends(const QStringList& args) {
     else
         return Cli::Usage(
             QStringLiteral("unknown source \"%1\": use trends or searches").arg(p.value(source)));
+    if (p.isSet(listRegions)) {
+        for (const QString& name : TrendsRegions(sourceIndex))
+            Cli::OutLine(name);
+        return Cli::FinishOut(true) ? ExitOk : ExitFailed;
+    }
     if (!p.isSet(region) || p.value(region).trimmed().isEmpty())
         return Cli::Usage(QStringLiteral("trends: --region is required"));
+    if (!IsKnownTrendsRegion(sourceIndex, p.value(region)))
+        return Cli::Usage(UnknownTrendsRegionMessage(sourceIndex, p.value(region)));
     const QDate day = p.value(date).compare(QLatin1String("TODAY"), Qt::CaseInsensitive) == 0
                           ? QDate::currentDate()
                           : QDate::fromString(p.value(date), Qt::ISODate);

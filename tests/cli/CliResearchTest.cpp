@@ -39,7 +39,8 @@ TEST_F(CliResearch, LooksUpEverySourceSavesAndPrintsTheIdeas) {
     ASSERT_EQ(lines.size(), 7) << r.out.constData();
     EXPECT_EQ(lines[0], "Amazon: 2 products");
     EXPECT_EQ(lines[1], "News: 4 headlines");
-    EXPECT_EQ(lines[2], "Tweets: 0 tweets (left to the workbench's tweets view)");
+    // Reddit's and Mastodon's messages, asked by the command itself.
+    EXPECT_EQ(lines[2], "Tweets: 4 tweets");
     EXPECT_EQ(lines[3], "Ebay: 3 listings");
     // Each engine's titles: Google 2, Yahoo 3, Bing 5 and DuckDuckGo 2.
     EXPECT_TRUE(lines[4].startsWith("Competition: 12 titles, ")) << lines[4].constData();
@@ -55,7 +56,7 @@ TEST_F(CliResearch, LooksUpEverySourceSavesAndPrintsTheIdeas) {
         {"news", Lines(ResearchFixtureSite::kNews)},
         {"products", Lines(ResearchFixtureSite::kProduct)},
         {"marketplace", Lines(ResearchFixtureSite::kEbay)},
-        {"tweets", ""},
+        {"tweets", ResearchFixtureSite::kTweets},
     };
     for (const auto& i : ideas) {
         SCOPED_TRACE(i.source);

@@ -52,6 +52,10 @@ TEST_F(CliTrends, UsageAndMissingService) {
         {{"trends", "--source", "news", "--region", "USA", "--date", "2014-05-01"}, 2, "unknown source"},
         {{"trends", "--date", "2014-05-01"}, 2, "--region"},
         {{"trends", "--region", "USA", "--date", "05/01/2014"}, 2, "--date"},
+        // A name no list knows says which names are close.
+        {{"trends", "--region", "United Kingdm", "--date", "TODAY"}, 2,
+         "unknown region \"United Kingdm\"; close names: United Kingdom"},
+        {{"trends", "--region", "Atlantis", "--date", "TODAY"}, 2, "--list-regions prints the names"},
     };
     for (const auto& c : cases) {
         const CliResult r = Run(c.args);
@@ -74,6 +78,19 @@ TEST_F(CliTrends, TodaysTrendsFromTheFeedWithoutAService) {
     ASSERT_EQ(r.exitCode, 0) << r.err.constData();
     EXPECT_EQ(QString::fromUtf8(r.out), QString::fromUtf16(u"\u897f\u5800\nTea & Cake\n"));
     EXPECT_TRUE(Run({"project", "info", project}).out.contains("Top trends cache: 1 rows"));
+
+    // Any country of the feed, by its English name.
+    server.Serve("/trending/rss?geo=GB",
+                 CFixtureWebServer::Page(TestSupport::ReadAll(TestSupport::Fixture("trends-feed-two-items.xml")),
+                                         "application/rss+xml; charset=utf-8"));
+    const CliResult kingdom = Run({"trends", "--region", "United Kingdom", "--date", "TODAY", "--quiet"});
+    EXPECT_EQ(kingdom.exitCode, 0) << kingdom.err.constData();
+    EXPECT_EQ(server.RequestCount("/trending/rss?geo=GB"), 1);
+    const CliResult listed = Run({"trends", "--list-regions"});
+    EXPECT_EQ(listed.exitCode, 0);
+    EXPECT_TRUE(listed.out.startsWith("Albania\nAlgeria\n")) << listed.out.left(40).constData();
+    EXPECT_TRUE(listed.out.contains("\nUnited Kingdom\nUnited States\n"));
+    EXPECT_FALSE(listed.out.contains("World"));
 
     // An answer that is no feed is said so.
     const CliResult wrong = Run({"trends", "--region", "Germany", "--date", "today", "--quiet"});

@@ -2,6 +2,7 @@
 // commands from the route to the changed list, the modified flag and the
 // undo history; their dialogs answered through the modal seam.
 #include "core/app/CSettingsStore.h"
+#include "core/kwdb/CKeywordDatabase.h"
 #include "core/project/COrmondDoc.h"
 #include "core/research/ResultAddresses.h"
 #include "gui/app/CMainFrame.h"
@@ -18,6 +19,7 @@
 #include "gui/dialogs/CNumberSelectDlg.h"
 #include "gui/dialogs/CPersistentComboBox.h"
 #include "gui/dialogs/CProgressDlg.h"
+#include "gui/kwdb/CKwdbCommands.h"
 #include "gui/listui/CXTHeaderCtrlEx.h"
 #include "gui/listviews/CKeywordGroupsDlg.h"
 #include "gui/listviews/CKwListTabView.h"
@@ -37,6 +39,7 @@
 #include <QLineEdit>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -1072,6 +1075,33 @@ TEST_F(WorkshopTest, GroupByResultsShowsTheSharedAddresses) {
     EXPECT_EQ(shown, QStringList({"red shoes 3, (ungrouped) 1, (not researched) 1",
                                   "red shoes 2, (ungrouped) 1, (not researched) 2",
                                   "red shoes 2, (ungrouped) 2, (not researched) 1"}));
+
+    // With a keyword database open the highest volume leads, and "red
+    // sneakers" shares only two pages with "crimson shoes".
+    CKeywordDatabase& db = CKwdbCommands::Instance().Database();
+    ASSERT_TRUE(db.CreateKeywordDatabase(PathOf("volumes.sqlite"))) << db.m_strLastError.toStdString();
+    for (const auto& [keyword, volume] : {std::pair{"red shoes", "1000"}, std::pair{"red sneakers", "5000"},
+                                          std::pair{"crimson shoes", "800"}}) {
+        ASSERT_TRUE(db.SetKeywordValue(keyword, "Keyword", keyword));
+        ASSERT_TRUE(db.SetKeywordValue(keyword, "Avg Search Volume", volume));
+    }
+    QStringList led;
+    CModalSeam::PushDialog([&](QDialog* d) {
+        auto* dlg = qobject_cast<CKeywordGroupsDlg*>(d);
+        if (!dlg)
+            return false;
+        dlg->ByBox()->setCurrentIndex(1);
+        dlg->Regroup();
+        for (int i = 0; i < dlg->Tree()->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* item = dlg->Tree()->topLevelItem(i);
+            led << item->text(0) + " " + item->text(1) + " " + item->text(2);
+        }
+        return false;
+    });
+    EXPECT_TRUE(Run(CommandIds::ListGroupKeywords));
+    const QLocale locale;
+    EXPECT_EQ(led, QStringList({"red sneakers 2 " + locale.toString(6000), "(ungrouped) 2 800",
+                                "(not researched) 1 "}));
 }
 
 // The append dialogs tell the list's true growth: a modifying append makes

@@ -138,7 +138,7 @@ protected:
     std::unique_ptr<COrmondApp> app;
 };
 
-const QStringList kEverySource = {"amazon", "recentnews", "ebay", "Google", "Yahoo", "Bing", "DuckDuckGo"};
+const QStringList kEverySource = {"amazon", "recentnews", "reddit_AGENT", "ebay", "Google", "Yahoo", "Bing", "DuckDuckGo"};
 
 QStringList Lines(const char* cell) {
     return QString::fromUtf8(cell).split('\n', Qt::SkipEmptyParts);
@@ -176,7 +176,7 @@ TEST_F(ResearchViewTest, TypedKeywordIsLookedUpAndEachSourceShowsItsIdeas) {
         {CommandIds::TaskMarketplaceIdeas, Lines(ResearchFixtureSite::kEbay)},
         {CommandIds::TaskRankedTitleIdeas, titles.split('\n', Qt::SkipEmptyParts)},
         {CommandIds::TaskSemanticIdeas, semantic.split('\n', Qt::SkipEmptyParts)},
-        {CommandIds::TaskSocialIdeas, {}}, // no tweets view harvested any
+        {CommandIds::TaskSocialIdeas, Lines(ResearchFixtureSite::kTweets)}, // from Reddit and Mastodon
         {CommandIds::TaskSingleWordIdeas, {"[32782] red shoes"}},
     };
     for (const auto& s : sources) {
@@ -480,4 +480,23 @@ TEST(ResearchSources, EveryIdeaColumnIsATaskItemOfItsCaption) {
             EXPECT_EQ(info->caption, c.caption) << c.viewCommand;
             EXPECT_TRUE(items.contains(c.viewCommand)) << c.viewCommand;
         }
+}
+
+TEST_F(ResearchViewTest, EmptySocialMessagesViewSaysWhy) {
+    CSettingsStore::Set(SettingsKeys::ServiceSocialReddit, QStringLiteral(""));
+    CSettingsStore::Set(SettingsKeys::ServiceSocialMastodon, QStringLiteral(""));
+    Start();
+    Type("red shoes");
+    Settle();
+    ASSERT_TRUE(Run(CommandIds::TaskSocialIdeas));
+    Settle();
+    auto* view = dynamic_cast<COrmondView*>(Frame()->TopView());
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(view->ProgressLine()->isVisibleTo(view));
+    EXPECT_TRUE(view->ProgressLine()->text().contains("\"Social Reddit\" and \"Social Mastodon\""))
+        << view->ProgressLine()->text().toStdString();
+    // The news view has its headlines and says nothing.
+    ASSERT_TRUE(Run(CommandIds::TaskNewsIdeas));
+    Settle();
+    EXPECT_FALSE(view->ProgressLine()->isVisibleTo(view));
 }

@@ -481,7 +481,8 @@ TEST_F(TrendsControlsTest, ChoicesRetrievalAndTheDate) {
     ASSERT_TRUE(server.IsListening());
     for (const char* key : {"Google", "Yahoo", "Bing", "Amazon US", "Amazon UK", "Amazon DE", "eBay US",
                             "eBay UK", "eBay DE", "eBay IT", "eBay Items", "Twitter", "Google News",
-                            "Google Trends", "Keyword Planner", "Page Service", "DuckDuckGo", "Trends Feed"})
+                            "Google Trends", "Keyword Planner", "Page Service", "DuckDuckGo", "Trends Feed",
+                            "Social Reddit", "Social Mastodon"})
         CSettingsStore::WriteProfileString(u"Service Addresses", QString::fromLatin1(key),
                                            server.Url(QString()));
     for (const char* key : {"Suggest Google", "Suggest YouTube", "Suggest Bing", "Suggest DuckDuckGo"})
@@ -492,10 +493,14 @@ TEST_F(TrendsControlsTest, ChoicesRetrievalAndTheDate) {
     Start();
     Frame()->Ribbon()->SetCurrentTab(QStringLiteral("Trends"));
     ASSERT_NE(TrendsView(), nullptr);
-    // The first source with its own regions.
+    // The first source without a trends service: every country of the
+    // trending-searches feed.
     EXPECT_EQ(Sources()->currentIndex(), 0);
-    ASSERT_EQ(Regions()->count(), 21);
-    EXPECT_EQ(S(Regions()->currentText()), "World");
+    ASSERT_EQ(Regions()->count(), TrendsFeedCountries().size());
+    EXPECT_EQ(S(Regions()->currentText()), "Albania");
+    Regions()->setCurrentIndex(Regions()->findText(QStringLiteral("United Kingdom")));
+    ASSERT_TRUE(CCommandRouter::Instance().Execute(CommandIds::TrendsRegionBox));
+    EXPECT_EQ(S(CSettingsStore::GetProfileString(u"Twitter Trends", u"Region Name")), "United Kingdom");
 
     // The other source brings back its regions, region and day.
     CacheAnswer(app->Document()->m_GhsTrendsCache, QStringLiteral("Hong Kong;2014-05-01"),

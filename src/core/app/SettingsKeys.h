@@ -174,6 +174,8 @@ inline constexpr BinaryKey WindowPlacement{{}, u"WindowPlacement"};
 inline constexpr QStringView kGhsTrends = u"GHS Trends";
 inline constexpr QStringView kTwitterTrends = u"Twitter Trends";
 inline constexpr IntKey TrendRegion{{}, u"Region", 0};
+// The region's text: the list differs with and without a trends service.
+inline constexpr StringKey TrendRegionName{{}, u"Region Name", u""};
 inline constexpr StringKey TrendDate{{}, u"Date", u""};
 
 // ---- a web host's own section (the host name): pause between its requests ----
@@ -223,6 +225,10 @@ inline constexpr StringKey ServiceSuggestBing{kServiceAddresses, u"Suggest Bing"
                                               u"https://api.bing.com/osjson.aspx?query="};
 inline constexpr StringKey ServiceSuggestDuckDuckGo{kServiceAddresses, u"Suggest DuckDuckGo",
                                                     u"https://duckduckgo.com/ac/?type=list&q="};
+// Social messages without a login: Reddit's public search and the public
+// tag timelines of a Mastodon server; empty turns one off.
+inline constexpr StringKey ServiceSocialReddit{kServiceAddresses, u"Social Reddit", u"https://www.reddit.com"};
+inline constexpr StringKey ServiceSocialMastodon{kServiceAddresses, u"Social Mastodon", u"https://mastodon.social"};
 // Today's trending searches per country when no trends service is set.
 inline constexpr StringKey ServiceTrendsFeed{kServiceAddresses, u"Trends Feed", u"https://trends.google.com"};
 

@@ -1,10 +1,21 @@
 #include "core/fetch/CHttpGet.h"
 
+#include "LexoVersion.h"
+
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+QString CHttpGet::OwnUserAgent() {
+    return QStringLiteral("linux:lexo-workbench:%1 (keyword research workbench)").arg(QLatin1String(LEXO_VERSION));
+}
+
+QString CHttpGet::RequestHeaders(QStringView kind) {
+    return QStringLiteral("Accept: */*\r\nUser-Agent: %1\r\n")
+        .arg(kind.contains(kOwnAgentFlag) ? OwnUserAgent() : kUserAgent.toString());
+}
+
 CHttpGet::CHttpGet()
-    : m_strHeaders(QStringLiteral("Accept: */*\r\nUser-Agent: %1\r\n").arg(kUserAgent)),
+    : m_strHeaders(RequestHeaders({})),
       m_dwFlags(HttpOpenFlags::INTERNET_FLAG_RELOAD | HttpOpenFlags::INTERNET_FLAG_EXISTING_CONNECT |
                 HttpOpenFlags::INTERNET_FLAG_NO_AUTO_REDIRECT),
       m_nCancelFd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}

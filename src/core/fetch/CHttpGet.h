@@ -40,6 +40,14 @@ class CHttpGet {
 public:
     static constexpr QStringView kUserAgent =
         u"Mozilla/4.0 (compatible; Windows XP 5.1; MSIE 8.0.6001.18702)";
+    // In a request kind: the request names the program in its User-Agent
+    // (name, version, what it is) instead of the browser one, as public
+    // interfaces such as Reddit's ask.
+    static constexpr QStringView kOwnAgentFlag = u"_AGENT";
+    // "linux:lexo-workbench:VERSION (keyword research workbench)".
+    static QString OwnUserAgent();
+    // The header lines a request of the kind sends: Accept and User-Agent.
+    static QString RequestHeaders(QStringView kind);
 
     CHttpGet();
     ~CHttpGet();

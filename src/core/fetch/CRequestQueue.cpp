@@ -143,6 +143,7 @@ CHttpGet* CRequestQueue::StartRequest(const QString& url, const QString& tag, co
     CHttpGet* request = owned.get();
     request->m_strKey = MakeRequestKey(tag, kind);
     request->m_bNoRedirect = kind.contains(kNoRedirectFlag);
+    request->m_strHeaders = CHttpGet::RequestHeaders(kind);
     request->m_nMsgId = HttpMessages::kRequestDone;
     request->m_nId = m_nNextRequestId++;
     request->m_strUrl = url;

@@ -10,6 +10,7 @@
 #include "core/research/ResearchText.h"
 #include "core/research/ResultAddresses.h"
 #include "core/research/SearchQueries.h"
+#include "core/research/SocialMessages.h"
 #include "core/util/CDateValue.h"
 #include "core/util/CaseFold.h"
 
@@ -335,12 +336,7 @@ static QStringList EbaySearchPageTitles(QStringView page) {
     for (QStringView marker : {QStringView(u"s-item__title"), QStringView(u"s-card__title")}) {
         CWordTagCursor tags(page, u"class", marker);
         for (qsizetype tag = tags.Next(); tag >= 0; tag = tags.Next()) {
-            const QStringView start = StartTagAt(page, tag);
-            qsizetype nameEnd = 1;
-            while (nameEnd < start.size() && start[nameEnd].isLetterOrNumber())
-                ++nameEnd;
-            const QString name = start.sliced(1, nameEnd - 1).toString().toLower();
-            QString title = RemoveHiddenText(ElementContentAt(page, tag, name));
+            QString title = RemoveHiddenText(ElementContentAt(page, tag));
             StripDecodeTrim(title);
             title = title.simplified();
             if (title.isEmpty() || title == u"Shop on eBay")
@@ -490,6 +486,45 @@ bool HarvestTweets(COrmondDoc& doc, QString& awaitedKeyword, const QString& body
     RemoveDuplicates(tweets);
     StoreSourceCell(doc, row, ResearchColumns::kTweets, ResearchColumns::kTweetsStamp, Lines(tweets));
     return true;
+}
+
+// ---- Social messages ----
+
+bool StoreSocialMessages(COrmondDoc& doc, const QString& keyword, const QStringList& messages, bool append,
+                         bool moveStamp) {
+    const int row = FindResearchRow(doc, keyword);
+    if (row < 0)
+        return false;
+    const QString column = Column(ResearchColumns::kTweets);
+    QStringList lines;
+    if (append)
+        lines = doc.m_ResearchTable.GetCellText(row, column).split(u'\n', Qt::SkipEmptyParts);
+    lines += messages;
+    RemoveDuplicates(lines);
+    doc.m_ResearchTable.SetCellText(row, column, Lines(lines));
+    if (moveStamp)
+        doc.m_ResearchTable.SetCellDate(row, LastCheckColumn(ResearchColumns::kTweetsStamp),
+                                        CDateValue::Now().GetOleDate());
+    doc.SetModifiedFlag(true);
+    doc.UpdateAllViews();
+    return true;
+}
+
+QString SocialMessagesNotice(const COrmondDoc& doc) {
+    const int row = doc.m_nCurrentRow;
+    const ResearchIdeaColumn* view = FindViewColumn(doc.m_nCurrentView);
+    if (row < 0 || row >= doc.m_ResearchTable.GetRowCount() || !view || view->column != ResearchColumns::kTweets ||
+        !doc.m_ResearchTable.GetCellText(row, Column(ResearchColumns::kTweets)).isEmpty())
+        return QString();
+    const QString keyword = doc.m_ResearchTable.GetCellText(row, Column(ResearchColumns::kKeyword));
+    if (RedditSearchUrl(keyword).isEmpty() && MastodonTagUrl(keyword).isEmpty())
+        return QStringLiteral("No social messages: \"Social Reddit\" and \"Social Mastodon\" in \"Service "
+                              "Addresses\" are both empty, and the Twitter page needs a login.");
+    if (doc.m_ResearchTable.GetCell(row, LastCheckColumn(ResearchColumns::kTweetsStamp)).IsEmpty())
+        return QStringLiteral("No social messages yet: they arrive once Reddit and Mastodon have answered.");
+    return QStringLiteral("No social messages: Reddit and Mastodon answered, but with none for \"%1\" "
+                          "(or did not answer).")
+        .arg(keyword);
 }
 
 // ---- Search suggestions ----

@@ -43,6 +43,11 @@ inline constexpr QStringView kKindAmazon = u"amazon";
 inline constexpr QStringView kKindAmazonProducts = u"amazonproducts";
 inline constexpr QStringView kKindEbay = u"ebay";
 inline constexpr QStringView kKindRecentNews = u"recentnews";
+// The social services; "_AGENT" sends the program's own User-Agent, as
+// their rules ask. Mastodon is asked after Reddit when both are on.
+inline constexpr QStringView kKindReddit = u"reddit_AGENT";
+inline constexpr QStringView kKindMastodon = u"mastodon_AGENT";
+inline constexpr QStringView kKindMastodonAfterReddit = u"mastodonmore_AGENT";
 
 // ---- Search engines ----
 
@@ -133,6 +138,20 @@ bool HandleNewsPage(COrmondDoc& doc, const QString& keyword, const QString& page
 // de-duplicated tweets are written to "Tweets" with the stamp. True when
 // stored.
 bool HarvestTweets(COrmondDoc& doc, QString& awaitedKeyword, const QString& bodyHtml);
+
+// ---- Social messages ----
+
+// Writes the messages of a social service to "Tweets", one per line,
+// cleaned and de-duplicated: replacing the cell, or (append) joining the
+// messages the service asked before stored in this lookup. The stamp moves
+// unless moveStamp is false. False when the keyword has no research row.
+bool StoreSocialMessages(COrmondDoc& doc, const QString& keyword, const QStringList& messages, bool append,
+                         bool moveStamp);
+
+// Why the current row's social messages are empty, for the research view
+// that shows them; empty when there are messages, another view is shown,
+// or nothing needs saying.
+QString SocialMessagesNotice(const COrmondDoc& doc);
 
 // ---- Search suggestions ----
 

@@ -10,6 +10,7 @@
 #include "core/research/PageReading.h"
 #include "core/research/SearchQueries.h"
 #include "core/research/SearchSuggestions.h"
+#include "core/research/SocialMessages.h"
 #include "core/util/CaseFold.h"
 
 #include <QStringList>
@@ -35,7 +36,13 @@ void StartEbay(const ResearchLookup& l) {
     QueueSource(l, kKindEbay, kSourceEbay);
 }
 void StartTweets(const ResearchLookup& l) {
-    // The tweets view loads the page itself; without one the source stays due.
+    // Reddit first, then Mastodon (asked by Reddit's reader); without either
+    // the source stays due.
+    if (const QString reddit = RedditSearchUrl(l.keyword); !reddit.isEmpty())
+        QueueRequest(l.queue, kKindReddit.toString(), l.keyword, reddit, false);
+    else if (const QString mastodon = MastodonTagUrl(l.keyword); !mastodon.isEmpty())
+        QueueRequest(l.queue, kKindMastodon.toString(), l.keyword, mastodon, false);
+    // The tweets view loads the Twitter page itself where it still answers.
     if (ITweetsView* view = l.driver.TweetsView())
         view->AwaitTweets(l.keyword, BuildSourceRequestUrl(kSourceTweets, l.region, l.searchText));
 }
@@ -126,6 +133,24 @@ QString EngineCounts(const COrmondDoc& doc) {
     return engines;
 }
 
+// Each social answer stores its messages; one that failed or is no answer
+// stores none and leaves the stamp, so the source stays due unless the
+// other service answered.
+void ReadReddit(const ResearchAnswer& a) {
+    QStringList messages;
+    const bool read = a.success && ParseRedditMessages(a.text, messages);
+    const QString mastodon = MastodonTagUrl(a.tag);
+    StoreSocialMessages(a.doc, a.tag, messages, false, read);
+    if (!mastodon.isEmpty())
+        QueueRequest(a.queue, kKindMastodonAfterReddit.toString(), a.tag, mastodon, false);
+}
+void ReadMastodon(const ResearchAnswer& a) {
+    QStringList messages;
+    const bool read = a.success && ParseMastodonMessages(a.text, messages);
+    const bool afterReddit = AsciiCase::Equal(a.kind, kKindMastodonAfterReddit);
+    StoreSocialMessages(a.doc, a.tag, messages, afterReddit, read);
+}
+
 // Suggestion services judge and pace their own answers.
 void ReadSuggestions(const ResearchAnswer& a) {
     a.driver.HandleSuggestionAnswer(a.tag, a.kind, a.text, a.success);
@@ -148,9 +173,10 @@ const std::array<ResearchSourceRow, 6> ResearchSourceTable = {{
      {{{kNews, 32784, u"From Recent News", u"news", u"headlines"}}}},
     {kTweetsStamp,
      StartTweets,
-     {},
-     {{{kTweets, 32781, u"From Recent Social Messages", u"tweets", u"tweets"}}},
-     u"the workbench's tweets view"},
+     {{{kKindReddit, u"Reddit", ReadReddit},
+       {kKindMastodon, u"Mastodon", ReadMastodon},
+       {kKindMastodonAfterReddit, u"Mastodon", ReadMastodon}}},
+     {{{kTweets, 32781, u"From Recent Social Messages", u"tweets", u"tweets"}}}},
     {kEbayStamp,
      StartEbay,
      {{{kKindEbay, u"", ReadEbay, EbayAnswers, EbayAddress}}},

@@ -9,6 +9,8 @@
 
 #include <QDate>
 
+#include <algorithm>
+
 #include <utility>
 
 #include <QDateTime>
@@ -58,7 +60,10 @@ const TrendsSourceRow* TrendsSourceForKind(QStringView kind) {
 }
 
 QStringList TrendsRegions(int sourceIndex) {
-    return TrendsSourceFor(sourceIndex).searchRegions ? ToList(kSearchRegions) : ToList(kTrendRegions);
+    if (TrendsSourceFor(sourceIndex).searchRegions)
+        return ToList(kSearchRegions);
+    // Without a trends service the trends come from the feed, per country.
+    return HasTrendsService() ? ToList(kTrendRegions) : TrendsFeedCountries();
 }
 
 std::optional<TrendsSelection> GetTrendsSelection(int sourceIndex, const QStringList& regionEntries,
@@ -77,6 +82,11 @@ SavedTrendsChoice ReadTrendsChoice(int sourceIndex) {
     SavedTrendsChoice choice;
     choice.nRegion = CSettingsStore::Get(SettingsKeys::TrendRegion.In(section));
     choice.strDate = CSettingsStore::Get(SettingsKeys::TrendDate.In(section));
+    // The list depends on whether a trends service is set: the name finds
+    // the choice again where the index would point elsewhere.
+    const QString name = CSettingsStore::Get(SettingsKeys::TrendRegionName.In(section));
+    if (const qsizetype at = TrendsRegions(sourceIndex).indexOf(name); !name.isEmpty() && at >= 0)
+        choice.nRegion = int(at);
     return choice;
 }
 
@@ -84,6 +94,7 @@ void SaveTrendsSelection(int sourceIndex, int regionIndex, const CDateValue& dat
     const QStringView section = TrendsSourceFor(sourceIndex).section;
     CSettingsStore::Set(SettingsKeys::TrendSource, sourceIndex);
     CSettingsStore::Set(SettingsKeys::TrendRegion.In(section), regionIndex);
+    CSettingsStore::Set(SettingsKeys::TrendRegionName.In(section), TrendsRegions(sourceIndex).value(regionIndex));
     CSettingsStore::Set(SettingsKeys::TrendDate.In(section), FormatIsoDateTime(date));
 }
 
@@ -134,19 +145,125 @@ QString TrendsRequestTag(const QString& region, const CDateValue& date, int coun
     return region + u';' + TrendsDayText(date) + u';' + QString::asprintf("%d", count);
 }
 
+namespace {
+
+// The countries of the trending-searches feed: English name and the code
+// its "geo" takes, in the order the region box shows them.
+struct FeedCountry {
+    QStringView name;
+    QStringView code;
+};
+constexpr FeedCountry kFeedCountries[] = {
+    {u"Albania", u"AL"}, {u"Algeria", u"DZ"}, {u"Angola", u"AO"}, {u"Argentina", u"AR"}, {u"Armenia", u"AM"},
+    {u"Australia", u"AU"}, {u"Austria", u"AT"}, {u"Azerbaijan", u"AZ"}, {u"Bahrain", u"BH"},
+    {u"Bangladesh", u"BD"}, {u"Belarus", u"BY"}, {u"Belgium", u"BE"}, {u"Bolivia", u"BO"},
+    {u"Bosnia and Herzegovina", u"BA"}, {u"Botswana", u"BW"}, {u"Brazil", u"BR"}, {u"Bulgaria", u"BG"},
+    {u"Cambodia", u"KH"}, {u"Cameroon", u"CM"}, {u"Canada", u"CA"}, {u"Chile", u"CL"}, {u"Colombia", u"CO"},
+    {u"Costa Rica", u"CR"}, {u"Croatia", u"HR"}, {u"Cyprus", u"CY"}, {u"Czechia", u"CZ"}, {u"Denmark", u"DK"},
+    {u"Dominican Republic", u"DO"}, {u"Ecuador", u"EC"}, {u"Egypt", u"EG"}, {u"El Salvador", u"SV"},
+    {u"Estonia", u"EE"}, {u"Ethiopia", u"ET"}, {u"Finland", u"FI"}, {u"France", u"FR"}, {u"Georgia", u"GE"},
+    {u"Germany", u"DE"}, {u"Ghana", u"GH"}, {u"Greece", u"GR"}, {u"Guatemala", u"GT"}, {u"Haiti", u"HT"},
+    {u"Honduras", u"HN"}, {u"Hong Kong", u"HK"}, {u"Hungary", u"HU"}, {u"Iceland", u"IS"}, {u"India", u"IN"},
+    {u"Indonesia", u"ID"}, {u"Iraq", u"IQ"}, {u"Ireland", u"IE"}, {u"Israel", u"IL"}, {u"Italy", u"IT"},
+    {u"Ivory Coast", u"CI"}, {u"Jamaica", u"JM"}, {u"Japan", u"JP"}, {u"Jordan", u"JO"},
+    {u"Kazakhstan", u"KZ"}, {u"Kenya", u"KE"}, {u"Kuwait", u"KW"}, {u"Kyrgyzstan", u"KG"}, {u"Latvia", u"LV"},
+    {u"Lebanon", u"LB"}, {u"Libya", u"LY"}, {u"Lithuania", u"LT"}, {u"Luxembourg", u"LU"},
+    {u"Madagascar", u"MG"}, {u"Malaysia", u"MY"}, {u"Malta", u"MT"}, {u"Mexico", u"MX"}, {u"Moldova", u"MD"},
+    {u"Mongolia", u"MN"}, {u"Montenegro", u"ME"}, {u"Morocco", u"MA"}, {u"Mozambique", u"MZ"},
+    {u"Myanmar", u"MM"}, {u"Namibia", u"NA"}, {u"Nepal", u"NP"}, {u"Netherlands", u"NL"},
+    {u"New Zealand", u"NZ"}, {u"Nicaragua", u"NI"}, {u"Nigeria", u"NG"}, {u"North Macedonia", u"MK"},
+    {u"Norway", u"NO"}, {u"Oman", u"OM"}, {u"Pakistan", u"PK"}, {u"Panama", u"PA"}, {u"Paraguay", u"PY"},
+    {u"Peru", u"PE"}, {u"Philippines", u"PH"}, {u"Poland", u"PL"}, {u"Portugal", u"PT"},
+    {u"Puerto Rico", u"PR"}, {u"Qatar", u"QA"}, {u"Romania", u"RO"}, {u"Russia", u"RU"}, {u"Rwanda", u"RW"},
+    {u"Saudi Arabia", u"SA"}, {u"Senegal", u"SN"}, {u"Serbia", u"RS"}, {u"Singapore", u"SG"},
+    {u"Slovakia", u"SK"}, {u"Slovenia", u"SI"}, {u"South Africa", u"ZA"}, {u"South Korea", u"KR"},
+    {u"Spain", u"ES"}, {u"Sri Lanka", u"LK"}, {u"Sweden", u"SE"}, {u"Switzerland", u"CH"}, {u"Taiwan", u"TW"},
+    {u"Tanzania", u"TZ"}, {u"Thailand", u"TH"}, {u"Trinidad and Tobago", u"TT"}, {u"Tunisia", u"TN"},
+    {u"Turkey", u"TR"}, {u"Uganda", u"UG"}, {u"Ukraine", u"UA"}, {u"United Arab Emirates", u"AE"},
+    {u"United Kingdom", u"GB"}, {u"United States", u"US"}, {u"Uruguay", u"UY"}, {u"Uzbekistan", u"UZ"},
+    {u"Venezuela", u"VE"}, {u"Vietnam", u"VN"}, {u"Zambia", u"ZM"}, {u"Zimbabwe", u"ZW"},
+};
+// Names of the trends service's own region list for the same countries.
+constexpr FeedCountry kServiceNames[] = {{u"USA", u"US"}, {u"UK", u"GB"}};
+
+// Edits (insert, delete, replace) between two short texts, ignoring case.
+qsizetype EditDistance(QStringView a, QStringView b) {
+    QList<qsizetype> row(b.size() + 1);
+    for (qsizetype j = 0; j <= b.size(); ++j)
+        row[j] = j;
+    for (qsizetype i = 1; i <= a.size(); ++i) {
+        qsizetype diagonal = row[0];
+        row[0] = i;
+        for (qsizetype j = 1; j <= b.size(); ++j) {
+            const qsizetype above = row[j];
+            const bool same = a[i - 1].toCaseFolded() == b[j - 1].toCaseFolded();
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+} // namespace
+
 QString TrendsCountryCode(const QString& region) {
-    static constexpr std::pair<QStringView, QStringView> kCodes[] = {
-        {u"USA", u"US"},          {u"UK", u"GB"},          {u"Canada", u"CA"},    {u"Australia", u"AU"},
-        {u"India", u"IN"},        {u"Russia", u"RU"},      {u"Japan", u"JP"},     {u"Germany", u"DE"},
-        {u"France", u"FR"},       {u"Belgium", u"BE"},     {u"Spain", u"ES"},     {u"New Zealand", u"NZ"},
-        {u"Singapore", u"SG"},    {u"Ukraine", u"UA"},     {u"Netherlands", u"NL"}, {u"Sweden", u"SE"},
-        {u"Brazil", u"BR"},       {u"Portugal", u"PT"},    {u"Italy", u"IT"},     {u"Norway", u"NO"},
-        {u"Israel", u"IL"},       {u"Taiwan", u"TW"},      {u"Hong Kong", u"HK"},
-    };
-    for (const auto& [name, code] : kCodes)
-        if (region.compare(name, Qt::CaseInsensitive) == 0)
-            return code.toString();
+    const QString name = region.trimmed();
+    for (const FeedCountry& c : kFeedCountries)
+        if (name.compare(c.name, Qt::CaseInsensitive) == 0)
+            return c.code.toString();
+    for (const FeedCountry& c : kServiceNames)
+        if (name.compare(c.name, Qt::CaseInsensitive) == 0)
+            return c.code.toString();
     return QString();
+}
+
+QStringList TrendsFeedCountries() {
+    QStringList names;
+    for (const FeedCountry& c : kFeedCountries)
+        names << c.name.toString();
+    return names;
+}
+
+bool HasTrendsService() {
+    return !CSettingsStore::Get(SettingsKeys::ServiceTrends).trimmed().isEmpty();
+}
+
+bool IsKnownTrendsRegion(int sourceIndex, const QString& region) {
+    const QString name = region.trimmed();
+    if (TrendsRegions(sourceIndex).contains(name, Qt::CaseInsensitive))
+        return true;
+    // Without a service every country is one, and the service's own names
+    // ("World") get their own answer from the request.
+    return !HasTrendsService() && (!TrendsCountryCode(name).isEmpty() ||
+                                   ToList(kTrendRegions).contains(name, Qt::CaseInsensitive) ||
+                                   ToList(kSearchRegions).contains(name, Qt::CaseInsensitive));
+}
+
+QStringList CloseTrendsRegions(int sourceIndex, const QString& region) {
+    const QString name = region.trimmed();
+    QStringList misspelt, partly;
+    if (name.isEmpty())
+        return misspelt;
+    const qsizetype allowed = std::max<qsizetype>(2, name.size() / 4);
+    const QString start = name.left(std::max<qsizetype>(3, name.size() / 2));
+    const QString firstWord = name.split(u' ').first();
+    for (const QString& known : TrendsRegions(sourceIndex)) {
+        if (EditDistance(name, known) <= allowed)
+            misspelt << known;
+        else if (known.startsWith(start, Qt::CaseInsensitive) || known.split(u' ').contains(firstWord, Qt::CaseInsensitive))
+            partly << known;
+    }
+    // A misspelling says which name was meant; else the names that begin
+    // alike or share a word.
+    return misspelt.isEmpty() ? partly : misspelt;
+}
+
+QString UnknownTrendsRegionMessage(int sourceIndex, const QString& region) {
+    const QStringList close = CloseTrendsRegions(sourceIndex, region);
+    QString message = QStringLiteral("unknown region \"%1\"").arg(region.trimmed());
+    if (close.isEmpty())
+        return message + QStringLiteral(": lexo trends --list-regions prints the names");
+    return message + QStringLiteral("; close names: ") + close.join(QStringLiteral(", "));
 }
 
 bool IsTodaysDate(const CDateValue& date) {

@@ -34,8 +34,22 @@ const TrendsSourceRow& TrendsSourceFor(int sourceIndex);
 // The row of a request kind ("trends" or "ghs"), or none.
 const TrendsSourceRow* TrendsSourceForKind(QStringView kind);
 // The region box's entries for a source, in order; the text is also what is
-// sent.
+// sent. Top Trends without a trends service: every country of the
+// trending-searches feed by its English name (TrendsFeedCountries).
 QStringList TrendsRegions(int sourceIndex);
+// Every country of the trending-searches feed, by its English name.
+QStringList TrendsFeedCountries();
+// True when "Trends Service" is set.
+bool HasTrendsService();
+// Whether `lexo trends` knows the region for the source (ignoring case):
+// an entry of its region box, or without a trends service any country the
+// feed serves and any name of the service's lists ("USA", "World").
+bool IsKnownTrendsRegion(int sourceIndex, const QString& region);
+// The region box entries close to an unknown name: misspelt, cut short, or
+// sharing its first word.
+QStringList CloseTrendsRegions(int sourceIndex, const QString& region);
+// 'unknown region "X"; close names: A, B', or how to list the names.
+QString UnknownTrendsRegionMessage(int sourceIndex, const QString& region);
 
 // ---- the choice of the trends controls ----
 
@@ -53,7 +67,8 @@ struct SavedTrendsChoice {
 SavedTrendsChoice ReadTrendsChoice(int sourceIndex);
 
 // Writes "Trend Source" in "Settings" and, in the section of the source,
-// "Region" and "Date" (FormatIsoDateTime).
+// "Region", "Region Name" (the entry's text) and "Date"
+// (FormatIsoDateTime).
 void SaveTrendsSelection(int sourceIndex, int regionIndex, const CDateValue& date);
 
 // A remembered date text read as a date (month before day where the text
@@ -92,8 +107,9 @@ enum class TrendsRequestResult {
 // "trends" cache.
 inline constexpr QStringView kTrendsFeedKind = u"trendsfeed";
 
-// The country code of a region of the trends region box ("Japan" gives
-// "JP"); empty for "World" and for a name it does not know.
+// The country code of a region ("Japan" gives "JP", "United Kingdom" and
+// "UK" give "GB"), ignoring case; empty for "World" and for a name it does
+// not know.
 QString TrendsCountryCode(const QString& region);
 // True when the date is today's (local time).
 bool IsTodaysDate(const CDateValue& date);

@@ -30,6 +30,13 @@ constexpr QStringView kTrendsInfo =
     u"2013</b>). You can use this tool to get <b>insights</b> into what people are interested in, what "
     u"keywords you may want to target and so on.</p>";
 
+// Without a trends service the trending-searches feed knows only today.
+constexpr QStringView kTrendsTodayInfo =
+    u"<p>Find the top trending phrases of <b>today</b> in any country the trending-searches feed serves. "
+    u"You can use this tool to get <b>insights</b> into what people are interested in, what keywords you "
+    u"may want to target and so on. Other days show what this project stored; set a trends service to ask "
+    u"for any day.</p>";
+
 constexpr QStringView kControlBoxOpen = u"<div class=\"controlbox\"><p>";
 constexpr QStringView kControlBoxClose = u"</p>\n</div>\n<div class=\"clear\"></div>\n";
 // Keeps a short line's links in the links column.
@@ -329,6 +336,7 @@ TrendsLinkHosts TrendsLinkHosts::FromSettings() {
     hosts.yahoo = CSettingsStore::Get(ServiceYahoo);
     hosts.trends = CSettingsStore::Get(ServiceGoogleTrends);
     hosts.news = CSettingsStore::Get(ServiceGoogleNews);
+    hosts.todayOnly = CSettingsStore::Get(ServiceTrends).trimmed().isEmpty();
     return hosts;
 }
 
@@ -369,7 +377,7 @@ QString RenderTopSearchesPage(const QString& raw) {
 }
 
 QString RenderTopTrendsPage(const QString& raw, const TrendsLinkHosts& hosts) {
-    return RenderPage(raw, kTrendsInfo,
+    return RenderPage(raw, hosts.todayOnly ? kTrendsTodayInfo : kTrendsInfo,
                       [&](QString& out, int n, const Fields& f) { AppendTrendsRow(out, n, f, hosts); });
 }
 

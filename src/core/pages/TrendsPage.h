@@ -28,13 +28,16 @@ struct TrendsSelection {
     CDateValue date;
 };
 
-// Base addresses of the five search links of a row ("Service Addresses").
+// Base addresses of the five search links of a row ("Service Addresses"),
+// and whether only today's trends can be asked (no "Trends Service": the
+// page's introduction then says "today").
 struct TrendsLinkHosts {
     QString google; // "{domain}" already replaced by "com"
     QString bing;
     QString yahoo;
     QString trends;
     QString news;
+    bool todayOnly = false;
 
     static TrendsLinkHosts FromSettings();
 };

@@ -127,6 +127,17 @@ QStringView ElementContentAt(QStringView page, qsizetype at, QStringView name) {
     }
 }
 
+QString TagName(QStringView tag) {
+    qsizetype end = 1;
+    while (end < tag.size() && (tag[end].isLetterOrNumber() || tag[end] == u'-'))
+        ++end;
+    return tag.size() > 1 ? tag.sliced(1, end - 1).toString().toLower() : QString();
+}
+
+QStringView ElementContentAt(QStringView page, qsizetype at) {
+    return ElementContentAt(page, at, TagName(StartTagAt(page, at)));
+}
+
 QString DecodeResultLink(const QString& link) {
     QString url = link.trimmed();
     if (url.startsWith(u"//"))
@@ -235,7 +246,7 @@ bool IsVoidElement(QStringView name) {
 // A class word of text kept for screen readers, or of a listing badge.
 bool IsHiddenClassWord(QStringView word) {
     static constexpr QStringView kWords[] = {u"clipped",     u"sr-only",     u"visually-hidden", u"visuallyhidden",
-                                             u"a-offscreen", u"offscreen",   u"hidden",          u"screen-reader-text",
+                                             u"a-offscreen", u"offscreen",   u"hidden",          u"screen-reader-text", u"invisible",
                                              u"LIGHT_HIGHLIGHT"};
     for (QStringView w : kWords)
         if (word.compare(w, Qt::CaseInsensitive) == 0)
@@ -264,7 +275,7 @@ bool IsHiddenTag(QStringView tag) {
         return true;
     QString style = TagAttribute(tag, u"style");
     style.remove(u' ');
-    if (style.contains(u"display:none", Qt::CaseInsensitive))
+    if (style.contains(u"display:none", Qt::CaseInsensitive) || style.contains(u"visibility:hidden", Qt::CaseInsensitive))
         return true;
     return AnyAttributeWord(tag, u"class", IsHiddenClassWord);
 }
@@ -288,10 +299,7 @@ template <class Pick> QString RemoveElementsWhere(QStringView html, Pick pick) {
         const QStringView tag = StartTagAt(html, at);
         if (tag.isEmpty())
             break;
-        qsizetype nameEnd = 1;
-        while (nameEnd < tag.size() && (tag[nameEnd].isLetterOrNumber() || tag[nameEnd] == u'-'))
-            ++nameEnd;
-        const QString name = tag.sliced(1, nameEnd - 1).toString().toLower();
+        const QString name = TagName(tag);
         qsizetype next = at + tag.size();
         if (!pick(tag, QStringView(name))) {
             at = html.indexOf(u'<', next);

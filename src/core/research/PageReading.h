@@ -23,6 +23,10 @@ QStringView StartTagAt(QStringView page, qsizetype at);
 // close tag (nested elements of the same name counted); empty when the tag
 // is never closed. `name` is the element name in lower case ("a", "h2").
 QStringView ElementContentAt(QStringView page, qsizetype at, QStringView name);
+// The element name of a start tag ("<Div class=x>" gives "div").
+QString TagName(QStringView tag);
+// ElementContentAt with the name of the start tag found there.
+QStringView ElementContentAt(QStringView page, qsizetype at);
 
 // A result link made usable: a link without scheme ("//host/path") gets
 // "https:", and a search engine's redirect link becomes the address it
@@ -61,7 +65,8 @@ private:
 bool TagAttributeHasWord(QStringView tag, QStringView attribute, QStringView word);
 
 // A piece of markup without what a reader does not see: elements marked
-// hidden (aria-hidden="true", the hidden attribute, display:none) or kept
+// hidden (aria-hidden="true", the hidden attribute, display:none,
+// visibility:hidden) or kept
 // for screen readers only (classes such as "clipped", "sr-only",
 // "visually-hidden", "a11y-..."), and the listing badges a page sets in
 // front of a title ("LIGHT_HIGHLIGHT", "...new-listing..." classes, in

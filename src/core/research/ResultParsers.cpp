@@ -4,7 +4,10 @@
 #include "core/research/MarkerSearch.h"
 #include "core/research/PageReading.h"
 
+#include <QUrl>
+
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -479,34 +482,67 @@ qsizetype NextStartTag(QStringView block, QStringView name, qsizetype from = 0) 
 }
 
 // Bing since 2021: "li.b_algo" results, the title in "h2 > a", the snippet
-// in the first paragraph after it.
+// in the first paragraph after it; the ads of "li.b_ad" lists the same way,
+// each title of the list one ad, kept in page order and marked.
 qsizetype ParseBingAlgo(QStringView page, ResultPage& out) {
-    qsizetype added = 0;
-    ForEachTagBlock(page, u"class", u"b_algo", [&](QStringView block) {
-        const qsizetype h2 = NextStartTag(block, u"h2");
-        if (h2 < 0)
-            return;
-        const qsizetype a = NextStartTag(block, u"a", h2);
+    struct Found {
+        qsizetype at;
+        QString url, title, snippet;
+        bool sponsored;
+    };
+    std::vector<Found> found;
+    // The result whose title heading starts at h2 in the block, up to `end`.
+    const auto read = [&](QStringView block, qsizetype h2, qsizetype end, bool sponsored) {
+        const qsizetype a = NextStartTag(block.first(end), u"a", h2);
         if (a < 0)
             return;
-        const QStringView anchor = ElementContentAt(block, a, u"a");
+        const QStringView anchor = ElementContentAt(block.first(end), a, u"a");
         const QString title = Words(anchor);
         if (title.isEmpty())
             return;
         const qsizetype after = a + StartTagAt(block, a).size() + anchor.size();
-        const qsizetype p = NextStartTag(block, u"p", after);
-        Append(out, ResultAddress(StartTagAt(block, a)), title,
-               Words(p < 0 ? QStringView() : ElementContentAt(block, p, u"p")));
-        ++added;
+        const qsizetype p = NextStartTag(block.first(end), u"p", after);
+        found.push_back({block.data() - page.data() + h2, ResultAddress(StartTagAt(block, a)), title,
+                         Words(p < 0 ? QStringView() : ElementContentAt(block.first(end), p, u"p")), sponsored});
+    };
+    ForEachTagBlock(page, u"class", u"b_algo", [&](QStringView block) {
+        const qsizetype h2 = NextStartTag(block, u"h2");
+        if (h2 >= 0)
+            read(block, h2, block.size(), false);
     });
-    return added;
+    CWordTagCursor adLists(page, u"class", u"b_ad");
+    qsizetype listEnd = 0;
+    for (qsizetype at = adLists.Next(); at >= 0; at = adLists.Next()) {
+        if (at < listEnd)
+            continue;
+        const QStringView list = ElementContentAt(page, at);
+        if (list.isEmpty())
+            continue;
+        listEnd = list.data() - page.data() + list.size();
+        for (qsizetype h2 = NextStartTag(list, u"h2"); h2 >= 0;) {
+            const qsizetype next = NextStartTag(list, u"h2", h2 + 3);
+            read(list, h2, next < 0 ? list.size() : next, true);
+            h2 = next;
+        }
+    }
+    std::sort(found.begin(), found.end(), [](const Found& x, const Found& y) { return x.at < y.at; });
+    for (Found& f : found)
+        Append(out, std::move(f.url), std::move(f.title), std::move(f.snippet), f.sponsored);
+    return qsizetype(found.size());
 }
 
-// Yahoo since 2022: "algo-sr" blocks, the title in "h3.title > a" after the
-// "<span>" that shows the domain, the snippet in the "compText" paragraph.
-qsizetype ParseYahooAlgo(QStringView page, ResultPage& out) {
+// Yahoo's result blocks by their class: since 2022 "algo-sr", the title in
+// "h3.title > a" after the "<span>" that shows the domain, the snippet in
+// the "compText" paragraph; in the years before (in every interface
+// language) "res", the snippet in "div.abstr".
+qsizetype ParseYahooClassBlocks(QStringView page, QStringView blockClass, QStringView snippetClass,
+                                ResultPage& out) {
     qsizetype added = 0;
-    ForEachTagBlock(page, u"class", u"algo-sr", [&](QStringView block) {
+    ForEachTagBlock(page, u"class", blockClass, [&](QStringView run) {
+        // The block's own element: the page's boxes and footer after the
+        // last result are not part of it.
+        const QStringView content = ElementContentAt(run, 0);
+        const QStringView block = content.isEmpty() ? run : run.first(content.data() - run.data() + content.size());
         const qsizetype h3 = NextStartTag(block, u"h3");
         if (h3 < 0)
             return;
@@ -528,11 +564,19 @@ qsizetype ParseYahooAlgo(QStringView page, ResultPage& out) {
         const QString title = Words(anchor);
         if (title.isEmpty())
             return;
-        CWordTagCursor text(block, u"class", u"compText");
+        CWordTagCursor text(block, u"class", snippetClass);
         const qsizetype t = text.Next();
-        const qsizetype p = t < 0 ? -1 : NextStartTag(block, u"p", t);
-        const QStringView snippet = p < 0 ? QStringView() : ElementContentAt(block, p, u"p");
-        Append(out, ResultAddress(StartTagAt(block, a)), title, Words(snippet));
+        // The snippet element's whole content (a paragraph inside it, or text).
+        QStringView snippet;
+        if (t >= 0)
+            snippet = ElementContentAt(block, t);
+        // Boxes of Yahoo's own searches (images, videos) are no results; an
+        // ad's title is marked "ad-ttl".
+        const QString url = ResultAddress(StartTagAt(block, a));
+        if (QUrl(url).host().endsWith(u"search.yahoo.com", Qt::CaseInsensitive))
+            return;
+        CWordTagCursor adTitle(block, u"class", u"ad-ttl");
+        Append(out, url, title, Words(snippet), adTitle.Next() >= 0);
         ++added;
     });
     return added;
@@ -576,6 +620,30 @@ qsizetype ParseDuckDuckGoPage(QStringView page, ResultPage& out) {
 // followed), the text up to the next result its snippet. One walk forward:
 // the last link opened and the next "</a" are remembered, and links do not
 // nest, so a link ends at its first close tag.
+// Where Google's ads are: the ad blocks ("#tads", "#tadsb", "#bottomads",
+// ".ads-ad", "[data-text-ad]"), each from its start tag to its end, in page
+// order and not nested.
+QList<std::pair<qsizetype, qsizetype>> GoogleAdRanges(QStringView page) {
+    static constexpr std::pair<QStringView, QStringView> kAdBlocks[] = {
+        {u"id", u"tads"}, {u"id", u"tadsb"}, {u"id", u"bottomads"}, {u"class", u"ads-ad"}, {u"data-text-ad", u"1"}};
+    QList<std::pair<qsizetype, qsizetype>> ranges;
+    for (const auto& [attribute, word] : kAdBlocks) {
+        CWordTagCursor tags(page, attribute, word);
+        qsizetype end = -1;
+        for (qsizetype at = tags.Next(); at >= 0; at = tags.Next()) {
+            if (at < end)
+                continue; // inside the block before
+            const QStringView content = ElementContentAt(page, at);
+            if (content.isEmpty())
+                continue;
+            end = content.data() - page.data() + content.size();
+            ranges.append({at, end});
+        }
+    }
+    std::sort(ranges.begin(), ranges.end());
+    return ranges;
+}
+
 qsizetype ParseGoogleLinkedHeadings(QStringView page, ResultPage& out) {
     struct Hit {
         qsizetype anchor, anchorEnd;
@@ -615,11 +683,18 @@ qsizetype ParseGoogleLinkedHeadings(QStringView page, ResultPage& out) {
             continue;
         hits.append({a, lastEnd, url, title});
     }
+    // Links inside an ad block are ads, kept and marked.
+    const QList<std::pair<qsizetype, qsizetype>> ads = GoogleAdRanges(page);
+    qsizetype ad = 0;
     for (qsizetype i = 0; i < hits.size(); ++i) {
         const qsizetype from = hits[i].anchorEnd;
         qsizetype to = i + 1 < hits.size() ? hits[i + 1].anchor : std::min(page.size(), from + 2000);
+        while (ad < ads.size() && ads[ad].second <= hits[i].anchor)
+            ++ad;
+        const bool sponsored = ad < ads.size() && ads[ad].first <= hits[i].anchor;
         // The address shown under the title is no snippet text.
-        Append(out, hits[i].url, hits[i].title, Words(RemoveElements(page.sliced(from, to - from), u"cite")));
+        Append(out, hits[i].url, hits[i].title, Words(RemoveElements(page.sliced(from, to - from), u"cite")),
+               sponsored);
     }
     return hits.size();
 }
@@ -667,9 +742,9 @@ void ReadGoogle(const QString& page, ResultPage& out) {
 
 void ReadYahoo(const QString& page, ResultPage& out) {
     if (ContainsAsWritten(page, u"algo-sr"))
-        ParseYahooAlgo(page, out);
-    else if (ParseYahooList(page, out) == 0)
-        ParseYahooBlocks(page, out);
+        ParseYahooClassBlocks(page, u"algo-sr", u"compText", out);
+    else if (ParseYahooList(page, out) == 0 && ParseYahooBlocks(page, out) == 0)
+        ParseYahooClassBlocks(page, u"res", u"abstr", out);
 }
 
 void ReadBing(const QString& page, ResultPage& out) {

@@ -170,12 +170,15 @@ void COrmondView::RefreshSuggestionProgress() {
         const QString keyword =
             doc->m_ResearchTable.GetCellText(doc->m_nCurrentRow, ResearchColumns::kKeyword.toString());
         const CLookupDriver::SuggestionProgress progress = driver->SuggestionsProgress(keyword);
-            if (progress.asked > 0)
+        if (progress.asked > 0)
             text = QStringLiteral("Search suggestions for %1: %2 of %3")
                        .arg(keyword)
                        .arg(progress.answered)
                        .arg(progress.asked);
     }
+    // An empty social messages view says why.
+    if (text.isEmpty() && doc)
+        text = SocialMessagesNotice(*doc);
     m_pProgress->setText(text);
     m_pProgress->setVisible(!text.isEmpty());
 }

@@ -68,7 +68,8 @@ public:
     CKeywordIdeaList* List() const { return m_pList; }
     // The progress line above the ideas: "Search suggestions for K: 12 of
     // 38" while the suggestions view shows a keyword whose suggestions are
-    // being asked; hidden otherwise.
+    // being asked; why the social messages view is empty
+    // (SocialMessagesNotice); hidden otherwise.
     QLabel* ProgressLine() const { return m_pProgress; }
     void RefreshSuggestionProgress();
 

@@ -32,6 +32,9 @@ QDate DayOf(const CDateValue& d) {
 } // namespace
 
 TEST(TrendsClientTest, SourcesAndTheirRegions) {
+    // With a trends service the boxes list the service's regions.
+    TestSupport::ScopedSettingsHome home;
+    ASSERT_TRUE(CSettingsStore::Set(SettingsKeys::ServiceTrends, QStringLiteral("http://127.0.0.1:9/t?")));
     const struct {
         int index;
         const char* entry;
@@ -64,6 +67,51 @@ TEST(TrendsClientTest, SourcesAndTheirRegions) {
     EXPECT_EQ(TrendsSourceForKind(u"google"), nullptr);
     EXPECT_TRUE(TrendsRegions(1).contains(QStringLiteral("Hong Kong")));
     EXPECT_EQ(TrendsRegions(0).indexOf(QStringLiteral("New Zealand")), 12);
+    // Without one, Top Trends offers every country of the feed by its English name.
+    ASSERT_TRUE(CSettingsStore::Set(SettingsKeys::ServiceTrends, QStringLiteral("")));
+    EXPECT_EQ(TrendsRegions(0), TrendsFeedCountries());
+    EXPECT_GE(TrendsRegions(0).size(), 120);
+    EXPECT_EQ(TrendsRegions(1).size(), 12);
+    for (const QString& country : TrendsFeedCountries())
+        EXPECT_EQ(TrendsCountryCode(country).size(), 2) << S(country);
+}
+
+TEST(TrendsClientTest, RegionNames) {
+    TestSupport::ScopedSettingsHome home;
+    const struct {
+        const char* region;
+        const char* code;    // of the feed
+        bool knownWithout;   // by `lexo trends` without a trends service
+        bool knownWith;      // with one
+        const char* close;   // the close names of an unknown one, without a service
+    } cases[] = {
+        {"United Kingdom", "GB", true, false, ""},
+        {"united states", "US", true, false, ""},
+        {" UK ", "GB", true, true, ""},
+        {"USA", "US", true, true, ""},
+        {"Japan", "JP", true, true, ""},
+        {"Ivory Coast", "CI", true, false, ""},
+        {"World", "", true, true, ""},
+        {"Hong Kong", "HK", true, false, ""},
+        {"United Kingdm", "", false, false, "United Kingdom"},
+        {"germny", "", false, false, "Germany"},
+        {"South", "", false, false, "South Africa, South Korea"},
+        {"Atlantis", "", false, false, ""},
+        {"", "", false, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.region);
+        const QString region = QString::fromUtf8(c.region);
+        ASSERT_TRUE(CSettingsStore::Set(SettingsKeys::ServiceTrends, QStringLiteral("")));
+        EXPECT_EQ(S(TrendsCountryCode(region)), c.code);
+        EXPECT_EQ(IsKnownTrendsRegion(kTopTrendsSource, region), c.knownWithout);
+        if (!c.knownWithout) {
+            EXPECT_EQ(S(CloseTrendsRegions(kTopTrendsSource, region).join(", ")), c.close);
+        }
+        ASSERT_TRUE(CSettingsStore::Set(SettingsKeys::ServiceTrends, QStringLiteral("http://127.0.0.1:9/t?")));
+        EXPECT_EQ(IsKnownTrendsRegion(kTopTrendsSource, region), c.knownWith);
+    }
+    EXPECT_EQ(S(UnknownTrendsRegionMessage(kTopTrendsSource, "Nrway")), "unknown region \"Nrway\"; close names: Norway");
 }
 
 TEST(TrendsClientTest, SelectionNeedsARegionAndADate) {
@@ -111,6 +159,15 @@ TEST(TrendsClientTest, ChoicesAreRememberedPerSource) {
     EXPECT_EQ(CSettingsStore::Get(TrendSource), 0);
     EXPECT_EQ(DayOf(*RestoreTrendsDate(0)), QDate(2013, 8, 15));
     EXPECT_EQ(DayOf(*RestoreTrendsDate(1)), QDate(2014, 5, 1));
+
+    // Without a trends service the country list is another list: the name
+    // finds the choice again.
+    ASSERT_TRUE(CSettingsStore::Set(ServiceTrends, QStringLiteral("")));
+    const int kingdom = int(TrendsRegions(0).indexOf(QStringLiteral("United Kingdom")));
+    SaveTrendsSelection(0, kingdom, picked);
+    EXPECT_EQ(CSettingsStore::GetProfileString(u"Twitter Trends", u"Region Name"), QStringLiteral("United Kingdom"));
+    CSettingsStore::WriteProfileInt(u"Twitter Trends", u"Region", 3);
+    EXPECT_EQ(ReadTrendsChoice(0).nRegion, kingdom);
 
     // Texts a user may have left there.
     const struct {

@@ -352,3 +352,18 @@ TEST_F(TrendsDocTest, LinkHostsComeFromTheSettings) {
                              "\"http://127.0.0.1:8005/news/search?q=red+shoes\">News"})
         EXPECT_TRUE(html.contains(QString::fromUtf8(link))) << link << "\n" << S(html);
 }
+
+TEST(TrendsPageTest, WithoutATrendsServiceThePageSaysToday) {
+    TrendsLinkHosts hosts = TestHosts();
+    EXPECT_TRUE(RenderTopTrendsPage(QStringLiteral("red shoes"), hosts).contains("<b>any specified date</b>"));
+    hosts.todayOnly = true;
+    const QString today = RenderTopTrendsPage(QStringLiteral("red shoes"), hosts);
+    EXPECT_TRUE(today.contains("<b>today</b>"));
+    EXPECT_FALSE(today.contains("any specified date"));
+    EXPECT_FALSE(today.contains("2013"));
+
+    TestSupport::ScopedSettingsHome home;
+    EXPECT_TRUE(TrendsLinkHosts::FromSettings().todayOnly);
+    ASSERT_TRUE(CSettingsStore::Set(SettingsKeys::ServiceTrends, QStringLiteral("http://127.0.0.1:9/t?")));
+    EXPECT_FALSE(TrendsLinkHosts::FromSettings().todayOnly);
+}

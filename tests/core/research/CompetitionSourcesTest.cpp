@@ -5,6 +5,7 @@
 #include "core/project/COrmondDoc.h"
 #include "core/research/IRequestQueue.h"
 #include "core/research/ResultAddresses.h"
+#include "core/research/SocialMessages.h"
 #include "core/util/DateText.h"
 #include "support/TestSupport.h"
 
@@ -386,4 +387,56 @@ TEST_F(CompetitionSourcesTest, ListingTitlesWithoutBadgesAndHiddenText) {
     // Whatever language the badge and the screen-reader text are in.
     EXPECT_EQ(ExtractEbayListings(Page("ebay-search-page-badges-and-hidden-text.html"), "http://www.ebay.com/itm/"),
               QStringList({"Dell XPS 13 9310 i7", "HP Pavilion 15", QString::fromUtf16(u"Port\u00e1til Lenovo ThinkPad")}));
+}
+
+TEST_F(CompetitionSourcesTest, SocialAnswers) {
+    using Reader = bool (*)(const QString&, QStringList&);
+    const struct {
+        const char* fixture;
+        Reader reader;
+        bool read;
+        QStringList messages;
+    } cases[] = {
+        // One line each, entities decoded, blank titles skipped.
+        {"reddit-search-two-posts.json", ParseRedditMessages, true,
+         {"Best red shoes for running? Need help", "Red shoes & blue jeans: yes or no"}},
+        // Hash tags keep their word, other links and their hidden parts go; a boost gives its own text.
+        {"mastodon-tag-timeline-boost-and-hidden-link.json", ParseMastodonMessages, true,
+         {"New redshoes in the shop! Details", "Red shoes & rain never again"}},
+        {"mastodon-tag-timeline-empty.json", ParseMastodonMessages, true, {}},
+        // Error answers and answers of the other service are none.
+        {"reddit-error-too-many-requests.json", ParseRedditMessages, false, {}},
+        {"reddit-search-two-posts.json", ParseMastodonMessages, false, {}},
+        {"mastodon-tag-timeline-empty.json", ParseRedditMessages, false, {}},
+        {"duckduckgo-bot-challenge.html", ParseRedditMessages, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        QStringList messages;
+        EXPECT_EQ(c.reader(Page(c.fixture), messages), c.read);
+        EXPECT_EQ(messages, c.messages);
+    }
+}
+
+TEST_F(CompetitionSourcesTest, SocialAddressesAndWhyTheViewIsEmpty) {
+    CSettingsStore::Set(SettingsKeys::ServiceSocialReddit, QStringLiteral("http://127.0.0.1:9/"));
+    CSettingsStore::Set(SettingsKeys::ServiceSocialMastodon, QStringLiteral("http://127.0.0.1:8"));
+    EXPECT_EQ(RedditSearchUrl(" red  shoes&co "), "http://127.0.0.1:9/search.json?q=red%20shoes%26co&sort=relevance&t=month");
+    EXPECT_EQ(MastodonTagUrl("Red shoes & co."), "http://127.0.0.1:8/api/v1/timelines/tag/Redshoesco?limit=40");
+    EXPECT_EQ(MastodonTagUrl("&&"), "");
+
+    doc.m_nCurrentRow = 0;
+    doc.m_nCurrentView = FindIdeaColumn(u"tweets")->viewCommand;
+    EXPECT_TRUE(SocialMessagesNotice(doc).contains("yet"));
+    // Reddit's answer stays until Mastodon's joins it.
+    EXPECT_TRUE(StoreSocialMessages(doc, "red shoes", {"b", "a"}, false, true));
+    EXPECT_TRUE(StoreSocialMessages(doc, "red shoes", {"c", "a"}, true, true));
+    EXPECT_EQ(Cell(ResearchColumns::kTweets), "a\nb\nc\n");
+    EXPECT_EQ(SocialMessagesNotice(doc), "");
+    StoreSocialMessages(doc, "red shoes", {}, false, true);
+    EXPECT_TRUE(SocialMessagesNotice(doc).contains("answered")) << SocialMessagesNotice(doc).toStdString();
+    CSettingsStore::Set(SettingsKeys::ServiceSocialReddit, QStringLiteral(""));
+    CSettingsStore::Set(SettingsKeys::ServiceSocialMastodon, QStringLiteral(""));
+    EXPECT_TRUE(SocialMessagesNotice(doc).contains("both empty"));
+    EXPECT_FALSE(StoreSocialMessages(doc, "no row", {"x"}, false, true));
 }

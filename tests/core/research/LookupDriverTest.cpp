@@ -72,7 +72,7 @@ protected:
     }
 };
 
-const QStringList kEverySource = {"amazon", "recentnews", "ebay", "Google", "Yahoo", "Bing", "DuckDuckGo"};
+const QStringList kEverySource = {"amazon", "recentnews", "reddit_AGENT", "ebay", "Google", "Yahoo", "Bing", "DuckDuckGo"};
 
 } // namespace
 
@@ -113,18 +113,21 @@ TEST_F(LookupDriverTest, StartLookupsQueuesEveryDueSourceInOrder) {
     // News from the news search feed of the region.
     EXPECT_EQ(lines.value(1), "https://news.google.com/rss/search?q=red+shoes&hl=de&gl=DE&ceid=DE:de::red "
                               "shoes::recentnews");
-    EXPECT_EQ(lines.value(2), BuildSourceRequestUrl(kSourceEbay, "de", "red+shoes") + "::red shoes::ebay");
-    EXPECT_EQ(lines.value(3), BuildGoogleSearchUrl("red+shoes", 100, "de") + "::red shoes::Google");
+    // Social messages from Reddit's public search; Mastodon is asked once Reddit answered.
+    EXPECT_EQ(lines.value(2),
+              "https://www.reddit.com/search.json?q=red%20shoes&sort=relevance&t=month::red shoes::reddit_AGENT");
+    EXPECT_EQ(lines.value(3), BuildSourceRequestUrl(kSourceEbay, "de", "red+shoes") + "::red shoes::ebay");
+    EXPECT_EQ(lines.value(4), BuildGoogleSearchUrl("red+shoes", 100, "de") + "::red shoes::Google");
     // Only the social search has the search text percent-encoded.
     EXPECT_EQ(
         tweets.m_Calls,
         QStringList({"red shoes @ https://twitter.com/search?q=" + UrlEncode("red+shoes") + "%20lang%3Ade"}));
 
-    EXPECT_EQ(lines.value(6), "https://html.duckduckgo.com/html/?q=red+shoes&kl=de-de::red shoes::DuckDuckGo");
+    EXPECT_EQ(lines.value(7), "https://html.duckduckgo.com/html/?q=red+shoes&kl=de-de::red shoes::DuckDuckGo");
 
     // Lines still waiting are not queued twice.
     ASSERT_TRUE(driver.StartLookups("red shoes", "all", false));
-    EXPECT_EQ(lines.size(), 7);
+    EXPECT_EQ(lines.size(), 8);
 }
 
 TEST_F(LookupDriverTest, SelectionRestrictsOnlyTheSearchEngines) {
@@ -134,7 +137,7 @@ TEST_F(LookupDriverTest, SelectionRestrictsOnlyTheSearchEngines) {
     } cases[] = {
         {"all", kEverySource},
         {"Competition", kEverySource},
-        {"amazon", {"amazon", "recentnews", "ebay"}},
+        {"amazon", {"amazon", "recentnews", "reddit_AGENT", "ebay"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.selection);
@@ -181,11 +184,18 @@ TEST_F(LookupDriverTest, WithoutProjectOrTweetsView) {
     none.ParseRequestResult("shoes", "ebay", "<item><title>x</title></item>");
     EXPECT_TRUE(lines.isEmpty());
 
-    // No tweets view: nothing happens for that source and it stays due.
+    // No tweets view: the social services are asked all the same, and the
+    // source stays due until they answer; with both turned off nothing is
+    // asked for it.
     const int row = AddRow("shoes");
     ASSERT_TRUE(driver.StartLookups("shoes", "all", false));
-    EXPECT_EQ(lines.size(), 7);
+    EXPECT_EQ(lines.size(), 8);
     EXPECT_TRUE(driver.NeedsSourceLookup("shoes", u"Tweets", 1440));
+    CSettingsStore::Set(SettingsKeys::ServiceSocialReddit, QStringLiteral(""));
+    CSettingsStore::Set(SettingsKeys::ServiceSocialMastodon, QStringLiteral(""));
+    lines.clear();
+    ASSERT_TRUE(driver.StartLookups("shoes", "all", false));
+    EXPECT_FALSE(Kinds().contains("reddit_AGENT") || Kinds().contains("mastodon_AGENT"));
     // A blank keyword queues nothing: no answer could find its row.
     lines.clear();
     EXPECT_TRUE(driver.StartLookups("", "all", false));
@@ -205,10 +215,10 @@ TEST_F(LookupDriverTest, ResearchKeywordBox) {
         {"   ", "", "us", 0, false, 0},
         {"{it}", "", "it", 0, true, 0},
         // The keyword left by the tokens is trimmed, so the tag is the row's text.
-        {" red shoes {de} ", "red shoes", "de", 1, false, 7},
+        {" red shoes {de} ", "red shoes", "de", 1, false, 8},
         // The same keyword again: its row, and its sources still due.
-        {"{DE}red shoes", "red shoes", "de", 1, false, 7},
-        {"blue shoes", "blue shoes", "de", 2, false, 7},
+        {"{DE}red shoes", "red shoes", "de", 1, false, 8},
+        {"blue shoes", "blue shoes", "de", 2, false, 8},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -339,13 +349,20 @@ TEST(LookupDriverEndToEnd, EverySourceFillsTheResearchRow) {
 
     const CLookupDriver::KeywordEntry entry = driver.EnterResearchKeyword("red shoes");
     ASSERT_TRUE(entry.added);
-    EXPECT_EQ(requests.PendingRequests().size(), 7);
+    EXPECT_EQ(requests.PendingRequests().size(), 8);
     ASSERT_TRUE(runQueue());
 
     const auto cell = [&](const char* column) { return doc.m_ResearchTable.GetCellText(entry.row, column); };
     EXPECT_EQ(cell("Product"), ResearchFixtureSite::kProduct);
     EXPECT_EQ(cell("Ebay"), ResearchFixtureSite::kEbay);
     EXPECT_EQ(cell("News"), ResearchFixtureSite::kNews);
+    EXPECT_EQ(cell("Tweets"), ResearchFixtureSite::kTweets);
+    // Reddit is told who asks.
+    for (const CFixtureWebServer::Request& request : server.Requests())
+        if (request.target.startsWith("/search.json") || request.target.startsWith("/api/v1/"))
+            EXPECT_TRUE(request.Header("User-Agent").startsWith("linux:lexo-workbench:")) << request.target.constData();
+        else
+            EXPECT_TRUE(request.Header("User-Agent").startsWith("Mozilla/")) << request.target.constData();
     const QStringList titles = cell("Title").split('\n', Qt::SkipEmptyParts);
     EXPECT_EQ(titles.size(), 2 + 3 + 5 + 2) << cell("Title").toStdString();
     EXPECT_TRUE(titles.contains("How Caffeine Affects Sleep"));
@@ -354,7 +371,7 @@ TEST(LookupDriverEndToEnd, EverySourceFillsTheResearchRow) {
     EXPECT_FALSE(cell("Semantic").isEmpty());
     for (QStringView source : CLookupDriver::SourceNames())
         EXPECT_EQ(!driver.NeedsSourceLookup("red shoes", source, 1440),
-                  source != u"Tweets" && source != u"Suggestions")
+                  source != u"Suggestions")
             << source.toString().toStdString();
     EXPECT_EQ(server.RequestCount("/s/ref=x?node=1"), 1);
     // A source that stored nothing adds no column: a project of the older
@@ -362,12 +379,12 @@ TEST(LookupDriverEndToEnd, EverySourceFillsTheResearchRow) {
     EXPECT_LT(doc.m_ResearchTable.FindHeading("Suggestions"), 0);
     EXPECT_LT(doc.m_ResearchTable.FindHeading("Suggestions-Last Check At"), 0);
 
-    // Typed again: everything but the tweets is fresh.
+    // Typed again: everything is fresh (the suggestion services are off).
     driver.EnterResearchKeyword(" red shoes ");
     EXPECT_TRUE(requests.PendingRequests().isEmpty());
     // Lookup Again fetches every page anew.
     ASSERT_TRUE(driver.StartLookups("red shoes", "all", true));
-    EXPECT_EQ(requests.PendingRequests().size(), 7);
+    EXPECT_EQ(requests.PendingRequests().size(), 8);
     ASSERT_TRUE(runQueue());
     EXPECT_EQ(server.RequestCount("/s/ref=x?node=1"), 2);
     EXPECT_EQ(cell("Ebay"), ResearchFixtureSite::kEbay);

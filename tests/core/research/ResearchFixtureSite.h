@@ -7,6 +7,7 @@
 #include "core/app/CSettingsStore.h"
 #include "core/app/SettingsKeys.h"
 #include "core/research/SearchQueries.h"
+#include "core/research/SocialMessages.h"
 #include "support/CFixtureWebServer.h"
 #include "support/TestSupport.h"
 
@@ -25,7 +26,7 @@ inline void PointServicesAt(const CFixtureWebServer& server) {
     for (const StringKey* key :
          {&ServiceGoogle, &ServiceYahoo, &ServiceBing, &ServiceAmazonUS, &ServiceAmazonUK, &ServiceAmazonDE,
           &ServiceEbayUS, &ServiceEbayUK, &ServiceEbayDE, &ServiceEbayIT, &ServiceEbayItems, &ServiceTwitter,
-          &ServiceGoogleNews, &ServiceDuckDuckGo, &ServiceTrendsFeed})
+          &ServiceGoogleNews, &ServiceDuckDuckGo, &ServiceTrendsFeed, &ServiceSocialReddit, &ServiceSocialMastodon})
         CSettingsStore::Set(*key, base);
     // The suggestion services take whole addresses.
     for (const StringKey* key :
@@ -64,11 +65,17 @@ inline void ServeSources(CFixtureWebServer& server, const QString& keyword, cons
     server.Serve(QStringLiteral("/s/ref=x?node=1"), FixturePage("amazon-product-titles-two-kinds.html"));
     server.Serve(Target(server, BuildSourceRequestUrl(kSourceEbay, region, text)),
                  FixturePage("ebay-feed-duplicate-titles.xml", "text/xml; charset=utf-8"));
+    server.Serve(Target(server, RedditSearchUrl(keyword)), FixturePage("reddit-search-two-posts.json", "application/json"));
+    server.Serve(Target(server, MastodonTagUrl(keyword)),
+                 FixturePage("mastodon-tag-timeline-boost-and-hidden-link.json", "application/json"));
 }
 
 // What the research row holds once every source answered.
 inline const char* const kProduct = "Red & Blue  Shoes\nGreen Boots\n\n";
 inline const char* const kEbay = "A B\nred shoes | eBay\nRed Shoes\" &  Laces  *NEW\n";
+// Reddit's titles and Mastodon's messages, sorted, each once.
+inline const char* const kTweets = "Best red shoes for running? Need help\nNew redshoes in the shop! Details\n"
+                                   "Red shoes & blue jeans: yes or no\nRed shoes & rain never again\n";
 inline const char* const kNews =
     "Shoe sales  soar  & more\nRed shoes return\nBoots of the year\nLaces: a history\n";
 

@@ -260,6 +260,19 @@ TEST(ResultParsers, TodaysPagesAreReadByTheirContent) {
          {"https://www.example.org/caffeine", "https://direct.example.net/page"},
          {"Caffeine and Sleep", "Direct Plain Link"},
          {"Caffeine keeps you awake", "Unquoted address"}},
+        // Yahoo as a browser saves it, re-indented, with direct links.
+        {"yahoo-2026-browser-saved-reindented.html",
+         ParseYahooResults,
+         {"https://www.example.org/coffee/sleep", "https://health.example.com/caffeine"},
+         {"Coffee and sleep what to know", "Caffeine how long it lasts"},
+         {"Caffeine can keep you awake for hours", "About five hours on average"}},
+        // Yahoo's result blocks of the years before, in a German interface:
+        // its own image search box and the ad are no results.
+        {"yahoo-res-blocks-german-box-and-ad.html",
+         ParseYahooResults,
+         {"http://minecraft.gamepedia.com/Snow", "http://de.wikipedia.org/wiki/Snow_(Musiker)"},
+         {"Snow Minecraft Wiki", QString::fromUtf16(u"Snow Musiker \u2013 Wikipedia")},
+         {"Snow is also used to make snow golems", "Ein kanadischer Reggae Toaster"}},
         // The ad goes through DuckDuckGo's own address and is left out.
         {"duckduckgo-html-results-and-ad.html",
          ParseDuckDuckGoResults,
@@ -320,6 +333,20 @@ TEST(ResultParsers, SponsoredResultsAreKeptAndMarked) {
     EXPECT_EQ(ReadResultPage(ResultReader::DuckDuckGo, Page("duckduckgo-html-results-and-ad.html"), page), 3);
     EXPECT_EQ(page.titles, QStringList({"Buy Caffeine Now", "Caffeine and Sleep Problems", "How Caffeine Affects Sleep"}));
     EXPECT_EQ(page.sponsored, QList<bool>({true, false, false}));
+    ReadResultPage(ResultReader::Yahoo, Page("yahoo-res-blocks-german-box-and-ad.html"), page);
+    EXPECT_EQ(page.sponsored, QList<bool>({false, false, true}));
+    // Bing: each title of an ad list, in page order.
+    ReadResultPage(ResultReader::Bing, Page("bing-b-algo-attribute-order-and-quoting.html"), page);
+    EXPECT_EQ(page.titles, QStringList({"Caffeine and Sleep", "Direct Plain Link", "Not a result"}));
+    EXPECT_EQ(page.sponsored, QList<bool>({false, false, true}));
+    // Google: links in its ad blocks, above and below the results.
+    const QString google = "<div id=\"tads\"><div data-text-ad=\"1\"><a href=\"https://ad.example/\"><h3>Ad Shoes</h3></a>"
+                           "</div></div><div class=\"g\"><a href=\"https://a.example/\"><h3>Red Shoes</h3></a></div>"
+                           "<div id='bottomads'><a href=\"https://ad2.example/\"><h3>More Ads</h3></a></div>";
+    ReadResultPage(ResultReader::Google, google, page);
+    EXPECT_EQ(page.titles, QStringList({"Ad Shoes", "Red Shoes", "More Ads"}));
+    EXPECT_EQ(page.sponsored, QList<bool>({true, false, true}));
+    EXPECT_EQ(Parse(ParseGoogleResults, google).titles, QStringList({"Red Shoes"}));
     // An ad block whose link goes straight to the advertiser is one too.
     const QString direct = "<div class=\"result result--ad\"><a class=\"result__a\" href=\"https://shop.example/\">Shop</a></div>"
                            "<div class=\"result\"><a class=\"result__a\" href=\"https://a.example/\">Plain</a></div>";
@@ -338,6 +365,7 @@ TEST(ResultParsers, HiddenTextAndBadgesAreLeftOut) {
         {"a<span class='x sr-only'>b</span>c<div class=\"visually-hidden\">d</div>e", "a c e"},
         {"a<span class=\"a11y-hint\">b</span>c<b class=\"s-card__new-listing\">d</b>e", "a c e"},
         {"a<i aria-hidden=\"true\">*</i>b<span hidden>c</span>d<p style=\"display: none\">e</p>f", "a b d f"},
+        {"a<div style=\"visibility:hidden;\">b</div>c", "a c"},
         // Nested elements of the same name are skipped with their parent.
         {"a<span class=clipped>b<span>c</span>d</span>e", "a e"},
         // Visible elements and void ones stay; an unclosed hidden element
