@@ -36,6 +36,8 @@ const Service kServices[] = {
     {&ServiceSuggestYouTube, Whole, MayBeEmpty},
     {&ServiceSuggestBing, Whole, MayBeEmpty},
     {&ServiceSuggestDuckDuckGo, Whole, MayBeEmpty},
+    {&ServiceSocialReddit, Base, MayBeEmpty},
+    {&ServiceSocialMastodon, Base, MayBeEmpty},
     {&ServiceTrendsFeed, Base, Needed},
     {&ServiceTrends, Whole, MayBeEmpty},
     {&ServiceKeywordPlanner, Whole, Needed},
