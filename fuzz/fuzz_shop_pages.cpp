@@ -1,6 +1,7 @@
 // Competition source pages: Amazon department boxes and product lists, eBay
-// feeds and search pages, news pages and feeds, suggestion answers, tweet paragraphs and the tweet and numeric-reference
-// clean-up, Reddit's and Mastodon's answers (each message one line), over any text.
+// feeds and search pages, news pages and feeds, suggestion answers, tweet
+// paragraphs and the tweet clean-up, Reddit's and Mastodon's answers (each
+// message one line), over any text.
 #include "core/lookup/CompetitionSources.h"
 #include "core/research/ResearchText.h"
 #include "core/research/SearchSuggestions.h"
@@ -21,8 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CleanTweetText(tweet);
     QString text = page;
     CleanTweetText(text);
-    text = page;
-    DecodeNumericReferences(text);
     QStringList messages;
     ParseRedditMessages(page, messages);
     ParseMastodonMessages(page, messages);

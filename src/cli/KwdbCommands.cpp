@@ -6,14 +6,10 @@
 #include "core/kwdb/DataSource.h"
 #include "core/kwdb/KeywordAddress.h"
 #include "core/kwdb/KeywordCopy.h"
+#include "core/kwdb/VolumeChartModule.h"
 #include "core/util/CFileShareProgress.h"
 #include "core/util/CsvField.h"
 
-#ifdef LEXO_CHARTS
-#include "gui/charts/CVolumeChart.h"
-
-#include <QChart>
-#endif
 #include <QFileInfo>
 #include <cmath>
 #include <cstdio>
@@ -268,7 +264,16 @@ int KwdbChart(const QStringList& args) {
     const QStringList a = p.positionalArguments();
     if (a.size() - 1 > 10)
         return Cli::Usage(QStringLiteral("kwdb chart: at most 10 keywords"));
+    QString missing;
+    const CVolumeChartModule* charts = VolumeChartModule::Load(missing);
+    if (!charts) {
 #ifdef LEXO_CHARTS
+        return Cli::Fail(QStringLiteral("kwdb chart: the chart module is not installed (%1)").arg(missing));
+#else
+        return Cli::Fail(
+            QStringLiteral("kwdb chart: this lexo was built without the workbench's charts (%1)").arg(missing));
+#endif
+    }
     CKeywordDatabase db;
     if (!Cli::OpenKeywordDatabase(db, a[0]))
         return ExitFailed;
@@ -285,14 +290,10 @@ int KwdbChart(const QStringList& args) {
     }
     if (view.MonthColumns().isEmpty())
         return Cli::Fail(QStringLiteral("the database holds no monthly search volumes"));
-    std::unique_ptr<QChart> chart(VolumeChart::Build(view.MonthColumns(), series));
     QString error;
-    if (!VolumeChart::Save(chart.get(), QSize(w, h), p.value(out), error))
+    if (!charts->m_pfnSave(view.MonthColumns(), series, QSize(w, h), p.value(out), error))
         return Cli::Fail(error);
     return ExitOk;
-#else
-    return Cli::Fail(QStringLiteral("kwdb chart: this lexo was built without the workbench's charts"));
-#endif
 }
 
 int KwdbDelete(const QStringList& args) {

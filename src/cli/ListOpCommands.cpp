@@ -1,6 +1,7 @@
 // lexo list OP FILE LIST and lexo text OP [INPUT]: every list operation, on a
 // project's list or on a plain list of lines. Both command sets are made from
 // one table of operations.
+#include "cli/CLineFileReader.h"
 #include "cli/CLineFileWriter.h"
 #include "cli/CliSupport.h"
 #include "cli/LineFiles.h"
@@ -232,7 +233,10 @@ using EstimateFn = CListEstimate (*)(const QStringList& list, const COpParams& p
 // entry alone gives, in entry order or from the last entry to the first, can
 // run on the entries a block at a time and write each block's part at once:
 // the output is the same, and only a block's new entries are ever held.
-enum StreamOrder { StreamNone, StreamForward, StreamBackward };
+// StreamEachEntry: each entry alone decides whether it stays and what it
+// becomes, in its place and without a message, so `lexo text` reads, runs
+// and writes a block of lines at a time and never holds the whole list.
+enum StreamOrder { StreamNone, StreamForward, StreamBackward, StreamEachEntry };
 
 struct CListOp {
     const char* m_pszName;
@@ -298,7 +302,9 @@ const QList<CListOp>& ListOps() {
          {},
          [](QStringList& l, const COpParams& p, IProgressSink* s) {
              return RemoveEntriesContaining(l, p.m_strTerms, p.m_nPosition, s);
-         }},
+         },
+         nullptr,
+         StreamEachEntry},
         {"remove-substrings",
          "Cut terms out of entries at a position.",
          "Cuts each term, in order, out of every entry where it stands at the position (exact, "
@@ -394,7 +400,9 @@ const QList<CListOp>& ListOps() {
          {},
          [](QStringList& l, const COpParams& p, IProgressSink* s) {
              return ReplaceInEntries(l, p.m_strFind, p.m_strWith, s);
-         }},
+         },
+         nullptr,
+         StreamEachEntry},
         {"sort",
          "Sort alphabetically, by word count or by length.",
          "Entries with equal keys keep their order.",
@@ -613,6 +621,30 @@ bool RunStreamed(const CListOp& op, const QStringList& list, const COpParams& pa
     return out.Finish();
 }
 
+// Runs an operation that takes each entry alone on the blocks of a list file
+// as they are read, writing each block's result before the next is read.
+bool RunEachEntry(const CListOp& op, CLineFileReader& in, const COpParams& params, IProgressSink* sink,
+                  const QString& outPath) {
+    CLineFileWriter out(outPath);
+    if (!out.Open())
+        return false;
+    // Progress in bytes of the file.
+    CBlockProgress progress(sink, in.Size());
+    QStringList block;
+    for (qint64 done = in.Position(); in.Next(block); done = in.Position()) {
+        progress.Begin(done, in.Position() - done);
+        const CListOutcome r = op.m_pfnRewrite(block, params, &progress);
+        if (r.m_bFailed) {
+            Cli::Fail(r.m_strMessage);
+            return false;
+        }
+        for (const QString& s : std::as_const(block))
+            if (!out.Append(s))
+                return false;
+    }
+    return out.Finish();
+}
+
 QString OptionName(OptionId id) {
     return QLatin1String(kOptions[id].m_pszName);
 }
@@ -760,7 +792,15 @@ int RunListOp(const CListOp& op, bool onProject, const QStringList& args) {
         if (!projectList)
             return ExitUsage;
     } else {
-        if (!Cli::ReadListText(a.isEmpty() ? QStringLiteral("-") : a[0], inputText))
+        const QString inputPath = a.isEmpty() ? QStringLiteral("-") : a[0];
+        if (op.m_eStream == StreamEachEntry && params.m_nSelection == SelectNone) {
+            CLineFileReader reader(inputPath);
+            if (reader.Open()) {
+                CTerminalProgress progress(isQuiet);
+                return RunEachEntry(op, reader, params, &progress, outPath) ? ExitOk : ExitFailed;
+            }
+        }
+        if (!Cli::ReadListText(inputPath, inputText))
             return ExitFailed;
         inputList = Cli::SplitSharedLines(inputText);
     }
@@ -774,7 +814,7 @@ int RunListOp(const CListOp& op, bool onProject, const QStringList& args) {
 
     switch (op.m_eKind) {
     case KindRewrite: {
-        if (!onProject && op.m_eStream != StreamNone) {
+        if (!onProject && (op.m_eStream == StreamForward || op.m_eStream == StreamBackward)) {
             CTerminalProgress progress(isQuiet);
             return RunStreamed(op, list, params, &progress, outPath) ? ExitOk : ExitFailed;
         }

@@ -35,9 +35,10 @@ inline qsizetype NextLineBreak(const QChar* p, qsizetype from, qsizetype n) {
 // returns and line feeds, empty pieces skipped. Each entry refers to the
 // characters of `text` instead of copying them (an entry the operation
 // rewrites gets its own copy), so `text` must stay alive and unchanged for as
-// long as the list or any entry taken from it.
-inline QStringList SplitSharedLines(const QString& text) {
-    const QChar* const p = text.constData();
+// long as the list or any entry taken from it. The first form fills `list`
+// in place of what it held.
+inline void SplitSharedLines(QStringView text, QStringList& list) {
+    const QChar* const p = text.data();
     const qsizetype n = text.size();
     // Room for the pieces at once, counted by a first pass.
     qsizetype pieces = 0;
@@ -49,7 +50,7 @@ inline QStringList SplitSharedLines(const QString& text) {
             break;
         start = ++i;
     }
-    QStringList list;
+    list.clear();
     list.reserve(pieces);
     AdviseHugePages(list.data(), size_t(list.capacity()) * sizeof(QString));
     qsizetype start = 0; // where the current piece began
@@ -61,6 +62,11 @@ inline QStringList SplitSharedLines(const QString& text) {
             break;
         start = ++i;
     }
+}
+
+inline QStringList SplitSharedLines(const QString& text) {
+    QStringList list;
+    SplitSharedLines(QStringView(text), list);
     return list;
 }
 

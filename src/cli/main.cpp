@@ -1,21 +1,20 @@
 #include "cli/CliSupport.h"
 
+#include "core/kwdb/VolumeChartModule.h"
+
 #include <QCoreApplication>
-#ifdef LEXO_CHARTS
-#include <QApplication>
-#endif
 #include <cstring>
 #include <memory>
 
 int main(int argc, char** argv) {
     std::unique_ptr<QCoreApplication> application;
-#ifdef LEXO_CHARTS
-    // Charts are drawn by widgets' scene, with no display needed.
+    // Drawing a chart needs the widget application the chart module makes;
+    // without the module the command says it is not installed.
     if (argc >= 3 && std::strcmp(argv[1], "kwdb") == 0 && std::strcmp(argv[2], "chart") == 0) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        application = std::make_unique<QApplication>(argc, argv);
+        QString error;
+        if (const CVolumeChartModule* charts = VolumeChartModule::Load(error))
+            application.reset(charts->m_pfnCreateApplication(argc, argv));
     }
-#endif
     if (!application)
         application = std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Lexo"));

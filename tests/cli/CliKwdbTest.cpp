@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -229,3 +230,36 @@ TEST_F(CliKwdb, TrendColumnsAndChart) {
         EXPECT_TRUE(r.err.contains(c.message)) << r.err.constData();
     }
 }
+
+#ifdef LEXO_CHARTS
+// The chart drawing is a module loaded on use: a lexo without it beside it or
+// in the install's module folder names the file and where it looked, and
+// every other command runs as before.
+TEST_F(CliKwdb, ChartWithoutTheModuleSaysWhereItLooked) {
+    db = File("trend.sqlite");
+    ASSERT_EQ(Run({"kwdb", "create", db}).exitCode, 0);
+    ASSERT_EQ(Run({"kwdb", "import", "--quiet", db, TestSupport::Fixture("kwdb-fifteen-months-winter-summer-new.csv")})
+                  .exitCode,
+              0);
+    QDir(home.path()).mkpath(QStringLiteral("alone/bin"));
+    const QString lexo = File(QStringLiteral("alone/bin/lexo"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(LEXO_BINARY), lexo));
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
+    p.setProcessEnvironment(env);
+    const QString svg = File(QStringLiteral("chart.svg"));
+    p.start(lexo, {"kwdb", "chart", db, "ski boots", "--out", svg});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QByteArray err = p.readAllStandardError();
+    EXPECT_EQ(p.exitCode(), 1) << err.constData();
+    EXPECT_TRUE(err.contains("kwdb chart: the chart module is not installed (no liblexo-charts.so in " +
+                             File(QStringLiteral("alone/bin")).toUtf8() + " or " +
+                             File(QStringLiteral("alone/lib/lexo")).toUtf8()))
+        << err.constData();
+    EXPECT_FALSE(QFile::exists(svg));
+    p.start(lexo, {"kwdb", "count", db});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.readAllStandardOutput(), "3\n");
+}
+#endif

@@ -331,6 +331,59 @@ TEST_F(CliListOps, HelpOnEveryCommand) {
 
 // A write that fails part-way (the disk is full) names the file and the
 // system's reason, and leaves no file behind.
+// replace and remove-containing read a list file a block of lines at a time;
+// the result is byte for byte the one of the whole list (read from standard
+// input): across a CR LF split by a block's end, a U+FEFF that begins the
+// next block, a line longer than a block, a leading byte-order mark, and in a
+// file that is not UTF-8 throughout (read whole as Windows-1252).
+TEST_F(CliListOps, ListFilesReadInBlocksGiveTheWholeListsResult) {
+    constexpr qsizetype kBlock = 1 << 20;
+    QByteArray text("\xef\xbb\xbf");
+    for (int i = 0; text.size() < kBlock - 64; ++i)
+        text += (i % 2 ? "kayak gr\xc3\xbcn " : "\xf0\x9f\x98\x80 ski ") + QByteArray::number(i) +
+                (i % 5 ? "\r\n" : "\n\n");
+    text += QByteArray(kBlock - 1 - text.size(), 'x') + "\r\n"; // the block ends between CR and LF
+    text += "\xef\xbb\xbfkarma inside a block\n";
+    for (int i = 0; text.size() < 2 * kBlock - 64; ++i)
+        text += "ski " + QByteArray::number(i) + "\n";
+    text += QByteArray(2 * kBlock - 1 - text.size(), 'y') + "\n";
+    text += "\xef\xbb\xbfkarma starts the next block\n";
+    text += QByteArray(kBlock + 5000, 'k') + "a long line\n";
+    for (int i = 0; i < 20000; ++i)
+        text += "skate park " + QByteArray::number(i) + "\n";
+    text += "no line break at the end ka";
+    WriteBytes(File("utf8.txt"), text);
+    WriteBytes(File("cp1252.txt"), text + "\n\x80 kana\n");
+
+    const QString bom(QChar(0xFEFF)); // not from UTF-8 bytes, whose reading would skip it
+    const QList<QStringList> ops{
+        {"replace", "--find", "ka", "--with", "ko"},
+        {"replace", "--find", bom, "--with", "[bom]"},
+        {"remove-containing", "--position", "anywhere", "--term", "ka"},
+        {"remove-containing", "--position", "start", "--term", "\xf0\x9f\x98\x80", "--term", "skate"},
+    };
+    for (const QString& name : {QStringLiteral("utf8.txt"), QStringLiteral("cp1252.txt")}) {
+        for (const QStringList& op : ops) {
+            const QString what = name + QLatin1Char(' ') + op.join(' ');
+            const CliResult whole = Run(QStringList{"text"} + op + QStringList{"--quiet"}, ReadBytes(File(name)));
+            ASSERT_EQ(whole.exitCode, 0) << whole.err.constData();
+            EXPECT_GT(whole.out.count('\n'), 10000) << what.toStdString();
+            const CliResult blocks = Run(QStringList{"text"} + op + QStringList{"--quiet", File(name)});
+            ASSERT_EQ(blocks.exitCode, 0) << blocks.err.constData();
+            EXPECT_TRUE(blocks.out == whole.out) << what.toStdString();
+            ASSERT_EQ(Run(QStringList{"text"} + op + QStringList{"--quiet", File(name), "--out", File("out.txt")})
+                          .exitCode,
+                      0);
+            EXPECT_TRUE(ReadBytes(File("out.txt")) == whole.out) << what.toStdString();
+        }
+    }
+    // The byte-order mark inside the file stays a character; the leading one does not.
+    const QByteArray marked = Run({"text", "replace", "--find", bom, "--with", "[bom]", File("utf8.txt")}).out;
+    EXPECT_TRUE(marked.contains("\n[bom]karma inside a block\n"));
+    EXPECT_TRUE(marked.contains("\n[bom]karma starts the next block\n"));
+    EXPECT_TRUE(marked.startsWith("\xf0\x9f\x98\x80 ski 0\n"));
+}
+
 TEST_F(CliListOps, AFailedWriteNamesTheFileAndTheReason) {
     QByteArray lines;
     for (int i = 0; i < 2000; ++i)

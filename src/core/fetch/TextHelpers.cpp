@@ -446,7 +446,7 @@ template <typename Key> const QStringView* FindRow(const std::vector<std::pair<K
 // A numeric reference at `amp` ("&#233;", "&#xE9;", the ";" may be
 // missing): its text goes to `out` and the index after it is returned; -1
 // when there is none there. A value that names no character (0, a
-// surrogate, beyond U+10FFFF) gives U+FFFD.
+// surrogate, beyond U+10FFFF) gives U+FFFD, a control character a space.
 qsizetype DecodeNumericReference(QStringView text, qsizetype amp, QString& out) {
     const qsizetype n = text.size();
     qsizetype i = amp + 2;
@@ -482,6 +482,12 @@ qsizetype DecodeNumericReference(QStringView text, qsizetype amp, QString& out) 
     }
     if (const QStringView* row = FindRow(EntityIndex().numbers, value)) {
         out += *row;
+        return i;
+    }
+    // A control character, as one written as it is, becomes a space: no
+    // reference makes a line break or a tab in a text read from a page.
+    if (value < 0x20 || value == 0x7F) {
+        out += u' ';
         return i;
     }
     if (value >= 0x80 && value <= 0x9F)

@@ -89,8 +89,9 @@ QString FoldedNoCase(QStringView text);
 // that nothing is decoded twice ("&AMP;lt;" gives "&lt;"): the named ones
 // ("&deg;", "&ldquo;", ...; the list in HtmlNamedReferences.txt, with its
 // ";") and the numeric ones, decimal and hex, over the whole Unicode range
-// (0, surrogates and values beyond U+10FFFF give U+FFFD, 0x80 to 0x9F the
-// Windows-1252 characters). The entity table above goes first.
+// (0, surrogates and values beyond U+10FFFF give U+FFFD, other control
+// characters a space, 0x80 to 0x9F the Windows-1252 characters). The entity
+// table above goes first.
 void DecodeHtmlEntities(QString& text);
 
 // "\r\n" and each other control character (U+0000 to U+001F, U+007F)

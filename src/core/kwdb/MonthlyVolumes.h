@@ -21,6 +21,12 @@ bool ParseMonthColumn(const QString& name, int& year, int& month);
 // The month columns among `columns`, oldest first.
 QList<CMonthColumn> MonthColumnsInOrder(const QStringList& columns);
 
+// One keyword's line of the monthly-searches chart.
+struct CVolumeSeries {
+    QString m_strKeyword;
+    QList<qint64> m_Volumes; // one per month, -1 where none (a gap in the line)
+};
+
 struct CSeasonality {
     int m_nPeak = -1;          // index into the months of the peak, -1 without volumes
     double m_fPeakRatio = -1;  // peak / average of the months with a volume; -1 when none

@@ -176,7 +176,7 @@ QString CLookupDriver::BlockedMessage(const QString& source) {
 }
 
 bool CLookupDriver::ParseRequestResult(const QString& tag, const QString& kind, const QString& text,
-                                       const QString&, bool success) {
+                                       const QString& headers, bool success) {
     if (!m_pDoc)
         return true;
     COrmondDoc& doc = *m_pDoc;
@@ -189,7 +189,7 @@ bool CLookupDriver::ParseRequestResult(const QString& tag, const QString& kind, 
         return true;
     }
     const ResearchAnswer answer{*this, doc, m_queue, *reader, tag, kind, text, success};
-    if (IsBlockedAnswer(kind, text)) {
+    if (IsBlockedAnswer(kind, text, StatusOfHeaders(headers))) {
         // Said, not hidden: the stored answer and the stamp stay, so the
         // next lookup asks again, and the host is asked less often.
         const QString source = SourceOfKind(kind);

@@ -417,10 +417,12 @@ bool HandleEbayFeed(COrmondDoc& doc, const QString& keyword, const QString& feed
 static QStringList NewsFeedHeadlines(const QString& feed) {
     QStringList headlines;
     QStringList items;
-    Markers::ExtractAllSpans(feed, items, u"<item>", u"</item>");
+    Markers::ExtractAllSpans(feed, items, u"<item>", u"</item>", false);
     for (const QString& item : std::as_const(items)) {
         QString title, source;
-        ExtractBetweenMarkers(QStringLiteral("<title>"), title, item, QStringLiteral("</title>"));
+        // Decoded once, below, after the tags of a CDATA title are gone:
+        // "&amp;lt;b&amp;gt;" is the text "&lt;b&gt;", not a tag.
+        ExtractBetweenMarkersRaw(QStringLiteral("<title>"), title, item, QStringLiteral("</title>"));
         Markers::RemoveAll(title, u"<![CDATA[");
         Markers::RemoveAll(title, u"]]>");
         Markers::TrimWhite(title);

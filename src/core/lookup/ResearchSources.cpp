@@ -248,10 +248,28 @@ const ResearchIdeaColumn* FindViewColumn(int viewCommand) {
     return viewCommand == kProductSearchView.viewCommand ? &kProductSearchView : nullptr;
 }
 
-bool IsBlockedAnswer(const QString& kind, const QString& text) {
-    if (!IsChallengePage(text))
-        return false;
-    // A page that reads as an answer is one, whatever else it holds.
+bool IsBlockedAnswer(const QString& kind, const QString& text, int status) {
     const ResearchReader* reader = FindResearchReader(kind);
-    return reader && reader->answers && !reader->answers(kind, text);
+    if (!reader || !reader->answers)
+        return false;
+    if (status == 429)
+        return true;
+    if (status == 403 || status == 503)
+        return IsChallengePage(text);
+    // A page that reads as an answer is one, whatever else it holds.
+    return IsChallengePage(text) && !reader->answers(kind, text);
+}
+
+int StatusOfHeaders(QStringView headers) {
+    // "HTTP/1.1 429 Too Many Requests": the number after the first space.
+    if (!headers.startsWith(u"HTTP/"))
+        return 0;
+    const qsizetype space = headers.indexOf(u' ');
+    if (space < 0)
+        return 0;
+    int status = 0;
+    qsizetype i = space + 1;
+    for (; i < headers.size() && i < space + 4 && headers[i] >= u'0' && headers[i] <= u'9'; ++i)
+        status = status * 10 + (headers[i].unicode() - u'0');
+    return i == space + 4 ? status : 0;
 }

@@ -177,7 +177,10 @@ bool COrmondDoc::Serialize(QIODevice* device, bool storing) {
     if (!research.Read(ar))
         return false;
     const bool withCaches = AsciiCase::Equal(tag, QString::fromLatin1(kVersionTag));
-    if (withCaches && (!ghs.Read(ar) || !trends.Read(ar)))
+    // After a damaged value with nothing readable behind it, the tables
+    // that followed are lost (and said so); they read empty.
+    const bool cachesLost = withCaches && ar.LostRest();
+    if (withCaches && !ar.LostRest() && (!ghs.Read(ar) || (!ar.LostRest() && !trends.Read(ar))))
         return false;
 
     m_strMarketRegion = region;
@@ -191,7 +194,7 @@ bool COrmondDoc::Serialize(QIODevice* device, bool storing) {
     TrimCache(m_GhsTrendsCache, kMaxTrendsRows);
     TrimCache(m_TrendsCache, kMaxTrendsRows);
     m_nCurrentRow = 0;
-    m_nDamagedValues = ar.DamagedValues();
+    m_Damage = {ar.DamagedValues(), ar.DamagedRows(), ar.LostRows(), cachesLost};
     return true;
 }
 
@@ -203,7 +206,7 @@ COrmondDoc::Result COrmondDoc::OpenDocument(const QString& path) {
         return {false, QStringLiteral("Failed to open document.")};
     }
     m_bModified = true; // while it loads
-    m_nDamagedValues = 0;
+    m_Damage = {};
     const bool ok = Serialize(&file, false);
     if (!ok)
         ClearProject();
@@ -221,16 +224,42 @@ COrmondDoc::Result COrmondDoc::OpenDocument(const QString& path) {
         m_onRefreshFrame();
     UpdateAllViews();
     PostCommand(kShowViewCommand);
-    if (m_nDamagedValues == 1)
-        return {true, QStringLiteral("%1 holds a damaged value; that cell was read as empty.").arg(path)};
-    if (m_nDamagedValues > 1)
-        return {true, QStringLiteral("%1 holds %2 damaged values; those cells were read as empty.")
-                          .arg(path)
-                          .arg(m_nDamagedValues)};
-    return {};
+    return {true, DamageMessage(path)};
+}
+
+QString COrmondDoc::DamageMessage(const QString& path) const {
+    const LoadDamage& d = m_Damage;
+    if (d.values == 0)
+        return {};
+    QString message = d.values == 1 && d.rows <= 1
+                          ? QStringLiteral("%1 holds a damaged value; that cell was read as empty.").arg(path)
+                          : QStringLiteral("%1 holds %2 damaged values in %3; those cells were read as empty.")
+                                .arg(path)
+                                .arg(d.values)
+                                .arg(d.rows == 1 ? QStringLiteral("1 row") : QStringLiteral("%1 rows").arg(d.rows));
+    if (d.lostRows > 0)
+        message += QStringLiteral(" %1 after it could not be read.")
+                       .arg(d.lostRows == 1 ? QStringLiteral("1 row") : QStringLiteral("%1 rows").arg(d.lostRows));
+    if (d.cachesLost)
+        message += QStringLiteral(" The trends caches after it could not be read.");
+    if (d.Lost())
+        message += QStringLiteral(" Saving keeps the file as it was in %1.").arg(QFileInfo(DamagedCopyOf(path)).fileName());
+    return message;
+}
+
+QString COrmondDoc::DamagedCopyOf(const QString& path) {
+    return path + QStringLiteral(".damaged");
 }
 
 COrmondDoc::Result COrmondDoc::SaveDocument(const QString& path) {
+    // A file read with rows it could not find is kept as it was before the
+    // first save over it: saving never drops what it held.
+    if (m_Damage.Lost() && QFileInfo(path).absoluteFilePath() == m_strPathName) {
+        const QString copy = DamagedCopyOf(path);
+        if (!QFileInfo::exists(copy) && !QFile::copy(path, copy))
+            return {false, QStringLiteral("Failed to save document.")};
+        m_Damage = {};
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || !Serialize(&file, true) || !file.commit()) {
         file.cancelWriting();

@@ -105,7 +105,19 @@ private:
             m_onPostCommand(id);
     }
 
+    // What the last load could not read.
+    struct LoadDamage {
+        qint64 values = 0;   // cells read as empty
+        qint64 rows = 0;     // rows holding them
+        qint64 lostRows = 0; // rows declared and not found
+        bool cachesLost = false;
+        bool Lost() const { return lostRows > 0 || cachesLost; }
+    };
+    QString DamageMessage(const QString& path) const;
+    // Where a file that lost rows is kept before it is first saved over.
+    static QString DamagedCopyOf(const QString& path);
+
     QString m_strPathName;
     bool m_bModified = false;
-    qint64 m_nDamagedValues = 0; // of the last load
+    LoadDamage m_Damage;
 };

@@ -26,7 +26,7 @@ qsizetype IndexOf(QStringView text, QStringView marker, CMarkerFinder::Case mode
 }
 
 qsizetype ExtractAllSpans(QStringView source, QStringList& list, QStringView openMarker,
-                          QStringView closeMarker) {
+                          QStringView closeMarker, bool decode) {
     if (openMarker.isEmpty())
         return 0;
     const CMarkerFinder open(openMarker, CMarkerFinder::AnyCase);
@@ -42,7 +42,8 @@ qsizetype ExtractAllSpans(QStringView source, QStringList& list, QStringView ope
         if (c < 0)
             break;
         QString found = source.sliced(start, c - start).toString();
-        DecodeHtmlEntities(found);
+        if (decode)
+            DecodeHtmlEntities(found);
         list.append(std::move(found));
         ++added;
         pos = c + close.Size();

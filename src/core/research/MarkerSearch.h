@@ -34,12 +34,13 @@ inline bool Contains(QStringView text, QStringView marker, CMarkerFinder::Case m
     return IndexOf(text, marker, mode) >= 0;
 }
 
-// Appends the entity-decoded text after every open marker (any case) up to
-// the next close marker (any case). The next open marker is sought after
-// that close marker, so the texts never overlap and the whole walk is
-// linear. Returns the number appended.
+// Appends the entity-decoded text (the text as written when `decode` is
+// false) after every open marker (any case) up to the next close marker (any
+// case). The next open marker is sought after that close marker, so the
+// texts never overlap and the whole walk is linear. Returns the number
+// appended.
 qsizetype ExtractAllSpans(QStringView source, QStringList& list, QStringView openMarker,
-                          QStringView closeMarker);
+                          QStringView closeMarker, bool decode = true);
 
 // Every occurrence (as written) replaced in one pass, left to right; the
 // replacement is not searched again.

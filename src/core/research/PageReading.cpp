@@ -162,7 +162,7 @@ bool IsChallengePage(QStringView page) {
         u"id=\"challenge-form\"",                    // DuckDuckGo and other challenge forms
         u"Our systems have detected unusual traffic", // Google
         u"/sorry/index",                             // Google's "sorry" page
-        u"consent.google.com",                       // Google consent wall
+        u"action=\"https://consent.google.com",     // Google's consent wall (a link there is none)
         u"g-recaptcha",                              // reCAPTCHA
         u"id=\"b_captcha",                           // Bing
         u"captcha-delivery.com",                     // hosted captcha

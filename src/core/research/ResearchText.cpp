@@ -27,66 +27,6 @@ QString TitleCase(const QString& text) {
     return out;
 }
 
-void DecodeNumericReferences(QString& text) {
-    // The text is buf[0, w) followed by buf[r, n): the part known to hold no
-    // reference, then the part still to search. A decoded character goes
-    // back in front of the unsearched part together with the last kept
-    // character, which may pair with it.
-    const qsizetype n = text.size();
-    if (n < 2)
-        return;
-    QChar* buf = text.data();
-    qsizetype w = 0;
-    qsizetype r = 0;
-    for (;;) {
-        qsizetype f = -1;
-        for (qsizetype i = r; i + 1 < n;) {
-            const qsizetype amp = QStringView(buf + i, n - i - 1).indexOf(u'&');
-            if (amp < 0)
-                break;
-            i += amp;
-            if (buf[i + 1] == u'#') {
-                f = i;
-                break;
-            }
-            ++i;
-        }
-        if (f < 0)
-            break;
-        qsizetype semi = -1;
-        for (qsizetype i = f + 2; i < n && i - f <= 10; ++i) {
-            if (buf[i] == u';') {
-                semi = i;
-                break;
-            }
-        }
-        if (semi < 0)
-            break;
-
-        std::memmove(buf + w, buf + r, size_t(f - r) * sizeof(QChar));
-        w += f - r;
-        bool digits = true;
-        unsigned value = 0;
-        for (qsizetype i = f + 2; i < semi; ++i) {
-            const char16_t c = buf[i].unicode();
-            if (c < u'0' || c > u'9') {
-                digits = false;
-                break;
-            }
-            value = (value * 10 + unsigned(c - u'0')) & 0xFFFF;
-        }
-        r = semi + 1;
-        if (!digits)
-            buf[--r] = u'-';
-        else if (semi > f + 2)
-            buf[--r] = QChar(char16_t(value));
-        if (w > 0)
-            buf[--r] = buf[--w];
-    }
-    std::memmove(buf + w, buf + r, size_t(n - r) * sizeof(QChar));
-    text.truncate(w + n - r);
-}
-
 void CleanTweetText(QString& text) {
     Markers::ReplaceAll(text, u"<A ", u"<a ");
     Markers::ReplaceAll(text, u"</A ", u"</a ");
@@ -123,9 +63,9 @@ void CleanTweetText(QString& text) {
     }
 
     RemoveMarkedSpans(text, QStringLiteral("<"), QStringLiteral(">"));
+    // Every reference, numeric ones too, once.
     DecodeHtmlEntities(text);
     Markers::TrimWhite(text);
-    DecodeNumericReferences(text);
     Markers::RemoveAll(text, u"# ");
     Markers::TrimWhite(text);
     if (text.startsWith(u"RT "))

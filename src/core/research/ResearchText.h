@@ -14,13 +14,6 @@ int WordCount(const QString& text);
 // Upper case at the start and after every space, lower case elsewhere.
 QString TitleCase(const QString& text);
 
-// "&#digits;" becomes the UTF-16 code unit of the number's low 16 bits
-// ("&#;" just disappears); any other "&#...;" becomes "-". Stops at the first
-// "&#" whose ";" is missing or more than 10 characters on, leaving the rest
-// as it is. A decoded character is read again with what stands around it,
-// so "&#38;#65;" gives "A".
-void DecodeNumericReferences(QString& text);
-
 // One tweet's HTML to plain text: links keep their text only when it is a
 // hash tag, tags go, entities and numeric references are decoded, "RT " at
 // the start, stray punctuation at the ends and a trailing " via" are dropped.

@@ -273,3 +273,103 @@ bool CArchiveReader::ReadObjectHeader(const char* expectedClass, ObjectKind& kin
     kind = ObjectKind::Object;
     return true;
 }
+
+int CArchiveReader::ClassNumber(const char* className) const {
+    const int cls = ClassIndex(QByteArray(className));
+    for (qsizetype i = 1; i < m_loaded.size(); ++i)
+        if (m_loaded[i] == cls)
+            return int(i);
+    return -1;
+}
+
+CArchiveReader::Resume CArchiveReader::SkipToReadableRecord(const char* rowClass, const char* cellClass,
+                                                            bool (*knownType)(quint16)) {
+    m_bRowEnded = m_bTableEnded = false;
+    if (m_bFailed)
+        return Resume::Nothing;
+    // The rest of the file into the buffer once, so that it can be looked at
+    // before it is read; the next damaged value finds it there.
+    if (m_nBufEnd - m_nBufPos < BytesLeft()) {
+        QByteArray rest(m_pBuf + m_nBufPos, m_nBufEnd - m_nBufPos);
+        rest += m_pDevice->read(BytesLeft() - rest.size());
+        if (rest.size() < BytesLeft()) {
+            m_bFailed = true;
+            return Resume::Nothing;
+        }
+        m_buf = rest;
+        m_pBuf = m_buf.constData();
+        m_nBufPos = 0;
+        m_nBufEnd = m_buf.size();
+    }
+
+    const auto* d = reinterpret_cast<const uchar*>(m_pBuf + m_nBufPos);
+    const qint64 n = m_nBufEnd - m_nBufPos;
+    const auto u16 = [&](qint64 p) -> qint64 { return p >= 0 && p + 2 <= n ? qint64(d[p] | d[p + 1] << 8) : -1; };
+    const auto u32 = [&](qint64 p) -> qint64 {
+        return p >= 0 && p + 4 <= n ? qint64(qFromLittleEndian<quint32>(d + p)) : -1;
+    };
+    const int rowNumber = ClassNumber(rowClass);
+    const int cellNumber = ClassNumber(cellClass);
+    // The length of a record tag of class `number` at p; 0 for none.
+    const auto tagAt = [&](qint64 p, int number) -> qint64 {
+        if (number < 0)
+            return 0;
+        const qint64 tag = u16(p);
+        if (number < 0x7FFF && tag == (0x8000 | number))
+            return 2;
+        if (tag == 0x7FFF && u32(p + 2) == qint64(0x80000000u | quint32(number)))
+            return 6;
+        return 0;
+    };
+    const auto cellAt = [&](qint64 p) {
+        const qint64 tag = tagAt(p, cellNumber);
+        const qint64 type = tag ? u16(p + tag) : -1;
+        if (type < 0 || !knownType(quint16(type)))
+            return false;
+        // Text carries its length: it must fit.
+        return type != 8 /* text */ || (u32(p + tag + 2) >= 0 && u32(p + tag + 2) <= n - (p + tag + 6));
+    };
+    const auto rowAt = [&](qint64 p) {
+        const qint64 tag = tagAt(p, rowNumber);
+        const qint64 cells = tag ? u32(p + tag) : -1;
+        return cells >= 1 && cells <= (n - p) / 4 && cellAt(p + tag + 4);
+    };
+    // A table's key and its headings: a short text, a count, and the first
+    // heading's text when there is one.
+    const auto shortTextEnd = [&](qint64 p) -> qint64 {
+        if (p < 0 || p + 4 > n || d[p] != 0xFF || d[p + 1] != 0xFE || d[p + 2] != 0xFF || d[p + 3] == 0xFF)
+            return -1;
+        const qint64 end = p + 4 + 2 * qint64(d[p + 3]);
+        return end <= n ? end : -1;
+    };
+    const auto tableAt = [&](qint64 p) {
+        const qint64 keyEnd = shortTextEnd(p);
+        const qint64 headings = u16(keyEnd);
+        if (keyEnd < 0 || headings < 0 || headings == 0xFFFF)
+            return false;
+        return headings == 0 || shortTextEnd(keyEnd + 2) >= 0;
+    };
+
+    for (qint64 p = 0; p < n; ++p) {
+        Resume found;
+        if (cellAt(p))
+            found = Resume::Cell;
+        else if (rowAt(p))
+            found = Resume::Row;
+        else if (tableAt(p))
+            found = Resume::Table;
+        else
+            continue;
+        m_nBufPos += p;
+        m_nPos += p;
+        m_bRowEnded = found != Resume::Cell;
+        m_bTableEnded = found == Resume::Table;
+        return found;
+    }
+    // Nothing readable follows: the row and its table end with the file.
+    m_nBufPos += n;
+    m_nPos += n;
+    m_bRowEnded = m_bTableEnded = true;
+    m_bLostRest = true;
+    return Resume::Nothing;
+}

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <utility>
+
 // Reads the project file's archive. Every read checks the bytes left first,
 // so a damaged file fails cleanly and no length or count can make it
 // allocate more than the file holds. The first failure is sticky: every
@@ -58,6 +60,26 @@ public:
     void NoteDamagedValue() { ++m_nDamagedValues; }
     qint64 DamagedValues() const { return m_nDamagedValues; }
 
+    // Where reading goes on after a value whose length the file does not
+    // give: at the next cell of the row, at the next row (this one ends
+    // there), at the next table (this one ends there), or nowhere (the rest
+    // of the file is lost).
+    enum class Resume { Cell, Row, Table, Nothing };
+    // Looks ahead for the first place a record can be read from: a record of
+    // `cellClass` whose type `knownType` accepts, a record of `rowClass`
+    // whose first cell is such a one, or a table's key and headings; skips
+    // the bytes up to it. With Nothing, every later read fails.
+    Resume SkipToReadableRecord(const char* rowClass, const char* cellClass, bool (*knownType)(quint16));
+    // The last SkipToReadableRecord ended the row (Row, Table, Nothing); taken once.
+    bool TakeRowEnd() { return std::exchange(m_bRowEnded, false); }
+    // It ended the table (Table, Nothing); taken once.
+    bool TakeTableEnd() { return std::exchange(m_bTableEnded, false); }
+    bool LostRest() const { return m_bLostRest; }
+    void NoteDamagedRow() { ++m_nDamagedRows; }
+    qint64 DamagedRows() const { return m_nDamagedRows; }
+    void NoteLostRows(qint64 n) { m_nLostRows += n; }
+    qint64 LostRows() const { return m_nLostRows; }
+
 private:
     bool Need(qint64 n);
     bool ReadRaw(char* dst, qint64 n);
@@ -71,6 +93,14 @@ private:
     qint64 m_nBufEnd = 0;
     bool m_bFailed = false;
     qint64 m_nDamagedValues = 0;
+    qint64 m_nDamagedRows = 0;
+    qint64 m_nLostRows = 0;
+    bool m_bRowEnded = false;
+    bool m_bTableEnded = false;
+    bool m_bLostRest = false;
+
+    // The archive number of a class read so far, or -1.
+    int ClassNumber(const char* className) const;
 
     // Archive numbers: index 0 is the null object; a class entry holds the
     // class's table index, an object entry -1.

@@ -49,6 +49,18 @@ void WriteValue(CArchiveWriter& ar, const CVariant& v) {
     }
 }
 
+// The type codes ReadValue reads, flagged ones aside.
+bool IsKnownType(quint16 vt) {
+    switch (vt) {
+    case VT_EMPTY: case VT_NULL: case VT_I2: case VT_I4: case VT_R4: case VT_R8: case VT_CY: case VT_DATE:
+    case VT_BSTR: case VT_ERROR: case VT_BOOL: case VT_I1: case VT_UI1: case VT_UI2: case VT_UI4: case VT_I8:
+    case VT_UI8:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool ReadValue(CArchiveReader& ar, CVariant& v) {
     quint16 vt;
     if (!ar.ReadU16(vt))
@@ -128,9 +140,12 @@ bool ReadValue(CArchiveReader& ar, CVariant& v) {
         return true;
     default:
         // A kind no table holds (the code itself is damaged, or its value
-        // cannot be read): the cell stays empty and the next record is read.
+        // cannot be read), and the file does not say how long its value
+        // is: the cell stays empty and reading goes on at the next record
+        // that can be read.
         ar.NoteDamagedValue();
         v = CVariant();
+        ar.SkipToReadableRecord(CGenericDataRow::kClassName, kCellClass, IsKnownType);
         return true;
     }
 }
@@ -171,6 +186,7 @@ bool CGenericDataRow::Read(CArchiveReader& ar) {
         return false;
     // A cell record takes at least four bytes.
     m_cells.reserve(ar.ReserveFor(n, 4));
+    const qint64 damagedBefore = ar.DamagedValues();
     for (quint32 i = 0; i < n; ++i) {
         CArchiveReader::ObjectKind kind;
         if (!ar.ReadObjectHeader(kCellClass, kind))
@@ -183,6 +199,10 @@ bool CGenericDataRow::Read(CArchiveReader& ar) {
         if (!ReadValue(ar, cell.m_value))
             return false;
         m_cells.append(cell);
+        if (ar.TakeRowEnd())
+            break; // the rest of this row could not be found: its cells read empty
     }
+    if (ar.DamagedValues() > damagedBefore)
+        ar.NoteDamagedRow();
     return true;
 }

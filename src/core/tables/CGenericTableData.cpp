@@ -162,6 +162,12 @@ bool CGenericTableData::Read(CArchiveReader& ar) {
         if (!row.Read(ar))
             return false;
         m_items.append(std::move(row));
+        if (ar.TakeTableEnd()) {
+            // A damaged value and then no row of this table: the rows it
+            // declared and did not hold are counted as lost.
+            ar.NoteLostRows(qint64(n) - i - 1);
+            break;
+        }
     }
     return true;
 }

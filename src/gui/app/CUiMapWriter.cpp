@@ -11,11 +11,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QSaveFile>
+#include <QFile>
+#include <QRandomGenerator>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTextEdit>
 #include <QTimer>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -26,7 +32,16 @@ QJsonObject RectOf(const QWidget* w, const QRect& local) {
     return QJsonObject{{"x", topLeft.x()}, {"y", topLeft.y()}, {"w", local.width()}, {"h", local.height()}};
 }
 
+bool IsSensitive(const QWidget* w) {
+    if (w->property(CUiMapWriter::kSensitiveProperty).toBool())
+        return true;
+    auto* e = qobject_cast<const QLineEdit*>(w);
+    return e && e->echoMode() != QLineEdit::Normal;
+}
+
 QString TextOf(const QWidget* w) {
+    if (IsSensitive(w))
+        return {};
     if (auto* b = qobject_cast<const QAbstractButton*>(w))
         return b->text();
     if (auto* l = qobject_cast<const QLabel*>(w))
@@ -43,6 +58,8 @@ QString TextOf(const QWidget* w) {
 }
 
 void AddDetails(const QWidget* w, QJsonObject& o) {
+    if (auto* combo = qobject_cast<const QComboBox*>(w); combo && IsSensitive(combo))
+        return; // its list would show the text too
     if (auto* tabs = qobject_cast<const QTabBar*>(w)) {
         QJsonArray list;
         for (int i = 0; i < tabs->count(); ++i)
@@ -69,7 +86,7 @@ void AddDetails(const QWidget* w, QJsonObject& o) {
             o.insert("sort", QJsonObject{{"section", header->sortIndicatorSection()},
                                          {"ascending", header->sortIndicatorOrder() == Qt::AscendingOrder}});
     }
-    if (auto* view = qobject_cast<const QAbstractItemView*>(w); view && view->model()) {
+    if (auto* view = qobject_cast<const QAbstractItemView*>(w); view && view->model() && !IsSensitive(w)) {
         const QAbstractItemModel* model = view->model();
         const int rowCount = model->rowCount();
         o.insert("rowCount", rowCount);
@@ -142,14 +159,46 @@ QByteArray CUiMapWriter::Snapshot() {
         .toJson(QJsonDocument::Compact);
 }
 
-void CUiMapWriter::Write() {
+QString CUiMapWriter::PathFromEnvironment() {
+    if (getuid() != geteuid() || getgid() != getegid())
+        return {};
+    // Empty as well where the kernel marks the start as secure.
+    const char* value = secure_getenv("LEXO_UI_MAP");
+    return value ? QFile::decodeName(value) : QString();
+}
+
+bool CUiMapWriter::Write() {
     const QByteArray map = Snapshot();
     if (map == m_lastWritten)
-        return;
-    QSaveFile file(m_strPath);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.write(map);
-    if (file.commit())
+        return true;
+    const QByteArray target = QFile::encodeName(m_strPath);
+    // A new file only this user reads, never one that is there already (a
+    // planted link included), then renamed over the map.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const QByteArray temp = target + ".tmp-" + QByteArray::number(getpid()) + '-' +
+                                QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return false;
+        }
+        qsizetype done = 0;
+        while (done < map.size()) {
+            const ssize_t n = ::write(fd, map.constData() + done, size_t(map.size() - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            done += n;
+        }
+        const bool written = ::close(fd) == 0 && done == map.size();
+        if (!written || ::rename(temp.constData(), target.constData()) != 0) {
+            ::unlink(temp.constData());
+            return false;
+        }
         m_lastWritten = map;
+        return true;
+    }
+    return false;
 }

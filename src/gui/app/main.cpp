@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
         };
         runner->Start();
     }
-    const QString uiMap = qEnvironmentVariable("LEXO_UI_MAP");
+    const QString uiMap = CUiMapWriter::PathFromEnvironment();
     if (!uiMap.isEmpty())
         new CUiMapWriter(uiMap, &app);
     return app.exec();

@@ -9,14 +9,9 @@
 class QChart;
 class QImage;
 
-// The monthly searches of up to ten keywords as lines over the months in
-// calendar order: the picture of the database view's chart pane and of
-// "lexo kwdb chart".
-struct CVolumeSeries {
-    QString m_strKeyword;
-    QList<qint64> m_Volumes; // one per month, -1 where none (a gap in the line)
-};
-
+// The monthly searches of up to ten keywords (CVolumeSeries) as lines over
+// the months in calendar order: the picture of the database view's chart
+// pane and of "lexo kwdb chart".
 namespace VolumeChart {
 inline constexpr int kMaxSeries = 10;
 // "Oct '20" for the axis.

@@ -195,6 +195,7 @@ TEST(Entities, DecodeOnceInOnePass) {
         {u"Don&#x27;t caf&#xE9; &#8230; &#X1F600;&#128512", u"Don't caf\u00E9 \u2026 \U0001F600\U0001F600"},
         {u"&#0;&#xD800;&#x110000;&#99999999999999999999;", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
         {u"&#150;&#x80;&#160;", u"\u2013\u20AC "},
+        {u"a&#10;b&#x9;c&#13;&#127;d", u"a b c  d"},
         {u"&#;&#x;&#abc; &# 1", u"&#;&#x;&#abc; &# 1"},
         // What one reference gives is not read again.
         {u"&AMP;lt;script&AMP;gt;", u"&lt;script&gt;"},

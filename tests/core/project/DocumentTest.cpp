@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -182,6 +183,90 @@ TEST_F(DocumentTest, DamagedCellValueIsReadAsEmptyAndTheRestOpens) {
         ASSERT_TRUE(back.SaveDocument(path).ok);
         EXPECT_EQ(TestSupport::ReadAll(path), whole);
     }
+}
+
+// A damaged value whose payload is still in the file: reading goes on at
+// the next cell or row that can be read, so no row after it is lost, and a
+// save writes every row back.
+TEST_F(DocumentTest, DamagedValueWithItsPayloadKeepsTheRowsAfterIt) {
+    COrmondDoc doc;
+    for (const char* k : {"kw1", "kw2"}) {
+        int row;
+        doc.FindOrAddKeywordRow(k, row);
+        if (row == 0)
+            doc.m_ResearchTable.AddHeading("Gap");
+        doc.m_ResearchTable.SetCellText(row, "After", QStringLiteral("after %1").arg(row));
+    }
+    FillCache(doc.m_TrendsCache, 2, "t");
+    const QString path = PathOf("rows.LXWB");
+    ASSERT_TRUE(doc.SaveDocument(path).ok);
+    const QByteArray whole = TestSupport::ReadAll(path);
+    // A decimal (type 14) and its 16 bytes: scale 2, the value 12345.
+    const QByteArray decimal = QByteArray::fromHex("0e00" "0000" "0200" "00000000" "3930000000000000");
+    const struct {
+        const char* keyword; // the row whose empty "Gap" cell becomes the decimal
+        const char* what;
+    } cases[] = {
+        {"k\0w\0001\0", "the first of two rows"},
+        {"k\0w\0002\0", "the last row, the caches after it"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qsizetype at = whole.indexOf(QByteArray(c.keyword, 6)) + 6 + 2;
+        ASSERT_EQ(whole.mid(at, 2).toHex(), "0000");
+        QByteArray damaged = whole;
+        damaged.replace(at, 2, decimal);
+        ASSERT_TRUE(TestSupport::WriteAll(path, damaged));
+        COrmondDoc back;
+        const COrmondDoc::Result r = back.OpenDocument(path);
+        EXPECT_TRUE(r.ok);
+        EXPECT_EQ(r.message, path + " holds a damaged value; that cell was read as empty.");
+        ASSERT_EQ(back.m_ResearchTable.GetRowCount(), 2);
+        for (int row = 0; row < 2; ++row) {
+            EXPECT_EQ(back.m_ResearchTable.GetCellText(row, "Keyword"), QStringLiteral("kw%1").arg(row + 1));
+            EXPECT_TRUE(back.m_ResearchTable.GetCell(row, "Gap").IsEmpty());
+            EXPECT_EQ(back.m_ResearchTable.GetCellText(row, "After"), QStringLiteral("after %1").arg(row));
+        }
+        EXPECT_EQ(back.m_TrendsCache.GetRowCount(), 2);
+        ASSERT_TRUE(back.SaveDocument(path).ok);
+        EXPECT_EQ(TestSupport::ReadAll(path), whole);
+        EXPECT_FALSE(QFileInfo::exists(path + ".damaged"));
+    }
+}
+
+// Nothing readable after a damaged value: the rows read so far stay, the
+// message counts what was lost, and the first save keeps the file as it was.
+TEST_F(DocumentTest, DamagedValueWithNothingReadableAfterItKeepsTheFile) {
+    COrmondDoc doc;
+    for (const char* k : {"kw1", "kw2", "kw3"}) {
+        int row;
+        doc.FindOrAddKeywordRow(k, row);
+        if (row == 0)
+            doc.m_ResearchTable.AddHeading("Gap");
+        doc.m_ResearchTable.SetCellText(row, "After", "x");
+    }
+    FillCache(doc.m_TrendsCache, 2, "t");
+    const QString path = PathOf("lost.LXWB");
+    ASSERT_TRUE(doc.SaveDocument(path).ok);
+    QByteArray damaged = TestSupport::ReadAll(path);
+    const qsizetype at = damaged.indexOf(QByteArray("k\0w\0001\0", 6)) + 6 + 2;
+    damaged.truncate(at);
+    damaged += QByteArray::fromHex("0e00") + QByteArray(40, '\x01');
+    ASSERT_TRUE(TestSupport::WriteAll(path, damaged));
+    COrmondDoc back;
+    const COrmondDoc::Result r = back.OpenDocument(path);
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.message, path + " holds a damaged value; that cell was read as empty. 2 rows after it could not "
+                                "be read. The trends caches after it could not be read. Saving keeps the file as "
+                                "it was in lost.LXWB.damaged.");
+    ASSERT_EQ(back.m_ResearchTable.GetRowCount(), 1);
+    EXPECT_EQ(back.m_ResearchTable.GetCellText(0, "Keyword"), "kw1");
+    ASSERT_TRUE(back.SaveDocument(path).ok);
+    EXPECT_EQ(TestSupport::ReadAll(path + ".damaged"), damaged);
+    // Once kept, later saves leave the kept file alone.
+    back.m_KeywordLists[0] << "new";
+    ASSERT_TRUE(back.SaveDocument(path).ok);
+    EXPECT_EQ(TestSupport::ReadAll(path + ".damaged"), damaged);
 }
 
 TEST_F(DocumentTest, OpenAndSaveFailures) {

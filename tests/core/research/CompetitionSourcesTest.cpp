@@ -267,6 +267,10 @@ TEST_F(CompetitionSourcesTest, NewsHeadlines) {
                              "<h3 class=\"r\">d</h3>"),
         QStringList({"a", "b", "c"}));
     EXPECT_EQ(ExtractNewsHeadlines("<h3 class=r>e</h3><h3 class=r>f</h3>"), QStringList({"e", "f"}));
+    // Every reference decoded, once.
+    EXPECT_EQ(ExtractNewsHeadlines("<rss><channel><item><title>Don&#x27;t miss the caf&#xE9; - Paper</title></item>"
+                                   "<item><title>&AMP;lt;script&AMP;gt; tags</title></item></channel></rss>"),
+              QStringList({QString::fromUtf16(u"Don't miss the caf\u00e9"), "&lt;script&gt; tags"}));
 }
 
 TEST_F(CompetitionSourcesTest, NewsPagesThatStoreNothing) {

@@ -7,6 +7,7 @@
 #include "core/lookup/CompetitionSources.h"
 #include "core/project/COrmondDoc.h"
 #include "core/research/IRequestQueue.h"
+#include "core/research/PageReading.h"
 #include "core/research/ITweetsView.h"
 #include "core/research/SearchSuggestions.h"
 #include "core/util/DateText.h"
@@ -428,6 +429,55 @@ TEST_F(LookupDriverTest, ChallengePagesAreReportedNotStored) {
                               "<a class=\"result__a\" href=\"https://d.example/\">Red D</a>");
     EXPECT_FALSE(doc.m_ResearchTable.GetCell(row, LastCheckColumn(u"Competition")).IsEmpty());
     EXPECT_TRUE(doc.m_ResearchTable.GetCellText(row, "Title").contains("Red D"));
+}
+
+// The status and the page together: Google's "unusual traffic" page comes
+// with status 429; a page without results that links to the cookie
+// settings is an answer.
+TEST_F(LookupDriverTest, BlockingStatusesAndPagesWithoutResults) {
+    TestSupport::CoreApplication();
+    CRequestQueue requests;
+    CRequestQueueRef<CRequestQueue> ref(requests);
+    CLookupDriver engine(&doc, ref);
+    AddRow("red shoes");
+    CSettingsStore::Set(SettingsKeys::ServiceGoogle, QStringLiteral("http://127.0.0.1:9"));
+    QStringList said;
+    engine.SetBlockedHandler([&](const QString&, const QString& message) { said << message; });
+    const QString unusual =
+        QString::fromUtf8(TestSupport::ReadAll(TestSupport::Fixture("google-unusual-traffic-429.html")));
+    const QString noResults =
+        QString::fromUtf8(TestSupport::ReadAll(TestSupport::Fixture("google-no-results-consent-link.html")));
+    const auto headers = [](const char* statusLine) {
+        return QString::fromLatin1(statusLine) + "\r\nContent-Type: text/html\r\n\r\n";
+    };
+    const struct {
+        QString text;
+        QString headers;
+        bool success;
+        bool blocked;
+        const char* what;
+    } cases[] = {
+        {"Error: 429", headers("HTTP/1.1 429 Too Many Requests"), false, true, "429 without its page"},
+        {unusual, headers("HTTP/2 429"), false, true, "429 with the unusual-traffic page"},
+        {unusual, headers("HTTP/1.1 403 Forbidden"), false, true, "403 with a challenge page"},
+        {unusual, headers("HTTP/1.1 200 OK"), true, true, "200 with a challenge page"},
+        {"Service Unavailable", headers("HTTP/1.1 503 Service Unavailable"), false, false, "503 without one"},
+        {"Error: 404", headers("HTTP/1.1 404 Not Found"), false, false, "404"},
+        {noResults, headers("HTTP/1.1 200 OK"), true, false, "no results and a cookie-settings link"},
+    };
+    for (const auto& c : cases) {
+        said.clear();
+        engine.ParseRequestResult("red shoes", "Google", c.text, c.headers, c.success);
+        EXPECT_EQ(!said.isEmpty(), c.blocked) << c.what;
+        if (c.blocked) {
+            EXPECT_EQ(said, QStringList{"Google: blocked (challenge page)"}) << c.what;
+        }
+    }
+    // Four blocks, each doubling the pause.
+    const CHttpThrottle* throttle = requests.FindThrottle("127.0.0.1:9");
+    ASSERT_NE(throttle, nullptr);
+    EXPECT_EQ(throttle->m_nPauseFactor, 16);
+    EXPECT_FALSE(IsChallengePage(noResults));
 }
 
 TEST_F(LookupDriverTest, ChallengePagesDoubleTheHostsPause) {

@@ -42,35 +42,6 @@ TEST(ResearchText, TitleCase) {
     EXPECT_EQ(TitleCase(""), "");
 }
 
-TEST(ResearchText, DecodeNumericReferences) {
-    const struct {
-        QString in;
-        QString out;
-    } cases[] = {
-        {"&#65;", "A"},
-        {"x&#8211;y", U(u"x\u2013y")},
-        {"&#x41;", "-"},
-        {"a&#;b", "ab"},
-        {"&#65601;", "A"}, // low 16 bits
-        {"&#12345678;", U(u"\u614e")},
-        // A reference whose ";" is too far away ends the work.
-        {"&#12345678901;&#65;", "&#12345678901;&#65;"},
-        {"&#66;&#12345678901;&#65;", "B&#12345678901;&#65;"},
-        {"&#66 and no semicolon", "&#66 and no semicolon"},
-        // A decoded character is read again with its neighbours.
-        {"&#38;#65;", "A"},
-        {"&&#35;66;", "B"},
-        {"&#38;&#35;67;", "C"},
-        {"&amp;&#", "&amp;&#"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.in.toStdString());
-        QString t = c.in;
-        DecodeNumericReferences(t);
-        EXPECT_EQ(t, c.out);
-    }
-}
-
 TEST(ResearchText, CleanTweetText) {
     const struct {
         QString in;
@@ -90,6 +61,8 @@ TEST(ResearchText, CleanTweetText) {
         // A link without a closing tag ends the link walk.
         {"x <a href=z no end", "x <a href=z no end"},
         {"RTfoo", "RTfoo"},
+        // References are decoded once: what one gives is not read again.
+        {"Don&#x27;t &amp;#60;b&amp;#62; caf&#xE9;", U(u"Don't &#60;b&#62; caf\u00e9")},
         // A link's decoded text is not read for links again.
         {"x <a href=1>#&lt;a href=2&gt;y&lt;/a&gt;</a> z", "x  y   z"},
     };
