@@ -189,6 +189,9 @@ bool CLookupDriver::ParseRequestResult(const QString& tag, const QString& kind, 
         return true;
     }
     const ResearchAnswer answer{*this, doc, m_queue, *reader, tag, kind, text, success};
+    // An answer over the page cap stores nothing: said, with its source.
+    if (!success && text == u"Page too large")
+        Notice(SourceOfKind(kind) + QStringLiteral(": Page too large"));
     if (IsBlockedAnswer(kind, text, StatusOfHeaders(headers))) {
         // Said, not hidden: the stored answer and the stamp stay, so the
         // next lookup asks again, and the host is asked less often.

@@ -179,9 +179,15 @@ bool COrmondDoc::Serialize(QIODevice* device, bool storing) {
     const bool withCaches = AsciiCase::Equal(tag, QString::fromLatin1(kVersionTag));
     // After a damaged value with nothing readable behind it, the tables
     // that followed are lost (and said so); they read empty.
-    const bool cachesLost = withCaches && ar.LostRest();
-    if (withCaches && !ar.LostRest() && (!ghs.Read(ar) || (!ar.LostRest() && !trends.Read(ar))))
-        return false;
+    bool cachesLost = false;
+    for (CPivotedTableData* cache : {&ghs, &trends}) {
+        if (!withCaches)
+            break;
+        if (ar.LostRest())
+            cachesLost = true;
+        else if (!cache->Read(ar))
+            return false;
+    }
 
     m_strMarketRegion = region;
     for (int i = 0; i < kListCount; ++i)

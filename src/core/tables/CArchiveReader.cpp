@@ -370,6 +370,6 @@ CArchiveReader::Resume CArchiveReader::SkipToReadableRecord(const char* rowClass
     m_nBufPos += n;
     m_nPos += n;
     m_bRowEnded = m_bTableEnded = true;
-    m_bLostRest = true;
+    m_bLostRest = n > 0;
     return Resume::Nothing;
 }

@@ -74,6 +74,7 @@ public:
     bool TakeRowEnd() { return std::exchange(m_bRowEnded, false); }
     // It ended the table (Table, Nothing); taken once.
     bool TakeTableEnd() { return std::exchange(m_bTableEnded, false); }
+    // SkipToReadableRecord found nothing readable in the bytes left.
     bool LostRest() const { return m_bLostRest; }
     void NoteDamagedRow() { ++m_nDamagedRows; }
     qint64 DamagedRows() const { return m_nDamagedRows; }

@@ -480,6 +480,17 @@ TEST_F(LookupDriverTest, BlockingStatusesAndPagesWithoutResults) {
     EXPECT_FALSE(IsChallengePage(noResults));
 }
 
+// An answer over the page cap is said, by its source, not only missed.
+TEST_F(LookupDriverTest, PageTooLargeIsSaid) {
+    AddRow("red shoes");
+    QStringList notices;
+    driver.SetNoticeHandler([&](const QString& message) { notices << message; });
+    driver.ParseRequestResult("red shoes", "recentnews", "Page too large", "HTTP/1.1 200 OK\r\n\r\n", false);
+    driver.ParseRequestResult("red shoes", "Bing", "Error: 404", "HTTP/1.1 404 Not Found\r\n\r\n", false);
+    EXPECT_EQ(notices, QStringList{"News: Page too large"});
+    EXPECT_EQ(driver.Notices(), QStringList{"News: Page too large"});
+}
+
 TEST_F(LookupDriverTest, ChallengePagesDoubleTheHostsPause) {
     TestSupport::CoreApplication();
     CRequestQueue requests;
