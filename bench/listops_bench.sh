@@ -6,7 +6,7 @@
 #
 #   bench/listops_bench.sh [BUILD_DIR]      default: build
 #
-# Needs the targets lexo and gen_keyword_list. RUNS (default 5) sets the timed
+# Needs the targets lexo, gen_keyword_list and bench_project_io. RUNS (default 5) sets the timed
 # runs per command, KEEP=DIR keeps the generated files in DIR.
 set -euo pipefail
 
@@ -15,8 +15,8 @@ build=$(cd "${1:-$root/build}" && pwd)
 lexo=$build/src/cli/lexo
 gen=$build/bench/gen_keyword_list
 runs=${RUNS:-5}
-for tool in "$lexo" "$gen" /usr/bin/time; do
-  [ -x "$tool" ] || { echo "missing $tool (build lexo and gen_keyword_list; apt-get install time)" >&2; exit 1; }
+for tool in "$lexo" "$gen" "$build/bench/bench_project_io" /usr/bin/time /usr/bin/sqlite3; do
+  [ -x "$tool" ] || { echo "missing $tool (build lexo, gen_keyword_list and bench_project_io; apt-get install time sqlite3)" >&2; exit 1; }
 done
 command -v hyperfine >/dev/null || { echo "missing hyperfine" >&2; exit 1; }
 
@@ -87,6 +87,12 @@ pair "sort --by alpha" "$phrases" \
 pair "remove-containing --position anywhere, 100 terms" "$phrases" \
   "'$lexo' text remove-containing --position anywhere --term-file '$terms' --quiet '$phrases'" \
   "grep -F -v -f '$terms' '$phrases'" "grep -F -v -f"
+pair "remove-containing --position anywhere --term ka" "$phrases" \
+  "'$lexo' text remove-containing --position anywhere --term ka --quiet '$phrases'" \
+  "grep -v -F ka '$phrases'" "grep -v -F ka"
+pair "replace --find ka --with ko" "$phrases" \
+  "'$lexo' text replace --find ka --with ko --quiet '$phrases'" \
+  "sed 's/ka/ko/g' '$phrases'" "sed s/ka/ko/g"
 pair "replace --find shoes --with boots" "$phrases" \
   "'$lexo' text replace --find shoes --with boots --quiet '$phrases'" \
   "sed 's/shoes/boots/g' '$phrases'" "sed s/shoes/boots/g"
@@ -96,6 +102,14 @@ pair "select-containing --position anywhere, 100 terms" "$phrases" \
 pair "select-containing (peer ignoring case too)" "$phrases" \
   "'$lexo' text select-containing --position anywhere --term-file '$terms' --quiet '$phrases'" \
   "grep -F -i -f '$terms' '$phrases'" "grep -F -i -f"
+
+# Starting the program, and opening a project of a million entries (made by
+# bench_project_io), beside the peers' own start and a copy of the file.
+project=$work/big.LXWB
+"$build/bench/bench_project_io" --keep "$project" >/dev/null
+pair "--version (the start)" "$project" "'$lexo' --version" "sqlite3 --version" "sqlite3 --version"
+pair "project info, 1M entries" "$project" "'$lexo' project info '$project'" \
+  "cp '$project' '$work/copy.LXWB'" "cp FILE"
 
 printf '\n| operation | input entries | entries produced | s (cpu s) | entries produced per s (per cpu s) | peak MB |\n'
 printf '|---|---|---|---|---|---|\n'

@@ -3,6 +3,9 @@
 #include "cli/CliSupport.h"
 
 #include <cerrno>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <cstdio>
 #include <cstring>
 
@@ -37,7 +40,27 @@ bool CLineFileWriter::Append(QStringView entry) {
             m_Buffer.resize(need);
     }
     char* begin = m_Buffer.data() + m_nUsed;
-    char* end = m_Encoder.appendToBuffer(begin, entry);
+    char* end = begin;
+    // The ASCII head of an entry, most often all of it, is copied straight;
+    // the encoder takes the rest from the first other character on.
+    const char16_t* text = entry.utf16();
+    const qsizetype n = entry.size();
+    qsizetype i = 0;
+#ifdef __SSE2__
+    const __m128i high = _mm_set1_epi16(short(0xFF80));
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, high), zero)) != 0xFFFF)
+            break;
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(end), _mm_packus_epi16(v, v));
+        end += 8;
+    }
+#endif
+    for (; i < n && text[i] < 0x80; ++i)
+        *end++ = char(text[i]);
+    if (i < n)
+        end = m_Encoder.appendToBuffer(end, entry.mid(i));
     *end++ = '\n';
     m_nUsed += end - begin;
     return true;

@@ -1,6 +1,7 @@
 #include "core/lists/CTermMatcher.h"
 
 #include "core/lists/ListTypes.h"
+#include "core/lists/TextSearch.h"
 #include "core/util/CaseFold.h"
 
 #include <algorithm>
@@ -8,6 +9,8 @@
 namespace {
 // Largest transition table built, in entries (16 MB).
 constexpr size_t kMaxTable = size_t(1) << 22;
+// Up to this many exact terms are looked for anywhere one by one.
+constexpr qsizetype kFewTerms = 4;
 } // namespace
 
 CTermMatcher::CTermMatcher(const QStringList& terms, int position, bool ignoreCase)
@@ -166,15 +169,15 @@ bool CTermMatcher::TermMatches(QStringView entry, QStringView term, int position
         return entry.startsWith(term);
     case PositionEnd:
         // the end counts only when no earlier occurrence exists
-        return entry.endsWith(term) && entry.indexOf(term) == d;
+        return entry.endsWith(term) && TextSearch::Find(entry, term) == d;
     case PositionStartOrEnd:
-        return entry.startsWith(term) || (entry.endsWith(term) && entry.indexOf(term) == d);
+        return entry.startsWith(term) || (entry.endsWith(term) && TextSearch::Find(entry, term) == d);
     case PositionMiddle: {
-        const qsizetype p = entry.indexOf(term);
+        const qsizetype p = TextSearch::Find(entry, term);
         return p > 0 && p < d;
     }
     case PositionAnywhere:
-        return entry.indexOf(term) >= 0;
+        return TextSearch::Find(entry, term) >= 0;
     default:
         return false;
     }
@@ -192,6 +195,14 @@ bool CTermMatcher::Matches(QStringView entry) {
         case PositionMiddle:
             return InMiddle(entry);
         case PositionAnywhere:
+            // A few exact terms are found faster one by one, eight places at
+            // a time, than by the automaton's step per character.
+            if (!m_bIgnoreCase && m_Terms.size() <= kFewTerms) {
+                for (const QString& t : m_Terms)
+                    if (TextSearch::Find(entry, t) >= 0)
+                        return true;
+                return false;
+            }
             return Anywhere(entry);
         default:
             return false;

@@ -5,11 +5,11 @@
 #include "core/lists/ListCleaning.h"
 #include "core/lists/ListEditing.h"
 #include "core/lists/ListWalk.h"
+#include "core/lists/TextSearch.h"
 #include "core/util/CaseFold.h"
 #include "core/util/IProgressSink.h"
 
 #include <QSet>
-#include <QStringMatcher>
 
 #include <algorithm>
 #include <numeric>
@@ -182,12 +182,10 @@ CListEstimate EstimateMultiplyByReplace(const QStringList& list, QStringView fin
     CListEstimate e;
     if (find.isEmpty() || with.isEmpty())
         return e;
-    const QStringMatcher matcher(find.toString());
     const double growth = double(with.size()) - double(find.size());
     for (const QString& s : list) {
         double hits = 0;
-        for (qsizetype at = matcher.indexIn(QStringView(s)); at >= 0;
-             at = matcher.indexIn(QStringView(s), at + find.size()))
+        for (qsizetype at = TextSearch::Find(s, find); at >= 0; at = TextSearch::Find(s, find, at + find.size()))
             ++hits;
         if (hits > 0) {
             e.m_fEntries += 1;
@@ -285,11 +283,10 @@ CListOutcome MultiplyMatchType(QStringList& list, int type, IProgressSink* sink)
 namespace {
 
 // Every occurrence of `find` in `e` replaced by `with`, left to right without
-// overlap, each found once by the matcher built for the whole walk. False,
-// and `result` untouched, when there is none.
-bool ReplaceAll(const QString& e, const QStringMatcher& find, QStringView with, QString& result) {
-    const qsizetype findLength = find.pattern().size();
-    qsizetype at = find.indexIn(QStringView(e));
+// overlap. False, and `result` untouched, when there is none.
+bool ReplaceAll(const QString& e, QStringView find, QStringView with, QString& result) {
+    const qsizetype findLength = find.size();
+    qsizetype at = TextSearch::Find(e, find);
     if (at < 0)
         return false;
     const QStringView v(e);
@@ -300,7 +297,7 @@ bool ReplaceAll(const QString& e, const QStringMatcher& find, QStringView with, 
         result.append(v.mid(done, at - done));
         result.append(with);
         done = at + findLength;
-        at = find.indexIn(v, done);
+        at = TextSearch::Find(v, find, done);
     } while (at >= 0);
     result.append(v.mid(done));
     return true;
@@ -313,10 +310,9 @@ CListOutcome ReplaceInEntries(QStringList& list, QStringView find, QStringView w
     out.m_nSize = list.size();
     if (find.isEmpty() || with.isEmpty())
         return out;
-    const QStringMatcher matcher(find.toString());
     ListWalk::Rewrite(
         list, QStringLiteral("Search && Replace..."), sink, false, out,
-        [&](const QString& e, QString& result) { return ReplaceAll(e, matcher, with, result); });
+        [&](const QString& e, QString& result) { return ReplaceAll(e, find, with, result); });
     out.m_bNotify = out.m_bSnapshot = true;
     return out;
 }
@@ -328,13 +324,12 @@ CListOutcome MultiplyByReplace(QStringList& list, QStringView find, QStringView 
         return out;
     if (const CListEstimate e = EstimateMultiplyByReplace(list, find, with); !e.Fits())
         return Refused(list, e);
-    const QStringMatcher matcher(find.toString());
     const qsizetype n = list.size();
     QStringList added;
     QString replaced;
     CProgressTicker ticker(sink, n, QStringLiteral("Search && Replace..."));
     for (qsizetype i = 0; i < n; ++i) {
-        if (ReplaceAll(std::as_const(list).at(i), matcher, with, replaced))
+        if (ReplaceAll(std::as_const(list).at(i), find, with, replaced))
             added.append(std::exchange(replaced, QString()));
         if (!ticker.Step(i + 1)) {
             out.m_bCancelled = i + 1 < n;

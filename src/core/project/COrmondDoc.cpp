@@ -3,6 +3,7 @@
 #include "core/app/CSettingsStore.h"
 #include "core/tables/CArchiveReader.h"
 #include "core/tables/CArchiveWriter.h"
+#include "core/tables/CStringArena.h"
 #include "core/util/CDateValue.h"
 #include "core/util/CaseFold.h"
 
@@ -22,8 +23,10 @@ void WriteList(CArchiveWriter& ar, const QStringList& list) {
         ar.WriteString(s);
 }
 
-// A read error inside a list ends that list; what was read stays.
-void ReadList(CArchiveReader& ar, QStringList& list) {
+// A read error inside a list ends that list; what was read stays. The
+// entries share the arena's blocks: a list of a million entries is a few
+// hundred allocations.
+void ReadList(CArchiveReader& ar, QStringList& list, CStringArena& arena) {
     list.clear();
     quint32 n;
     if (!ar.ReadU32(n))
@@ -32,7 +35,7 @@ void ReadList(CArchiveReader& ar, QStringList& list) {
     list.reserve(ar.ReserveFor(n, 1));
     for (quint32 i = 0; i < n; ++i) {
         QString s;
-        if (!ar.ReadString(s))
+        if (!ar.ReadString(s, &arena))
             return;
         list.append(std::move(s));
     }
@@ -171,8 +174,9 @@ bool COrmondDoc::Serialize(QIODevice* device, bool storing) {
     if (!ar.ReadString(tag) || !ar.ReadString(region))
         return false;
     std::array<QStringList, kListCount> lists;
+    CStringArena arena;
     for (QStringList& list : lists)
-        ReadList(ar, list);
+        ReadList(ar, list, arena);
     CPivotedTableData research, ghs, trends;
     if (!research.Read(ar))
         return false;

@@ -1,5 +1,7 @@
 #include "core/tables/CArchiveReader.h"
 
+#include "core/tables/CStringArena.h"
+
 #include <QtEndian>
 #include <cstring>
 
@@ -157,7 +159,7 @@ bool CArchiveReader::ReadCount(quint32& n) {
     return ReadU32(n);
 }
 
-bool CArchiveReader::ReadString(QString& s) {
+bool CArchiveReader::ReadString(QString& s, CStringArena* arena) {
     // The common form, wholly inside the buffer: FF FE FF, a length byte
     // below 255, the text.
     if (!m_bFailed && m_nBufPos + 4 <= m_nBufEnd) {
@@ -165,7 +167,8 @@ bool CArchiveReader::ReadString(QString& s) {
         if (p[0] == 0xFF && p[1] == 0xFE && p[2] == 0xFF && p[3] < 0xFF &&
             m_nBufPos + 4 + 2 * p[3] <= m_nBufEnd && QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
             const qsizetype len = p[3];
-            s = QString(reinterpret_cast<const QChar*>(p + 4), len);
+            s = arena ? arena->Make(reinterpret_cast<const char16_t*>(p + 4), len)
+                      : QString(reinterpret_cast<const QChar*>(p + 4), len);
             m_nBufPos += 4 + 2 * len;
             m_nPos += 4 + 2 * len;
             return true;

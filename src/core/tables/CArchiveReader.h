@@ -7,6 +7,8 @@
 
 #include <utility>
 
+class CStringArena;
+
 // Reads the project file's archive. Every read checks the bytes left first,
 // so a damaged file fails cleanly and no length or count can make it
 // allocate more than the file holds. The first failure is sticky: every
@@ -34,7 +36,8 @@ public:
 
     bool ReadCount(quint32& n);
     // Both the UTF-16 and the 8-bit form; 8-bit text is read as Latin-1.
-    bool ReadString(QString& s);
+    // With an arena, short UTF-16 strings share its blocks.
+    bool ReadString(QString& s, CStringArena* arena = nullptr);
     // n little-endian UTF-16 code units.
     bool ReadRaw16(char16_t* dst, qint64 n);
 

@@ -80,6 +80,43 @@ TEST_F(DocumentTest, SaveLoadSaveIsByteIdentical) {
     EXPECT_EQ(TestSupport::ReadAll(a), TestSupport::ReadAll(b));
 }
 
+// A loaded list's entries share a few blocks of memory, yet each behaves as a
+// string of its own: one changed in place leaves its neighbours as they were,
+// each ends in a zero, and one taken out outlives the document (the sanitizer
+// build would see a block freed under it).
+TEST_F(DocumentTest, LoadedEntriesShareBlocksYetStandAlone) {
+    COrmondDoc doc;
+    for (int i = 0; i < 300000; ++i)
+        doc.m_KeywordLists[size_t(i % 2)] << QStringLiteral("entry %1 \u00e9").arg(i);
+    doc.m_KeywordLists[2] << QString(100000, QChar(u'w')) << "";
+    const QString path = PathOf("many.LXWB");
+    ASSERT_TRUE(doc.SaveDocument(path).ok);
+
+    QString kept, last;
+    {
+        COrmondDoc back;
+        ASSERT_TRUE(back.OpenDocument(path).ok);
+        for (int l = 0; l < 3; ++l)
+            ASSERT_EQ(back.m_KeywordLists[size_t(l)], doc.m_KeywordLists[size_t(l)]);
+        QStringList& list = back.m_KeywordLists[0];
+        for (qsizetype i : {qsizetype(0), qsizetype(1), list.size() / 2, list.size() - 1})
+            EXPECT_EQ(list[i].utf16()[list[i].size()], u'\0') << i;
+        list[1].append(QStringLiteral(" grown"));
+        list[2].replace(0, 5, QStringLiteral("E"));
+        EXPECT_EQ(list[0], doc.m_KeywordLists[0][0]);
+        EXPECT_EQ(list[1], doc.m_KeywordLists[0][1] + " grown");
+        EXPECT_EQ(list[2], "E" + doc.m_KeywordLists[0][2].mid(5));
+        EXPECT_EQ(list[3], doc.m_KeywordLists[0][3]);
+        kept = list[list.size() / 2];
+        last = back.m_KeywordLists[1].last();
+        list = QStringList{list.takeLast()};
+        list[0].append(QString(50, QChar(u'z')));
+        EXPECT_EQ(list[0], doc.m_KeywordLists[0].last() + QString(50, QChar(u'z')));
+    }
+    EXPECT_EQ(kept, doc.m_KeywordLists[0][doc.m_KeywordLists[0].size() / 2]);
+    EXPECT_EQ(last, doc.m_KeywordLists[1].last());
+}
+
 TEST_F(DocumentTest, VersionTagDecidesAboutTheCaches) {
     struct Case {
         QString tag;

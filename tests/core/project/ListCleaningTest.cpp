@@ -1,6 +1,7 @@
 #include "ListTestUtil.h"
 #include "core/lists/CTermMatcher.h"
 #include "core/lists/ListCleaning.h"
+#include "core/lists/TextSearch.h"
 #include "core/util/CaseFold.h"
 #include "support/TestSupport.h"
 
@@ -89,15 +90,18 @@ TEST(ListCleaning, RemoveEntriesContainingTestsTheFirstOccurrenceAtThePosition) 
     EXPECT_EQ(l, list);
 }
 
+// A text of minLen to maxLen code units drawn from the alphabet.
+QString RandomText(QRandomGenerator& rng, const QString& alphabet, int minLen, int maxLen) {
+    QString s;
+    for (int i = 0, n = minLen + rng.bounded(maxLen - minLen + 1); i < n; ++i)
+        s += alphabet[rng.bounded(alphabet.size())];
+    return s;
+}
+
 TEST(ListCleaning, TermMatcherAgreesWithTheTermByTermTest) {
     QRandomGenerator rng(99);
     const QString alphabet = "abAB" + QString::fromUtf8("\xC3\xA9");
-    auto randomText = [&](int minLen, int maxLen) {
-        QString s;
-        for (int i = 0, n = minLen + rng.bounded(maxLen - minLen + 1); i < n; ++i)
-            s += alphabet[rng.bounded(alphabet.size())];
-        return s;
-    };
+    auto randomText = [&](int minLen, int maxLen) { return RandomText(rng, alphabet, minLen, maxLen); };
     for (int round = 0; round < 3000; ++round) {
         const int position = rng.bounded(6);
         const bool ignoreCase = rng.bounded(2) == 1;
@@ -115,6 +119,24 @@ TEST(ListCleaning, TermMatcherAgreesWithTheTermByTermTest) {
                 << entry.toStdString() << " " << terms.join(',').toStdString() << " @" << position
                 << ignoreCase;
         }
+    }
+}
+
+// The search that replace and the term tests use finds what QString's own
+// search finds, from every place, with texts around and past the eight code
+// units it compares at once.
+TEST(ListCleaning, TextSearchFindsWhatIndexOfFinds) {
+    QRandomGenerator rng(7);
+    const QString alphabet = QStringLiteral("aab ") + QString::fromUtf8("\xC3\xA9\xF0\x9F\x98\x80");
+    auto randomText = [&](int minLen, int maxLen) { return RandomText(rng, alphabet, minLen, maxLen); };
+    for (int round = 0; round < 4000; ++round) {
+        const QString text = randomText(0, 40);
+        const QString find = round % 4 == 0 ? text.mid(rng.bounded(text.size() + 1), 1 + rng.bounded(12)) : randomText(1, 12);
+        if (find.isEmpty())
+            continue;
+        for (qsizetype from = 0; from <= text.size() + 1; ++from)
+            ASSERT_EQ(TextSearch::Find(text, find, from), QStringView(text).indexOf(find, from))
+                << text.toStdString() << " / " << find.toStdString() << " from " << from;
     }
 }
 

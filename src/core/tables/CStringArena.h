@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/util/HugePages.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <cstring>
+
+// Many short strings read at once (a project's keyword lists) copied into
+// shared blocks instead of one allocation each: each string refers to its
+// place in a block and holds a reference to the block, so a block lives as
+// long as any string in it. A string changed later gets its own copy as any
+// shared QString does; a block's last string may grow in place over the
+// places of strings already gone. Each string keeps a terminating zero.
+class CStringArena {
+public:
+    QString Make(const char16_t* text, qsizetype n) {
+        if (n > kFirstBlock / 4)
+            return QString(reinterpret_cast<const QChar*>(text), n);
+        if (m_nUsed + n + 1 > m_Block.size()) {
+            // Each block twice the one before, up to 8 MB: a small project
+            // takes little, a large one few blocks backed by huge pages.
+            const qsizetype size = m_Block.isNull() ? kFirstBlock : std::min(m_Block.size() * 2, kLastBlock);
+            m_Block = QString(size, Qt::Uninitialized);
+            m_pBase = reinterpret_cast<char16_t*>(m_Block.data());
+            AdviseHugePages(m_pBase, size_t(size) * sizeof(char16_t));
+            m_nUsed = 0;
+        }
+        char16_t* at = m_pBase + m_nUsed;
+        std::memcpy(at, text, size_t(n) * sizeof(char16_t));
+        at[n] = 0;
+        m_nUsed += n + 1;
+        QString::DataPointer shared(m_Block.data_ptr().d_ptr(), at, n);
+        shared.d_ptr()->ref();
+        return QString(std::move(shared));
+    }
+
+private:
+    static constexpr qsizetype kFirstBlock = 1 << 14; // code units
+    static constexpr qsizetype kLastBlock = 1 << 22;
+    QString m_Block;
+    char16_t* m_pBase = nullptr;
+    qsizetype m_nUsed = 0;
+};
