@@ -72,7 +72,8 @@ int Fetch(const QStringList& args) {
         text = t;
         loop.quit();
     });
-    queue.QueueRequest(p.value(kind), p.value(tag), p.positionalArguments().first(), false);
+    queue.QueueRequest(p.value(kind), p.value(tag), p.positionalArguments().first(), false,
+                       RequestPriority::User);
 
     QTimer heartbeat;
     heartbeat.setInterval(kHeartbeatMs);

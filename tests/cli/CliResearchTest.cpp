@@ -140,3 +140,44 @@ TEST_F(CliResearch, ChallengePagesAndSearchSuggestions) {
     EXPECT_TRUE(again.out.contains("DuckDuckGo: blocked (challenge page)")) << again.out.constData();
     EXPECT_EQ(server.RequestCount(Target(server, BuildDuckDuckGoSearchUrl("red+shoes", "us"))), 2);
 }
+
+// A list of keywords: every one becomes a research row; a second run asks
+// only what is not fresh, so a stopped run continues where it stopped.
+TEST_F(CliResearch, ResearchesAListAndResumes) {
+    using namespace ResearchFixtureSite;
+    ServeSources(server, "blue shoes", "us");
+    const QString list = QDir(home.Path()).filePath("keywords.txt");
+    QFile f(list);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("red shoes\n\n  red shoes \n");
+    f.close();
+    const CliResult first = Run({"research", "--list", list, "--project", project, "--quiet"});
+    ASSERT_EQ(first.exitCode, 0) << first.err.constData();
+    EXPECT_TRUE(first.err.isEmpty()) << first.err.constData();
+    EXPECT_TRUE(first.out.startsWith("Amazon: 1 of 1 keywords answered, 2 products\n")) << first.out.constData();
+    const QString redGoogle = Target(server, BuildGoogleSearchUrl("red+shoes", 100, "us"));
+    EXPECT_EQ(server.RequestCount(redGoogle), 1);
+
+    // The project's list, by number: red shoes is fresh, blue shoes is new.
+    QFile entries(QDir(home.Path()).filePath("entries.txt"));
+    ASSERT_TRUE(entries.open(QIODevice::WriteOnly));
+    entries.write("red shoes\nblue shoes\n");
+    entries.close();
+    ASSERT_EQ(Run({"list", "add", project, "0", entries.fileName()}).exitCode, 0);
+    const CliResult second = Run({"research", "--from-list", "0", "--project", project});
+    ASSERT_EQ(second.exitCode, 0) << second.err.constData();
+    EXPECT_TRUE(second.out.contains("Amazon: 1 of 2 keywords answered (1 fresh, not looked up), 4 products\n"))
+        << second.out.constData();
+    EXPECT_EQ(server.RequestCount(redGoogle), 1);
+    EXPECT_EQ(server.RequestCount(Target(server, BuildGoogleSearchUrl("blue+shoes", 100, "us"))), 1);
+    // Without a terminal, progress comes as lines.
+    EXPECT_TRUE(second.err.contains("2 of 2 keywords")) << second.err.constData();
+
+    const CliResult ideas = Run({"ideas", "--all", project, "--source", "products"});
+    ASSERT_EQ(ideas.exitCode, 0) << ideas.err.constData();
+    const QList<QByteArray> rows = ideas.out.split('\n');
+    EXPECT_EQ(rows[0], "keyword,source,rank,idea");
+    EXPECT_TRUE(rows[1].startsWith("red shoes,products,1,")) << rows[1].constData();
+    EXPECT_EQ(ideas.out.count("blue shoes,products,"), 2);
+    EXPECT_EQ(Run({"research", "--list", list, "red shoes", "--project", project}).exitCode, 2);
+}

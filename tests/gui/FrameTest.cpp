@@ -175,14 +175,22 @@ TEST_F(FrameTest, ClosingIsRefusedWhileLookupsRun) {
     f->m_stopAll = [&] { pending = false; };
     active = false;
     EXPECT_TRUE(CCommandRouter::Instance().Update(CommandIds::StopAll).m_bEnabled);
+    // Answered No: the window stays and the lookups go on.
+    CModalSeam::PushAnswer(CModalSeam::No);
     EXPECT_FALSE(f->close());
-    EXPECT_EQ(CModalSeam::Messages().last(), QString::fromLatin1(CMainFrame::kCloseRefusal));
+    EXPECT_EQ(CModalSeam::Messages().last(),
+              QString::fromLatin1(CMainFrame::kCloseRefusal) + QString::fromLatin1(CMainFrame::kStopAndQuit));
+    EXPECT_TRUE(pending);
     EXPECT_TRUE(CCommandRouter::Instance().Execute(CommandIds::StopAll));
     EXPECT_FALSE(CCommandRouter::Instance().Update(CommandIds::StopAll).m_bEnabled);
     active = true; // a request still running
+    CModalSeam::PushAnswer(CModalSeam::No);
     EXPECT_FALSE(f->close());
-    active = false;
+    // Stop and quit.
+    pending = true;
+    CModalSeam::PushAnswer(CModalSeam::Yes);
     EXPECT_TRUE(f->close());
+    EXPECT_FALSE(pending);
 }
 
 TEST_F(FrameTest, SavePromptAnsweredThroughTheSeam) {
@@ -271,7 +279,6 @@ TEST_F(FrameTest, UnhandledCommandsAreDisabled) {
     CCommandRouter& r = CCommandRouter::Instance();
     EXPECT_FALSE(
         r.Update(CommandIds::KwdbSetDataStorePath).m_bEnabled); // "Set data store path" has no handler
-    EXPECT_FALSE(r.Update(CommandIds::RowsLookupSelected).m_bEnabled);
     EXPECT_TRUE(r.Update(CommandIds::FileNew).m_bEnabled);
     EXPECT_TRUE(r.Update(CommandIds::KwdbShowKeywordList).m_bChecked);
     EXPECT_TRUE(r.Update(CommandIds::ShowBaseKeywords).m_bEnabled);

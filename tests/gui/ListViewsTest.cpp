@@ -528,7 +528,8 @@ TEST_F(WorkshopTest, EveryWorkshopCommandIsHandledByTheList) {
         const CCmdUI ui = CCommandRouter::Instance().Update(id);
         EXPECT_TRUE(ui.m_bHandled && ui.m_bEnabled) << id;
     }
-    EXPECT_FALSE(Enabled(CommandIds::RowsLookupSelected));
+    // Researching the selected entries is the research commands' own.
+    EXPECT_TRUE(CCommandRouter::Instance().Update(CommandIds::RowsLookupSelected).m_bHandled);
 }
 
 TEST_F(WorkshopTest, AddingEdgeCases) {
@@ -775,7 +776,7 @@ TEST_F(WorkshopTest, ContextMenuCommands) {
     const QList<QPair<int, bool>> expected = {
         {CommandIds::RowsCopySelected, true},
         {CommandIds::RowsCopyAll, true},
-        {CommandIds::RowsLookupSelected, false},
+        {CommandIds::RowsLookupSelected, true}, // a row is selected: it can be researched
         {CommandIds::RowsDeleteSelected, true},
         {CommandIds::RowsDeleteAll, true},
         {CommandIds::RowsSelectAll, true},

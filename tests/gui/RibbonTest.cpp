@@ -418,7 +418,7 @@ TEST_F(RibbonTest, ComboBoxesSendTheirIdAndStartFromTheSettings) {
 
 TEST_F(RibbonTest, MenusAreBuiltFromTheTable) {
     const QList<std::pair<int, QString>> cases = {
-        {145, "2240 2241 - 32845 32846 32847 - 32848"},
+        {145, "2240 2241 - 32845 32846 32847 32871 32870 - 32848"},
         {146, "[Copy To Clipboard: 1455 1454 32851 32852] - 32849 - 32853 - 1456 1457 1458 - "
               "[&Search Using Browser: 2210 2211 2212]"},
         {178, "[&Copy To Clipboard: 2215 2216 - 1455 1454 - 1466 1465] - [Export: 2163 2159 - 2232 2233] - "

@@ -179,9 +179,13 @@ inline constexpr StringKey TrendRegionName{{}, u"Region Name", u""};
 inline constexpr StringKey TrendDate{{}, u"Date", u""};
 
 // ---- a web host's own section (the host name): pause between its requests ----
-// Seconds: the minimum plus a random amount below the maximum. Never written.
+// Seconds: the minimum plus a random amount below the maximum. Only the
+// user writes them (the defaults of each host: core/fetch/HostPacing.h).
 inline constexpr IntKey ConnectionMinWait{{}, u"Connection Min Wait", 5};
 inline constexpr IntKey ConnectionMaxWait{{}, u"Connection Max Wait", 20};
+// The same in milliseconds; set, they win over the seconds keys.
+inline constexpr IntKey ConnectionMinWaitMs{{}, u"Connection Min Wait Ms", 0};
+inline constexpr IntKey ConnectionMaxWaitMs{{}, u"Connection Max Wait Ms", 0};
 
 // ---- "Service Addresses": base address of every outside service ----
 // Scheme, host and optional port, no trailing slash; requests append their

@@ -6,6 +6,13 @@
 
 #include <curl/curl.h>
 
+#include <QUrl>
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -54,13 +61,9 @@ struct CHgSession::Callbacks {
         return fd < 0 ? CURL_SOCKET_BAD : fd;
     }
 
-    static int CloseSocket(void* self, curl_socket_t fd) {
-        auto* s = static_cast<CHgSession*>(self);
-        s->OnStatusCallback(ClosingConnection);
-        const int rc = close(fd);
-        s->OnStatusCallback(ConnectionClosed);
-        return rc;
-    }
+    // The connection outlives the session that opened it: it belongs to the
+    // pooled client, which knows the session using it now, if any.
+    static int CloseSocket(void* client, curl_socket_t fd);
 
     static int Prereq(void* self, char*, char*, int, int) {
         auto* s = static_cast<CHgSession*>(self);
@@ -149,41 +152,169 @@ QString CHgSession::StageText(int stage) {
     }
 }
 
+// One pooled HTTP client: an easy handle in a multi handle of its own,
+// whose connection cache keeps the origin's connection open between
+// requests. Used by one session at a time.
+struct CHgSession::Client {
+    CURL* easy = nullptr;
+    CURLM* multi = nullptr;
+    std::atomic<CHgSession*> session{nullptr};
+
+    Client() {
+        easy = curl_easy_init();
+        multi = curl_multi_init();
+        if (!easy || !multi)
+            return;
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        // HTTP/2 where a TLS server offers it.
+        curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_2TLS));
+        // Sent only where the header lines carry no User-Agent.
+        curl_easy_setopt(easy, CURLOPT_USERAGENT, "Tamberlin");
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+        curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, long(HttpTransferLimits::kReceiveBufferSize));
+        curl_easy_setopt(easy, CURLOPT_TCP_KEEPALIVE, 1L);
+        curl_easy_setopt(easy, CURLOPT_RESOLVER_START_FUNCTION, &Callbacks::ResolverStart);
+        curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, &Callbacks::OpenSocket);
+        curl_easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, &Callbacks::CloseSocket);
+        curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, this);
+        curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &Callbacks::Prereq);
+        // The debug hook tells when the request has gone out.
+        curl_easy_setopt(easy, CURLOPT_VERBOSE, 1L);
+        curl_easy_setopt(easy, CURLOPT_DEBUGFUNCTION, &Callbacks::Debug);
+        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Callbacks::Header);
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Callbacks::Write);
+    }
+    ~Client() {
+        // Closing the connections reports to nobody.
+        session.store(nullptr);
+        if (easy)
+            curl_easy_cleanup(easy);
+        if (multi)
+            curl_multi_cleanup(multi);
+    }
+    Client(const Client&) = delete;
+    Client& operator=(const Client&) = delete;
+    bool IsValid() const { return easy && multi; }
+
+    // Points the client's callbacks at the session that borrows it.
+    void Lend(CHgSession* s) {
+        session.store(s);
+        curl_easy_setopt(easy, CURLOPT_RESOLVER_START_DATA, s);
+        curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, s);
+        curl_easy_setopt(easy, CURLOPT_PREREQDATA, s);
+        curl_easy_setopt(easy, CURLOPT_DEBUGDATA, s);
+        curl_easy_setopt(easy, CURLOPT_HEADERDATA, s);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, s);
+        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, s->m_ErrorBuffer.data());
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(qMax<qint64>(s->m_nConnectMs, 0)));
+    }
+    void Unlend() {
+        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, nullptr);
+        session.store(nullptr);
+    }
+};
+
+namespace {
+
+// Idle clients by origin; a few per origin, the oldest go first.
+class ClientPool {
+public:
+    static ClientPool& Instance() {
+        // Never destroyed: workers of other queues may still give back
+        // clients while the program ends.
+        static ClientPool* pool = new ClientPool;
+        return *pool;
+    }
+
+    std::unique_ptr<CHgSession::Client> Take(const QByteArray& origin) {
+        std::lock_guard lock(m_Mutex);
+        auto it = m_Idle.find(origin);
+        if (it == m_Idle.end() || it->second.empty())
+            return nullptr;
+        std::unique_ptr<CHgSession::Client> client = std::move(it->second.back());
+        it->second.pop_back();
+        --m_nIdle;
+        return client;
+    }
+
+    void Give(const QByteArray& origin, std::unique_ptr<CHgSession::Client> client) {
+        std::unique_ptr<CHgSession::Client> surplus;
+        {
+            std::lock_guard lock(m_Mutex);
+            auto& idle = m_Idle[origin];
+            if (idle.size() >= kIdlePerOrigin || m_nIdle >= kIdleTotal) {
+                surplus = std::move(client); // closed outside the lock
+            } else {
+                idle.push_back(std::move(client));
+                ++m_nIdle;
+            }
+        }
+    }
+
+    void Clear() {
+        std::map<QByteArray, std::vector<std::unique_ptr<CHgSession::Client>>> idle;
+        {
+            std::lock_guard lock(m_Mutex);
+            idle.swap(m_Idle);
+            m_nIdle = 0;
+        }
+    }
+
+private:
+    static constexpr size_t kIdlePerOrigin = 8;
+    static constexpr size_t kIdleTotal = 64;
+    std::mutex m_Mutex;
+    std::map<QByteArray, std::vector<std::unique_ptr<CHgSession::Client>>> m_Idle;
+    size_t m_nIdle = 0;
+};
+
+// "scheme://host:port" of an encoded absolute URL, lower case.
+QByteArray OriginOf(const QByteArray& url) {
+    const QUrl parsed = QUrl::fromEncoded(url);
+    const int port = parsed.port(parsed.scheme().compare(u"https", Qt::CaseInsensitive) == 0 ? 443 : 80);
+    return (parsed.scheme() + QStringLiteral("://") + parsed.host() + u':' + QString::number(port)).toLower().toUtf8();
+}
+
+} // namespace
+
+int CHgSession::Callbacks::CloseSocket(void* client, curl_socket_t fd) {
+    CHgSession* s = static_cast<CHgSession::Client*>(client)->session.load();
+    if (s)
+        s->OnStatusCallback(ClosingConnection);
+    const int rc = close(fd);
+    if (s)
+        s->OnStatusCallback(ConnectionClosed);
+    return rc;
+}
+
 CHgSession::CHgSession(CHttpGet& request) : m_Request(request) {
     InitHttpTransfer();
-    CURL* easy = curl_easy_init();
-    m_pMulti = curl_multi_init();
-    m_pEasy = easy;
-    if (!easy || !m_pMulti)
-        return;
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    // Sent only where the header lines carry no User-Agent.
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "Tamberlin");
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, m_ErrorBuffer.data());
-    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, long(HttpTransferLimits::kReceiveBufferSize));
+}
 
-    curl_easy_setopt(easy, CURLOPT_RESOLVER_START_FUNCTION, &Callbacks::ResolverStart);
-    curl_easy_setopt(easy, CURLOPT_RESOLVER_START_DATA, this);
-    curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, &Callbacks::OpenSocket);
-    curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, this);
-    curl_easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, &Callbacks::CloseSocket);
-    curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, this);
-    curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &Callbacks::Prereq);
-    curl_easy_setopt(easy, CURLOPT_PREREQDATA, this);
-    // The debug hook tells when the request has gone out.
-    curl_easy_setopt(easy, CURLOPT_VERBOSE, 1L);
-    curl_easy_setopt(easy, CURLOPT_DEBUGFUNCTION, &Callbacks::Debug);
-    curl_easy_setopt(easy, CURLOPT_DEBUGDATA, this);
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Callbacks::Header);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Callbacks::Write);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+void CHgSession::CloseIdleConnections() {
+    ClientPool::Instance().Clear();
+}
+
+bool CHgSession::Borrow(const QByteArray& origin) {
+    if (m_pClient && origin == m_Origin)
+        return true;
+    Close();
+    std::unique_ptr<Client> client = ClientPool::Instance().Take(origin);
+    if (!client)
+        client = std::make_unique<Client>();
+    if (!client->IsValid())
+        return false;
+    client->Lend(this);
+    m_pClient = client.release();
+    m_Origin = origin;
+    m_pEasy = m_pClient->easy;
+    m_pMulti = m_pClient->multi;
+    return true;
 }
 
 CHgSession::~CHgSession() {
@@ -191,6 +322,7 @@ CHgSession::~CHgSession() {
 }
 
 void CHgSession::SetTimeouts(qint64 connectMs, qint64 sendMs, qint64 receiveMs) {
+    m_nConnectMs = connectMs;
     if (m_pEasy)
         curl_easy_setopt(Easy(m_pEasy), CURLOPT_CONNECTTIMEOUT_MS, long(qMax<qint64>(connectMs, 0)));
     m_nSendMs = sendMs;
@@ -205,7 +337,7 @@ void CHgSession::SetDeadline(qint64 ms) {
 CHgSession::Answer CHgSession::Get(const QByteArray& url, const QList<QByteArray>& headerLines,
                                    const BodySink& onBody) {
     Answer answer;
-    if (!IsValid()) {
+    if (!Borrow(OriginOf(url))) {
         answer.error = QStringLiteral("The HTTP client could not be set up");
         return answer;
     }
@@ -223,7 +355,7 @@ CHgSession::Answer CHgSession::Get(const QByteArray& url, const QList<QByteArray
     m_Phase = Phase::Connect;
     m_HeaderBlock.clear();
     m_nStatus = 0;
-    m_bResolving = m_bConnecting = m_bRequestSent = m_bStoppedAtHeaders = false;
+    m_bResolving = m_bConnecting = m_bRequestSent = m_bStoppedAtHeaders = m_bReusable = false;
     Touch();
 
     QString ownError;
@@ -292,6 +424,7 @@ CHgSession::Answer CHgSession::Get(const QByteArray& url, const QList<QByteArray
     curl_slist_free_all(headers);
     m_pBody = nullptr;
 
+    m_bReusable = ownError.isEmpty() && done && result == CURLE_OK;
     if (!ownError.isEmpty()) {
         answer.error = ownError;
     } else if (done && (result == CURLE_OK || (result == CURLE_WRITE_ERROR && m_bStoppedAtHeaders))) {
@@ -319,13 +452,17 @@ qint64 CHgSession::ContentLength() const {
 }
 
 void CHgSession::Close() {
-    // The connections close with the multi handle, which holds them.
-    if (m_pEasy)
-        curl_easy_cleanup(Easy(m_pEasy));
-    if (m_pMulti)
-        curl_multi_cleanup(Multi(m_pMulti));
+    if (!m_pClient)
+        return;
+    std::unique_ptr<Client> client(m_pClient);
+    m_pClient = nullptr;
     m_pEasy = nullptr;
     m_pMulti = nullptr;
+    client->Unlend();
+    // A cancelled or failed transfer may leave its connection half used:
+    // the client is closed rather than lent again.
+    if (m_bReusable)
+        ClientPool::Instance().Give(m_Origin, std::move(client));
 }
 
 void CHgSession::OnStatusCallback(int stage) {

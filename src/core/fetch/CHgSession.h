@@ -11,10 +11,14 @@
 
 class CHttpGet;
 
-// The internet session of one transfer, on its worker thread: one HTTP
-// client handle that fetches one URL after another (redirects reuse the open
-// connection), with per-phase time-outs and connection stages reported to
-// the request's queue. Redirects are never followed here.
+// The internet session of one transfer, on its worker thread: it fetches
+// one URL after another (redirects) with per-phase time-outs and connection
+// stages reported to the request's queue. Redirects are never followed here.
+//
+// Connections are kept alive per host: each GET borrows an HTTP client of
+// the URL's scheme, host and port from a process-wide pool and gives it back
+// afterwards with its open connection, so the next request to that host
+// (on whatever worker) skips the look-up, the connect and the TLS handshake.
 class CHgSession {
 public:
     // Connection stages, in the order a fresh connection passes them.
@@ -48,8 +52,12 @@ public:
     CHgSession(const CHgSession&) = delete;
     CHgSession& operator=(const CHgSession&) = delete;
 
-    // False when the client could not be set up.
-    bool IsValid() const { return m_pEasy && m_pMulti; }
+    // A pooled HTTP client (one origin's kept-alive connection).
+    struct Client;
+
+    // Closes the pool's idle connections (their clients are made anew when
+    // next needed). Any thread.
+    static void CloseIdleConnections();
     // Milliseconds; 0 or less: no limit of our own. Connecting includes the
     // name look-up and the TLS handshake; sending and receiving count from
     // the last bytes that moved.
@@ -66,7 +74,7 @@ public:
     // The body size the answer announces, or -1.
     qint64 ContentLength() const;
 
-    // Closes the open connection, with its stage reports.
+    // Gives the borrowed client back to the pool, its connection open.
     void Close();
 
     // Reports a stage to the request's queue (and waits until it is shown).
@@ -77,11 +85,18 @@ private:
     struct Callbacks;
     friend struct Callbacks;
 
+    // Borrows the pool's client for the URL's origin, giving back the one
+    // held for another origin; false when none can be made.
+    bool Borrow(const QByteArray& origin);
+
     void Touch() { m_LastActivity = std::chrono::steady_clock::now(); }
 
     CHttpGet& m_Request;
+    Client* m_pClient = nullptr;
+    QByteArray m_Origin; // the borrowed client's scheme, host and port
     void* m_pEasy = nullptr;
     void* m_pMulti = nullptr;
+    qint64 m_nConnectMs = 0;
     qint64 m_nSendMs = 0;
     qint64 m_nReceiveMs = 0;
     qint64 m_nDeadlineMs = 0;
@@ -98,4 +113,5 @@ private:
     bool m_bConnecting = false;
     bool m_bRequestSent = false;
     bool m_bStoppedAtHeaders = false;
+    bool m_bReusable = false; // the last GET ended cleanly: its connection may serve again
 };

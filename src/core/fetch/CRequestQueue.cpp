@@ -1,6 +1,8 @@
 #include "core/fetch/CRequestQueue.h"
 
 #include "core/app/CSettingsStore.h"
+#include "core/fetch/CHgSession.h"
+#include "core/fetch/HostPacing.h"
 #include "core/fetch/HttpTransfer.h"
 #include "core/fetch/TextHelpers.h"
 #include "core/util/CaseFold.h"
@@ -32,6 +34,8 @@ CRequestQueue::CRequestQueue(QObject* parent)
 
 CRequestQueue::~CRequestQueue() {
     StopWorkers();
+    // Kept-alive connections end with the queue that used them.
+    CHgSession::CloseIdleConnections();
 }
 
 QString CRequestQueue::MakeRequestLine(const QString& url, const QString& tag, const QString& kind) {
@@ -78,62 +82,247 @@ void CRequestQueue::SplitRequestKey(const QString& key, QString& tag, QString& k
     kind = key.mid(at + kKeySeparator.size());
 }
 
-bool CRequestQueue::QueueRequest(const QString& kind, const QString& tag, const QString& url, bool atFront) {
-    QueueRequestLine(MakeRequestLine(url, tag, kind), atFront);
+bool CRequestQueue::QueueRequest(const QString& kind, const QString& tag, const QString& url, bool atFront,
+                                 RequestPriority priority) {
+    // A request already waiting keeps its place; queuing it again is no failure.
+    Queue(WebRequest{url, tag, kind, priority}, atFront);
     return true;
 }
 
 bool CRequestQueue::QueueRequestLine(const QString& line, bool atFront) {
-    const QString folded = FoldedNoCase(line);
+    WebRequest request;
+    SplitRequestLine(line, request.url, request.tag, request.kind);
+    return Queue(request, atFront);
+}
+
+bool CRequestQueue::Queue(const WebRequest& request, bool atFront) {
+    if (m_bClosing)
+        return false;
+    QString folded = FoldedNoCase(MakeRequestLine(request.url, request.tag, request.kind));
     if (m_PendingFolded.contains(folded))
         return false;
     m_PendingFolded.insert(folded);
-    if (atFront)
-        m_PendingRequests.prepend(line);
-    else
-        m_PendingRequests.append(line);
+    QString host = request.url;
+    HostFromUrl(host);
+    HostQueue& queue = m_Hosts[AsciiCase::Lower(host)];
+    if (queue.host.isEmpty())
+        queue.host = host;
+    std::deque<Lane>& lanes = queue.lanes[size_t(request.priority)];
+    auto lane = std::find_if(lanes.begin(), lanes.end(), [&](const Lane& l) { return l.tag == request.tag; });
+    if (lane == lanes.end()) {
+        lanes.push_back(Lane{request.tag, {}});
+        lane = std::prev(lanes.end());
+    }
+    WaitingRequest w{request, std::move(folded), atFront ? --m_nFrontOrder : ++m_nBackOrder};
+    if (atFront) {
+        lane->items.push_front(std::move(w));
+        // Its tag's turn comes first on this host too.
+        if (lane != lanes.begin()) {
+            Lane moved = std::move(*lane);
+            lanes.erase(lane);
+            lanes.push_front(std::move(moved));
+        }
+    } else {
+        lane->items.push_back(std::move(w));
+    }
+    ++queue.waiting;
+    ++m_nWaiting;
+    CountTag(request.tag, +1);
+    SchedulePump();
     return true;
 }
 
+const CRequestQueue::WaitingRequest* CRequestQueue::HostQueue::Front() const {
+    for (const std::deque<Lane>& byPriority : lanes)
+        if (!byPriority.empty())
+            return &byPriority.front().items.front();
+    return nullptr;
+}
+
+void CRequestQueue::TakeFront(HostQueue& queue) {
+    for (std::deque<Lane>& byPriority : queue.lanes) {
+        if (byPriority.empty())
+            continue;
+        Lane& lane = byPriority.front();
+        lane.items.pop_front();
+        // The next tag's turn on this host.
+        Lane rest = std::move(lane);
+        byPriority.pop_front();
+        if (!rest.items.empty())
+            byPriority.push_back(std::move(rest));
+        --queue.waiting;
+        --m_nWaiting;
+        return;
+    }
+}
+
+void CRequestQueue::ForgetWaiting(const WaitingRequest& w) {
+    m_PendingFolded.remove(w.folded);
+}
+
+void CRequestQueue::CountTag(const QString& tag, int delta) {
+    auto it = m_TagCounts.find(tag);
+    if (it == m_TagCounts.end()) {
+        if (delta > 0)
+            m_TagCounts.insert(tag, delta);
+        return;
+    }
+    *it += delta;
+    if (*it > 0)
+        return;
+    m_TagCounts.erase(it);
+    m_TagServed.remove(tag);
+    if (m_TagDoneHandler && !m_bClosing)
+        m_TagDoneHandler(tag);
+}
+
+qint64 CRequestQueue::HostDueInMs(const HostQueue& queue, const QDateTime& now) const {
+    const WaitingRequest* front = queue.Front();
+    if (front && front->request.kind.contains(kNoHostWaitFlag))
+        return 0;
+    // Read at each use, so a changed setting counts from the next start on.
+    const HostPause pause = HostPauseFor(queue.host);
+    if (pause.IsZero())
+        return 0;
+    // A host that rests between requests is asked one at a time.
+    if (queue.running > 0)
+        return -1;
+    const CHttpThrottle* throttle = FindThrottle(queue.host);
+    if (!throttle || !throttle->HasValidTime())
+        return 0;
+    const qint64 wait =
+        (qMax<qint64>(pause.minMs, 0) + (pause.maxMs > 0 ? qint64(throttle->m_nRandomDraw % quint64(pause.maxMs)) : 0)) *
+        throttle->m_nPauseFactor;
+    const qint64 left = now.msecsTo(throttle->m_LastCompleted.addMSecs(wait));
+    return qMax<qint64>(left, 0);
+}
+
 CRequestQueue::StartResult CRequestQueue::TryStartNextRequest() {
-    if (m_bInTryStart)
+    if (m_bInTryStart || m_bClosing)
         return NothingToDo;
     m_bInTryStart = true;
     const auto clearGuard = qScopeGuard([this] { m_bInTryStart = false; });
 
-    // Read at each use, so a changed setting counts from the next beat on.
+    if (m_nWaiting == 0)
+        return NothingToDo;
     const qint32 maxConnections = CSettingsStore::Get(SettingsKeys::MaxSimulHttpConnections);
     if (GetRequestCount() > maxConnections)
         return MustWait;
-    if (m_PendingRequests.isEmpty())
-        return NothingToDo;
-    const QString line = m_PendingRequests.first();
-    if (line.isEmpty())
-        return NothingToDo;
 
-    QString url, tag, kind;
-    SplitRequestLine(line, url, tag, kind);
-    QString host = url;
-    HostFromUrl(host);
-    const CHttpThrottle* throttle = FindThrottle(host);
-    if (throttle && throttle->HasValidTime() && !kind.contains(kNoHostWaitFlag)) {
-        const qint64 minWait = CSettingsStore::Get(SettingsKeys::ConnectionMinWait.In(host));
-        const qint32 maxWait = CSettingsStore::Get(SettingsKeys::ConnectionMaxWait.In(host));
-        // Drawn anew at every beat; a maximum of 0 or less has no random part.
-        const qint64 wait = (minWait + (maxWait > 0 ? qint64(m_Random() % quint32(maxWait)) : 0)) *
-                            throttle->m_nPauseFactor;
-        if (Now() < throttle->m_LastCompleted.addSecs(wait))
-            return MustWait;
+    const QDateTime now = Now();
+    HostQueue* best = nullptr;
+    const WaitingRequest* bestItem = nullptr;
+    qint64 bestServed = 0;
+    for (HostQueue& queue : m_Hosts) {
+        const WaitingRequest* item = queue.Front();
+        if (!item || HostDueInMs(queue, now) != 0)
+            continue;
+        const qint64 served = m_TagServed.value(item->request.tag, 0);
+        if (bestItem) {
+            const int p = int(item->request.priority), bp = int(bestItem->request.priority);
+            if (p != bp ? p > bp : (served != bestServed ? served > bestServed : item->order > bestItem->order))
+                continue;
+        }
+        best = &queue;
+        bestItem = item;
+        bestServed = served;
     }
+    if (!best)
+        return MustWait;
 
-    StartRequest(url, tag, kind);
-    m_PendingFolded.remove(FoldedNoCase(line));
-    m_PendingRequests.removeFirst();
+    const WaitingRequest taken = *bestItem;
+    TakeFront(*best);
+    ForgetWaiting(taken);
+    m_TagServed.insert(taken.request.tag, ++m_nServed);
+    ++best->running;
+    CHttpGet* request = StartRequest(taken.request.url, taken.request.tag, taken.request.kind);
+    // Counted as the tag's already: it moved from waiting to running.
+    m_RequestTags.emplace(request, taken.request.tag);
     return Started;
 }
 
+int CRequestQueue::Pump() {
+    m_bPumpScheduled = false;
+    int started = 0;
+    while (TryStartNextRequest() == Started)
+        ++started;
+    if (m_nWaiting > 0) {
+        const WaitState w = Waiting();
+        if (w.nextInMs >= 0)
+            ArmDueTimer(w.nextInMs);
+    }
+    return started;
+}
+
+void CRequestQueue::SchedulePump() {
+    if (m_bPumpScheduled || m_bClosing)
+        return;
+    m_bPumpScheduled = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_bPumpScheduled)
+                Pump();
+        },
+        Qt::QueuedConnection);
+}
+
+void CRequestQueue::ArmDueTimer(qint64 ms) {
+    if (!m_pDueTimer) {
+        m_pDueTimer = new QTimer(this);
+        m_pDueTimer->setSingleShot(true);
+        m_pDueTimer->setTimerType(Qt::PreciseTimer);
+        connect(m_pDueTimer, &QTimer::timeout, this, [this] { Pump(); });
+    }
+    const int interval = int(qBound<qint64>(0, ms, 24LL * 3600 * 1000));
+    if (!m_pDueTimer->isActive() || m_pDueTimer->remainingTime() > interval)
+        m_pDueTimer->start(interval);
+}
+
+CRequestQueue::WaitState CRequestQueue::Waiting() const {
+    WaitState w;
+    const QDateTime now = Now();
+    for (const HostQueue& queue : m_Hosts) {
+        if (queue.waiting == 0)
+            continue;
+        w.requests += queue.waiting;
+        ++w.hosts;
+        const qint64 due = HostDueInMs(queue, now);
+        if (due >= 0 && (w.nextInMs < 0 || due < w.nextInMs))
+            w.nextInMs = due;
+    }
+    return w;
+}
+
+QString CRequestQueue::WaitingText(const WaitState& w) {
+    if (w.requests == 0)
+        return QString();
+    QString text = (w.requests == 1 ? QStringLiteral("1 request waiting") : QStringLiteral("%1 requests waiting").arg(w.requests)) +
+                   (w.hosts == 1 ? QStringLiteral(" for 1 host") : QStringLiteral(" for %1 hosts").arg(w.hosts));
+    if (w.nextInMs > 0)
+        text += QStringLiteral(", next in %1 s").arg((w.nextInMs + 999) / 1000);
+    return text;
+}
+
+QStringList CRequestQueue::PendingRequests() const {
+    QList<const WaitingRequest*> all;
+    all.reserve(m_nWaiting);
+    for (const HostQueue& queue : m_Hosts)
+        for (const std::deque<Lane>& byPriority : queue.lanes)
+            for (const Lane& lane : byPriority)
+                for (const WaitingRequest& w : lane.items)
+                    all.append(&w);
+    std::sort(all.begin(), all.end(), [](const WaitingRequest* a, const WaitingRequest* b) { return a->order < b->order; });
+    QStringList lines;
+    lines.reserve(all.size());
+    for (const WaitingRequest* w : all)
+        lines.append(MakeRequestLine(w->request.url, w->request.tag, w->request.kind));
+    return lines;
+}
+
 void CRequestQueue::OnHeartbeat() {
-    if (TryStartNextRequest() == MustWait)
+    Pump();
+    if (m_nWaiting > 0 && TryStartNextRequest() == MustWait)
         ShowStatus(kHttpConnectionWait.toString(), QString());
 }
 
@@ -211,20 +400,76 @@ void CRequestQueue::OnRequestDone(quint32 nParam, CHttpGet* pRequest, const QStr
     // The URL asked for, not where it redirected: failing hosts rest too.
     QString host = request.m_strUrl;
     HostFromUrl(host);
-    CHttpThrottle& throttle = m_Throttles[AsciiCase::Lower(host)];
+    const QString hostKey = AsciiCase::Lower(host);
+    CHttpThrottle& throttle = m_Throttles[hostKey];
     if (throttle.m_strHost.isEmpty())
         throttle.m_strHost = host;
     throttle.m_LastCompleted = Now();
+    // The pause's random part, drawn once for this completion.
+    throttle.m_nRandomDraw = HostPauseFor(host).maxMs > 0 ? m_Random() : 0;
+    if (auto q = m_Hosts.find(hostKey); q != m_Hosts.end() && q->running > 0)
+        --q->running;
+    QString runningTag;
+    bool counted = false;
+    if (auto t = m_RequestTags.find(pRequest); t != m_RequestTags.end()) {
+        runningTag = std::move(t->second);
+        counted = true;
+        m_RequestTags.erase(t);
+    }
     m_Requests.erase(pRequest);
+    if (counted)
+        CountTag(runningTag, -1);
+    SchedulePump();
 }
 
 void CRequestQueue::StopAll() {
-    m_PendingRequests.clear();
-    m_PendingFolded.clear();
+    DropWhere([](const WebRequest&) { return true; });
     // Running transfers end at once with an error, so nothing keeps the
     // window from closing for long.
     for (const auto& [request, owned] : m_Requests)
         request->Cancel();
+}
+
+qsizetype CRequestQueue::StopTag(const QString& tag) {
+    const qsizetype dropped = DropWhere([&tag](const WebRequest& r) { return r.tag == tag; });
+    for (const auto& [request, runningTag] : m_RequestTags)
+        if (runningTag == tag)
+            request->Cancel();
+    return dropped;
+}
+
+qsizetype CRequestQueue::DropWaiting(const std::function<bool(const WebRequest&)>& pick) {
+    return DropWhere(pick);
+}
+
+qsizetype CRequestQueue::DropWhere(const std::function<bool(const WebRequest&)>& pick) {
+    qsizetype dropped = 0;
+    QStringList tags;
+    for (HostQueue& queue : m_Hosts) {
+        for (std::deque<Lane>& byPriority : queue.lanes) {
+            for (Lane& lane : byPriority) {
+                for (auto it = lane.items.begin(); it != lane.items.end();) {
+                    if (!pick(it->request)) {
+                        ++it;
+                        continue;
+                    }
+                    ForgetWaiting(*it);
+                    tags.append(it->request.tag);
+                    it = lane.items.erase(it);
+                    --queue.waiting;
+                    --m_nWaiting;
+                    ++dropped;
+                }
+            }
+            byPriority.erase(std::remove_if(byPriority.begin(), byPriority.end(),
+                                            [](const Lane& l) { return l.items.empty(); }),
+                             byPriority.end());
+        }
+    }
+    // Told after the queues are whole again: a handler may queue anew.
+    for (const QString& tag : tags)
+        CountTag(tag, -1);
+    return dropped;
 }
 
 void CRequestQueue::DoubleHostPause(const QString& host) {
@@ -242,8 +487,7 @@ const CHttpThrottle* CRequestQueue::FindThrottle(const QString& host) const {
 }
 
 QDateTime CRequestQueue::Now() const {
-    const QDateTime now = m_Clock();
-    return now.isValid() ? now.addMSecs(-now.time().msec()) : now;
+    return m_Clock();
 }
 
 void CRequestQueue::ShowStatus(const QString& text, const QString& key) {
@@ -351,4 +595,5 @@ void CRequestQueue::StopWorkers() {
         if (!m_Requests.empty())
             QThread::msleep(1);
     }
+    m_RequestTags.clear();
 }

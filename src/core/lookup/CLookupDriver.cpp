@@ -55,7 +55,45 @@ const std::array<QStringView, CLookupDriver::kSourceCount>& CLookupDriver::Sourc
     return names;
 }
 
-CLookupDriver::CLookupDriver(COrmondDoc* doc, IRequestQueue& queue) : m_pDoc(doc), m_queue(queue) {}
+CLookupDriver::CLookupDriver(COrmondDoc* doc, IRequestQueue& queue)
+    : m_pDoc(doc), m_queue(queue), m_pFiltered(std::make_unique<CLeftOutFilter>(*this)) {}
+
+bool CLookupDriver::CLeftOutFilter::Queue(const WebRequest& request, bool atFront) {
+    if (!m_driver.m_leftOut.isEmpty() && m_driver.m_leftOut.contains(BlockedNameOfKind(request.kind)))
+        return false;
+    return m_driver.m_queue.Queue(request, atFront);
+}
+
+QString CLookupDriver::BlockedNameOfKind(const QString& kind) {
+    if (const SuggestionServiceRow* service = SuggestionServiceOfKind(kind))
+        return QStringLiteral("Suggest ") + service->name.toString();
+    return SourceOfKind(kind);
+}
+
+void CLookupDriver::Report(const QString& keyword, const QString& kind, SourceAnswer::Outcome outcome) {
+    if (!m_onAnswer)
+        return;
+    const ResearchSourceRow* source = nullptr;
+    if (!FindResearchReader(kind, &source) || !source)
+        return;
+    m_onAnswer(SourceAnswer{keyword, source->name.toString(), BlockedNameOfKind(kind), outcome});
+}
+
+void CLookupDriver::EndKeyword(const QString& keyword) {
+    const auto it = m_suggestionRuns.find(keyword);
+    if (it == m_suggestionRuns.end())
+        return;
+    m_suggestionRuns.erase(it);
+    if (m_onAnswer)
+        m_onAnswer(SourceAnswer{keyword, ResearchColumns::kSuggestionsStamp.toString(), QString(),
+                                SourceAnswer::Failed});
+}
+
+void CLookupDriver::StopAll() {
+    const QStringList keywords = m_suggestionRuns.keys();
+    for (const QString& keyword : keywords)
+        EndKeyword(keyword);
+}
 
 double CLookupDriver::Now() const {
     return m_clock ? m_clock() : CDateValue::Now().GetOleDate();
@@ -82,9 +120,9 @@ bool CLookupDriver::StartLookups(const QString& keyword, const QString& selectio
     const auto due = [&](QStringView source) { return NeedsSourceLookup(keyword, source, maxAge); };
 
     // The sources in the order of their table; each due one sends its requests.
-    const ResearchLookup lookup{*this, doc, m_queue, keyword, region, searchText, selection, force};
+    const ResearchLookup lookup{*this, doc, *m_pFiltered, keyword, region, searchText, selection, force};
     for (const ResearchSourceRow& source : ResearchSourceTable)
-        if (due(source.name))
+        if (!m_leftOut.contains(source.name.toString()) && due(source.name))
             source.start(lookup);
     return true;
 }
@@ -99,7 +137,7 @@ int CLookupDriver::StartSuggestions(const QString& keyword, const QString& regio
             const QString url = SuggestionRequestUrl(service, query, region);
             if (url.isEmpty())
                 break;
-            if (QueueRequest(m_queue, kind, keyword, url, false))
+            if (QueueRequest(*m_pFiltered, kind, keyword, url, false, RequestPriority::Expansion))
                 ++run.asked;
         }
     }
@@ -131,7 +169,9 @@ void CLookupDriver::HandleSuggestionAnswer(const QString& tag, const QString& ki
     SuggestionRun& run = *it;
     ++run.answered;
     QStringList suggestions;
+    bool added = false;
     if (ParseSuggestionAnswer(text, suggestions)) {
+        added = !suggestions.isEmpty();
         run.tally->Add(tag, suggestions);
     } else if (success && IsChallengePage(text)) {
         run.blocked = true;
@@ -151,15 +191,22 @@ void CLookupDriver::HandleSuggestionAnswer(const QString& tag, const QString& ki
     }
     if (m_onSuggestionProgress)
         m_onSuggestionProgress(tag, QStringLiteral("%1 of %2").arg(run.answered).arg(run.asked));
-    if (run.answered < run.asked)
+    if (run.answered < run.asked) {
+        // Shown as they come, so a run stopped part-way keeps what it read;
+        // only the last answer moves the stamp.
+        if (added && m_pDoc)
+            StoreSuggestions(*m_pDoc, tag, run.tally->Ordered(), false);
         return;
+    }
     const SuggestionRun done = run;
     m_suggestionRuns.erase(it);
     // Nothing read from any service: nothing to store, and the source stays due.
-    if (done.tally->IsEmpty())
-        return;
-    if (m_pDoc)
+    if (!done.tally->IsEmpty() && m_pDoc)
         StoreSuggestions(*m_pDoc, tag, done.tally->Ordered(), !done.blocked);
+    if (m_onAnswer)
+        m_onAnswer(SourceAnswer{tag, ResearchColumns::kSuggestionsStamp.toString(), QString(),
+                                done.tally->IsEmpty() ? (done.blocked ? SourceAnswer::Blocked : SourceAnswer::Failed)
+                                                      : SourceAnswer::Stored});
 }
 
 QString CLookupDriver::SourceOfKind(const QString& kind) {
@@ -188,7 +235,7 @@ bool CLookupDriver::ParseRequestResult(const QString& tag, const QString& kind, 
             StoreTrendsResponse(doc, tag, kind, text);
         return true;
     }
-    const ResearchAnswer answer{*this, doc, m_queue, *reader, tag, kind, text, success};
+    const ResearchAnswer answer{*this, doc, *m_pFiltered, *reader, tag, kind, text, success};
     // An answer over the page cap stores nothing: said, with its source.
     if (!success && text == u"Page too large")
         Notice(SourceOfKind(kind) + QStringLiteral(": Page too large"));
@@ -205,9 +252,32 @@ bool CLookupDriver::ParseRequestResult(const QString& tag, const QString& kind, 
             m_blocked.append(source);
         if (m_onBlocked)
             m_onBlocked(source, BlockedMessage(source));
+        Report(tag, kind, SourceAnswer::Blocked);
         return true;
     }
+    if (SuggestionServiceOfKind(kind)) {
+        // Suggestion runs report when their last answer is in.
+        reader->read(answer);
+        return true;
+    }
+    // Stored means the reader wrote the source's stamp. Stamps keep whole
+    // seconds, so the old one is set aside while the reader runs.
+    const ResearchSourceRow* source = nullptr;
+    FindResearchReader(kind, &source);
+    const QString stampColumn = LastCheckColumn(source->name);
+    const int row = FindKeywordRow(doc, tag);
+    CVariant before;
+    if (row >= 0 && doc.m_ResearchTable.FindHeading(stampColumn) >= 0) {
+        before = doc.m_ResearchTable.GetCell(row, stampColumn);
+        doc.m_ResearchTable.SetCell(row, stampColumn, CVariant());
+    }
     reader->read(answer);
+    const int rowAfter = FindKeywordRow(doc, tag);
+    const bool stored = rowAfter >= 0 && doc.m_ResearchTable.FindHeading(stampColumn) >= 0 &&
+                        !doc.m_ResearchTable.GetCell(rowAfter, stampColumn).IsEmpty();
+    if (!stored && row >= 0 && row == rowAfter && !before.IsEmpty())
+        doc.m_ResearchTable.SetCell(row, stampColumn, before);
+    Report(tag, kind, stored ? SourceAnswer::Stored : SourceAnswer::Failed);
     return true;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/research/IRequestQueue.h"
 #include "core/research/SearchSuggestions.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -12,7 +14,6 @@
 #include <memory>
 
 class COrmondDoc;
-class IRequestQueue;
 class ITweetsView;
 
 // Turns a base keyword into web lookups and their answers into research
@@ -123,6 +124,34 @@ public:
     // row index is left as it was. False when there was nothing to delete.
     bool DeleteAllKeywords();
 
+    // What one answer did: the keyword, the source's stamp name ("Amazon",
+    // "Competition", "Suggestions"), the name a blocked answer is reported
+    // under ("Google", "Suggest Bing"), and the outcome. A suggestion run is
+    // reported once, when its last answer has come.
+    struct SourceAnswer {
+        enum Outcome { Stored, Blocked, Failed };
+        QString keyword;
+        QString source;
+        QString name;
+        Outcome outcome = Stored;
+    };
+    using AnswerHandler = std::function<void(const SourceAnswer& answer)>;
+    void SetAnswerHandler(AnswerHandler handler) { m_onAnswer = std::move(handler); }
+
+    // The queue has no request of the keyword left (all answered, stopped
+    // or dropped): a suggestion run that did not finish ends; what it read
+    // is stored already, without a stamp, so the source stays due.
+    void EndKeyword(const QString& keyword);
+    // Stop All: every run in flight ends as EndKeyword ends one.
+    void StopAll();
+    // Leaves a source out of every lookup started from now on, by the name
+    // its blocked answers are reported under ("Bing", "Amazon", "Suggest
+    // Google"); requests already queued are the caller's to drop.
+    void LeaveOut(const QString& name) { m_leftOut.insert(name); }
+    bool IsLeftOut(const QString& name) const { return m_leftOut.contains(name); }
+    // The name a request kind's blocked answers are reported under.
+    static QString BlockedNameOfKind(const QString& kind);
+
     // For the rows of the research source table: the tweets view, the
     // search suggestions' requests of a keyword (the number asked) and
     // their answers.
@@ -133,6 +162,17 @@ public:
 
 private:
     void Notice(const QString& message);
+    void Report(const QString& keyword, const QString& kind, SourceAnswer::Outcome outcome);
+    // The queue the sources send to: the driver's, less the sources left out.
+    class CLeftOutFilter : public IRequestQueue {
+    public:
+        explicit CLeftOutFilter(CLookupDriver& driver) : m_driver(driver) {}
+        bool Queue(const WebRequest& request, bool atFront) override;
+        void DoubleHostPause(const QString& host) override { m_driver.m_queue.DoubleHostPause(host); }
+
+    private:
+        CLookupDriver& m_driver;
+    };
     double Now() const;
 
     COrmondDoc* m_pDoc;
@@ -143,7 +183,10 @@ private:
     QStringList m_blocked;
     ProgressHandler m_onSuggestionProgress;
     NoticeHandler m_onNotice;
+    AnswerHandler m_onAnswer;
     QStringList m_notices;
+    QSet<QString> m_leftOut;
+    std::unique_ptr<CLeftOutFilter> m_pFiltered;
     struct SuggestionRun {
         int asked = 0;
         int answered = 0;

@@ -309,7 +309,7 @@ TrendsRequestResult RequestTrendsFeed(CRequestQueue& queue, const QString& regio
     if (!IsTodaysDate(date))
         return TrendsRequestResult::OnlyToday;
     return queue.QueueRequest(kTrendsFeedKind.toString(), TrendsRequestTag(region, date, count), TrendsFeedUrl(code),
-                              false)
+                              false, RequestPriority::User)
                ? TrendsRequestResult::Queued
                : TrendsRequestResult::AlreadyQueued;
 }
@@ -359,7 +359,8 @@ TrendsRequestResult RequestTrends(CRequestQueue& queue, const QString& region, c
         return RequestTrendsFeed(queue, region, date, count, kind);
     const double now = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
     const QString url = TrendsRequestUrl(service, query, region, date, count, now);
-    return queue.QueueRequest(kind, TrendsRequestTag(region, date, count), url, false)
+    // The user's own: it goes before every lookup waiting.
+    return queue.QueueRequest(kind, TrendsRequestTag(region, date, count), url, false, RequestPriority::User)
                ? TrendsRequestResult::Queued
                : TrendsRequestResult::AlreadyQueued;
 }

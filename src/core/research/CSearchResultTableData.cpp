@@ -132,7 +132,7 @@ bool CSearchResultTableData::QueueLookupJob(const QString& keyword, const QStrin
                                             bool force, IRequestQueue& jobs) {
     if (!force && !NeedsLookup(keyword, engine, 10))
         return false;
-    if (!jobs.QueueRequestLine(MakeRequestLine(url, keyword, engine), false))
+    if (!QueueRequest(jobs, engine, keyword, url, false))
         return false;
     if (!keyword.isEmpty() && !engine.isEmpty()) {
         int row = FindKeywordRow(keyword);

@@ -13,6 +13,10 @@ QString MakeRequestLine(const QString& url, const QString& tag, const QString& k
     return line;
 }
 
+bool CRequestLineList::Queue(const WebRequest& request, bool atFront) {
+    return QueueRequestLine(MakeRequestLine(request.url, request.tag, request.kind), atFront);
+}
+
 bool CRequestLineList::QueueRequestLine(const QString& line, bool atFront) {
     if (FindStringNoCase(m_lines, line) >= 0)
         return false;

@@ -114,8 +114,18 @@ CMainFrame::CMainFrame(COrmondDoc* doc, Options options, QWidget* parent)
         [this](const QString& text, const QString&, const QString&) { SetStatusMessage(text); });
     m_isLookupActive = [this] { return m_pRequests->IsLookupActive(); };
     m_hasPendingRequests = [this] { return m_pRequests->CanStopAll(); };
-    m_stopAll = [this] { m_pRequests->StopAll(); };
-    m_onHeartbeat = [this] { m_pRequests->OnHeartbeat(); };
+    m_stopAll = [this] {
+        m_pRequests->StopAll();
+        SetStatusMessage(QStringLiteral("All lookups stopped"));
+    };
+    m_onHeartbeat = [this] {
+        m_pRequests->OnHeartbeat();
+        // Requests that wait for their hosts say so, with the next start.
+        const CRequestQueue::WaitState w = m_pRequests->Waiting();
+        if (w.requests > 0 && !m_pRequests->IsLookupActive())
+            SetStatusMessage(CRequestQueue::kHttpConnectionWait.toString() + QStringLiteral(": ") +
+                             CRequestQueue::WaitingText(w));
+    };
 
     m_pHeartbeat = new QTimer(this);
     m_pHeartbeat->setInterval(kHeartbeatMs);
@@ -547,9 +557,16 @@ void CMainFrame::OnHeartbeat() {
 bool CMainFrame::CanCloseFrame() {
     const bool busy =
         (m_isLookupActive && m_isLookupActive()) || (m_hasPendingRequests && m_hasPendingRequests());
-    if (busy)
-        CModalSeam::Message(this, QString::fromLatin1(kCloseRefusal));
-    return !busy;
+    if (!busy)
+        return true;
+    // Stop and quit: the running transfers are cancelled and joined as the
+    // window goes; what the lookups stored so far stays in the project.
+    if (CModalSeam::Message(this, QString::fromLatin1(kCloseRefusal) + QString::fromLatin1(kStopAndQuit),
+                            CModalSeam::YesNo, CModalSeam::Question) != CModalSeam::Yes)
+        return false;
+    if (m_stopAll)
+        m_stopAll();
+    return true;
 }
 
 void CMainFrame::closeEvent(QCloseEvent* e) {

@@ -104,6 +104,7 @@ public:
     static constexpr const char* kCloseRefusal =
         "Please stop all lookups before exiting.\n\nYou may have to wait a few seconds for the\nactive "
         "connections to end (after you press\nthe stop button)";
+    static constexpr const char* kStopAndQuit = "\n\nStop all lookups and quit now?";
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -147,6 +147,8 @@ enum Id : int {
     BaseDeleteSelected = 32845, // "Delete Selected"
     BaseDeleteAll = 32846, // "Delete All"
     BaseLookupAgain = 32847, // "Lookup Keyword Again"
+    BaseResearchAll = 32870, // "Research All"
+    BaseStopKeyword = 32871, // "Stop This Keyword"
     BaseColorsAndFont = 32848, // "Colors and Font..."
     IdeasExportSelectedToLibrary = 32849, // "Export Selected Keywords to Library..."
     IdeasSelectedKeywords = 32851, // "Selected Keywords"

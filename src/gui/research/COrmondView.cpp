@@ -179,6 +179,25 @@ void COrmondView::RefreshSuggestionProgress() {
     // An empty social messages view says why.
     if (text.isEmpty() && doc)
         text = SocialMessagesNotice(*doc);
+    // A keyword whose research stopped part-way (a project saved while it
+    // ran) says so instead of looking empty.
+    // Only where the view's own source has no answer yet.
+    const ResearchSourceRow* shown = nullptr;
+    if (doc)
+        for (const ResearchSourceRow& row : ResearchSourceTable)
+            for (const ResearchIdeaColumn& column : row.columns)
+                if (!column.column.isEmpty() && column.viewCommand == doc->m_nCurrentView)
+                    shown = &row;
+    if (text.isEmpty() && doc && commands && shown && doc->m_nCurrentRow >= 0 &&
+        doc->m_nCurrentRow < doc->m_ResearchTable.GetRowCount() &&
+        doc->m_ResearchTable.GetCell(doc->m_nCurrentRow, LastCheckColumn(shown->name)).IsEmpty()) {
+        const QString state = commands->ResearchState(doc->m_nCurrentRow);
+        if (state.startsWith(u"not finished"))
+            text = QStringLiteral("%1: %2 (Research All or Lookup Keyword Again finishes it)")
+                       .arg(doc->m_ResearchTable.GetCellText(doc->m_nCurrentRow,
+                                                             ResearchColumns::kKeyword.toString()),
+                            state);
+    }
     m_pProgress->setText(text);
     m_pProgress->setVisible(!text.isEmpty());
 }

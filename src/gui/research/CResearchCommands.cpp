@@ -1,6 +1,8 @@
 #include "gui/research/CResearchCommands.h"
 
 #include "core/fetch/CRequestQueue.h"
+#include "core/lookup/CompetitionSources.h"
+#include "core/lookup/ResearchSources.h"
 #include "core/project/COrmondDoc.h"
 #include "core/research/ITweetsView.h"
 #include "gui/command/CCommandRouter.h"
@@ -12,6 +14,7 @@
 #include "gui/research/COrmondView.h"
 #include "gui/ribbon/CRibbonBar.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QTimer>
 
@@ -29,6 +32,14 @@ std::vector<std::unique_ptr<CResearchCommands>>& AllCommands() {
     return all;
 }
 
+// The list whose menu was opened: it has the focus.
+CXTListBase* FocusedList() {
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (auto* list = dynamic_cast<CXTListBase*>(w))
+            return list;
+    return nullptr;
+}
+
 } // namespace
 
 CResearchCommands::CResearchCommands(IAppRegistry& app) : m_app(app) {
@@ -36,6 +47,23 @@ CResearchCommands::CResearchCommands(IAppRegistry& app) : m_app(app) {
     OnCommand(kDeleteSelected, [this] { OnDeleteSelected(); });
     OnCommand(kDeleteAll, [this] { OnDeleteAll(); });
     OnCommand(kLookupAgain, [this] { OnLookupAgain(); });
+    OnCommand(
+        kResearchAll, [this] { OnResearchAll(); },
+        [this](CCmdUI& ui) { ui.Enable(Document() && Document()->m_ResearchTable.GetRowCount() > 0); });
+    OnCommand(
+        kStopKeyword, [this] { OnStopKeyword(); },
+        [this](CCmdUI& ui) {
+            CBaseKeywordList* list = BaseList();
+            IFrameServices* f = IFrameServices::Instance();
+            ui.Enable(list && f && f->Requests() &&
+                      f->Requests()->TagCount(list->GetSelectedCellText(QStringLiteral("Keyword"))) > 0);
+        });
+    OnCommand(
+        kResearchSelected, [this] { OnResearchSelected(); },
+        [](CCmdUI& ui) {
+            const CXTListBase* list = FocusedList();
+            ui.Enable(list && list->HasSelectedRows());
+        });
 }
 
 CResearchCommands::~CResearchCommands() = default;
@@ -79,6 +107,20 @@ CLookupDriver* CResearchCommands::Driver() {
         say(QStringLiteral("Search suggestions for %1: %2").arg(keyword, progress));
         // The results view shows it too, once the answer has been counted
         // (the last one ends the run).
+        if (IFrameServices* f = IFrameServices::Instance())
+            if (QPointer<COrmondView> view = dynamic_cast<COrmondView*>(f->FindDocumentView(ViewKind::Results)))
+                QTimer::singleShot(0, view, [view] {
+                    if (view)
+                        view->RefreshSuggestionProgress();
+                });
+    });
+    // A keyword with no request left (answered, stopped or dropped) ends
+    // its suggestion run, so the view stops counting and a new lookup asks again.
+    requests->SetTagDoneHandler([this](const QString& tag) {
+        if (m_pDriver)
+            m_pDriver->EndKeyword(tag);
+        if (CBaseKeywordList* list = BaseList())
+            list->viewport()->update();
         if (IFrameServices* f = IFrameServices::Instance())
             if (QPointer<COrmondView> view = dynamic_cast<COrmondView*>(f->FindDocumentView(ViewKind::Results)))
                 QTimer::singleShot(0, view, [view] {
@@ -201,6 +243,91 @@ void CResearchCommands::OnLookupAgain() {
     const QString keyword = list->GetSelectedCellText(QStringLiteral("Keyword"));
     if (!keyword.isEmpty())
         driver->StartLookups(keyword, QStringLiteral("all"), true);
+}
+
+void CResearchCommands::ResearchKeywords(const QStringList& keywords) {
+    CLookupDriver* driver = Driver();
+    COrmondDoc* doc = Document();
+    if (!driver || !doc)
+        return;
+    int started = 0;
+    for (const QString& text : keywords) {
+        const QString keyword = text.trimmed();
+        if (keyword.isEmpty())
+            continue;
+        int row = -1;
+        doc->FindOrAddKeywordRow(keyword, row);
+        driver->StartLookups(keyword, QStringLiteral("all"), false);
+        ++started;
+    }
+    doc->UpdateAllViews();
+    if (CBaseKeywordList* list = BaseList())
+        list->SetItemCount(doc->m_ResearchTable.GetRowCount());
+    if (IFrameServices* f = IFrameServices::Instance())
+        f->SetStatusMessage(QStringLiteral("Researching %1 keywords: %2")
+                                .arg(started)
+                                .arg(f->Requests() ? CRequestQueue::WaitingText(f->Requests()->Waiting())
+                                                   : QString()));
+}
+
+void CResearchCommands::OnResearchAll() {
+    COrmondDoc* doc = Document();
+    if (!doc)
+        return;
+    QStringList keywords;
+    const QString column = QStringLiteral("Keyword");
+    for (int row = 0; row < doc->m_ResearchTable.GetRowCount(); ++row)
+        keywords << doc->m_ResearchTable.GetCellText(row, column);
+    ResearchKeywords(keywords);
+}
+
+void CResearchCommands::OnStopKeyword() {
+    CBaseKeywordList* list = BaseList();
+    IFrameServices* f = IFrameServices::Instance();
+    if (!list || !f || !f->Requests())
+        return;
+    const QString keyword = list->GetSelectedCellText(QStringLiteral("Keyword"));
+    if (keyword.isEmpty())
+        return;
+    f->Requests()->StopTag(keyword);
+    f->SetStatusMessage(QStringLiteral("Lookups of %1 stopped").arg(keyword));
+}
+
+void CResearchCommands::OnResearchSelected() {
+    CXTListBase* list = FocusedList();
+    if (!list)
+        return;
+    int column = list->FindColumn(u"Keyword");
+    if (column < 0)
+        column = list->FindColumn(u"Keywords");
+    if (column < 0)
+        column = 0;
+    QStringList keywords;
+    for (int row : list->GetSelectedRows())
+        keywords << list->GetCellText(row, column);
+    ResearchKeywords(keywords);
+}
+
+QString CResearchCommands::ResearchState(int row) const {
+    const COrmondDoc* doc = Document();
+    if (!doc || row < 0 || row >= doc->m_ResearchTable.GetRowCount())
+        return QString();
+    const QString keyword = doc->m_ResearchTable.GetCellText(row, QStringLiteral("Keyword"));
+    if (IFrameServices* f = IFrameServices::Instance())
+        if (f->Requests() && f->Requests()->TagCount(keyword) > 0)
+            return QStringLiteral("looking up");
+    // Sources the lookups ask themselves; one left to a view may never answer.
+    int stamped = 0, total = 0;
+    for (const ResearchSourceRow& source : ResearchSourceTable) {
+        if (!source.leftTo.isEmpty())
+            continue;
+        ++total;
+        if (!doc->m_ResearchTable.GetCell(row, LastCheckColumn(source.name)).IsEmpty())
+            ++stamped;
+    }
+    if (stamped == 0 || stamped == total)
+        return QString();
+    return QStringLiteral("not finished: %1 of %2 sources").arg(stamped).arg(total);
 }
 
 void CResearchCommands::OnDeleteSelected() {

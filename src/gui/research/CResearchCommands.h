@@ -28,6 +28,9 @@ public:
         kDeleteSelected = CommandIds::BaseDeleteSelected,
         kDeleteAll = CommandIds::BaseDeleteAll,
         kLookupAgain = CommandIds::BaseLookupAgain,
+        kResearchAll = CommandIds::BaseResearchAll,
+        kStopKeyword = CommandIds::BaseStopKeyword,
+        kResearchSelected = CommandIds::RowsLookupSelected,
     };
     static constexpr QStringView kDeleteAllQuestion =
         u"Delete All Entries!\n\nYou can't undo this. Are you sure?";
@@ -53,6 +56,10 @@ public:
     // by the frame; none while the pane is closed.
     CBaseKeywordList* EnsureBaseList();
 
+    // "not finished: 3 of 6 sources" for a row whose research stopped
+    // part-way, "looking up" while requests of it wait or run, else empty.
+    QString ResearchState(int row) const;
+
     // A keyword picked on the trends page.
     void ResearchKeywordFromLink(const QString& keyword);
 
@@ -68,6 +75,11 @@ private:
     void OnDeleteSelected();
     void OnDeleteAll();
     void OnLookupAgain();
+    void OnResearchAll();
+    void OnStopKeyword();
+    void OnResearchSelected();
+    // Starts the due lookups of keywords (rows added as needed).
+    void ResearchKeywords(const QStringList& keywords);
 
     IAppRegistry& m_app;
     QPointer<QObject> m_pWiredFrame;

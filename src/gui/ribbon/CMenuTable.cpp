@@ -37,6 +37,8 @@ constexpr M kRows[] = {
     {145, M::Item, BaseDeleteSelected, u"Delete Selected"},
     {145, M::Item, BaseDeleteAll, u"Delete All"},
     {145, M::Item, BaseLookupAgain, u"Lookup Keyword Again"},
+    {145, M::Item, BaseStopKeyword, u"Stop This Keyword"},
+    {145, M::Item, BaseResearchAll, u"Research All"},
     {145, M::Separator, 0, {}},
     {145, M::Item, BaseColorsAndFont, u"Colors and Font..."},
     {145, M::End, 0, {}},

@@ -328,7 +328,24 @@ TEST_F(HttpTransfer, ProgressAfterEachReadAndStagesInOrder) {
     EXPECT_EQ(stages,
               QStringList({u"Looking up server"_s, u"Server located"_s, u"Connecting to server"_s,
                            u"Connected to server"_s, u"Sending request to server"_s,
-                           u"Request sent to server"_s, u"Closing connection"_s, u"Connection closed"_s}));
+                           u"Request sent to server"_s}));
+
+    // The connection stays open for the host's next request.
+    h.m_Statuses.clear();
+    ASSERT_TRUE(Fetch(u"/progress"_s).success);
+    stages.clear();
+    for (const QString& s : h.m_Statuses)
+        if (!s.endsWith(u" bytes received"_s))
+            stages << s;
+    EXPECT_EQ(stages, QStringList({u"Sending request to server"_s, u"Request sent to server"_s}));
+
+    // A server that ends the connection: it closes with its stages.
+    Reply closing = CFixtureWebServer::Page("bye");
+    closing.headers.append(QPair<QByteArray, QByteArray>("Connection", "close"));
+    server.Serve(u"/closing"_s, closing);
+    h.m_Statuses.clear();
+    ASSERT_TRUE(Fetch(u"/closing"_s).success);
+    EXPECT_TRUE(h.m_Statuses.contains(u"Connection closed"_s)) << h.m_Statuses.join(u'|').toStdString();
 }
 
 TEST_F(HttpTransfer, HeaderBlockLinesEndInCrLf) {

@@ -195,16 +195,15 @@ TEST_F(RequestQueue, ConnectionLimitCountsRunningRequests) {
     CFixtureWebServer::Reply held = CFixtureWebServer::Page("held");
     held.gate = u"g"_s;
     server.Serve(u"/held"_s, held);
+    // A host without a pause may use every free connection.
+    SetHostWait(server.Host(), 0, 0);
     CRequestQueue& q = h.Queue();
     for (int i = 0; i < 7; ++i)
         q.QueueRequest(u"k"_s, QString::number(i), server.Url(u"/held?%1"_s.arg(i)), false);
     // Default limit 4: a start is allowed while at most 4 run, so 5 run.
-    QList<int> beats;
-    for (int i = 0; i < 6; ++i) {
-        beats << q.TryStartNextRequest();
-    }
-    EXPECT_EQ(beats, QList<int>({2, 2, 2, 2, 2, 1}));
+    EXPECT_EQ(q.Pump(), 5);
     EXPECT_EQ(q.GetRequestCount(), 5);
+    EXPECT_EQ(q.WaitingCount(), 2);
     EXPECT_TRUE(q.IsLookupActive());
     h.m_Statuses.clear();
     q.OnHeartbeat();
@@ -216,61 +215,60 @@ TEST_F(RequestQueue, ConnectionLimitCountsRunningRequests) {
     EXPECT_EQ(q.TryStartNextRequest(), CRequestQueue::MustWait);
     EXPECT_EQ(q.PendingRequests().size(), 1);
 
+    // Each completion starts what waits, without a beat.
     ASSERT_TRUE(WaitForHeld(u"g"_s, 6));
     server.OpenGate(u"g"_s);
-    ASSERT_TRUE(h.WaitForResults(6));
-    EXPECT_FALSE(q.IsLookupActive());
-    // The host has a time now, but its pause is set to nothing.
-    SetHostWait(server.Host(), 0, 0);
-    EXPECT_EQ(q.TryStartNextRequest(), CRequestQueue::Started);
     ASSERT_TRUE(h.WaitForResults(7));
     for (const auto& r : h.m_Results)
         EXPECT_TRUE(r.success) << r.text.toStdString();
+    EXPECT_FALSE(q.IsLookupActive());
     EXPECT_EQ(q.TryStartNextRequest(), CRequestQueue::NothingToDo);
 }
 
 TEST_F(RequestQueue, HostPauseAfterCompletion) {
     server.Serve(u"/p"_s, CFixtureWebServer::Page("p"));
     CRequestQueue& q = h.Queue();
-    // A host that never finished a request starts at once.
-    ASSERT_TRUE(h.Fetch(server.Url(u"/p?first"_s)).success);
-    const QDateTime done = h.m_Now;
-    const CHttpThrottle* throttle = q.FindThrottle(server.Host());
-    ASSERT_NE(throttle, nullptr);
-    EXPECT_EQ(throttle->m_LastCompleted, done);
-
     const struct {
-        int minWait, maxWait;
-        quint32 random;
-        int waitsUntil; // seconds after the completion at which it still waits
+        int minWait, maxWait; // seconds keys
+        quint32 random;       // drawn at the completion
+        qint64 waitMs;        // after the completion
     } cases[] = {
-        {5, 20, 7, 11},  // 5 + 7 % 20
-        {5, 20, 47, 11}, // 5 + 47 % 20
-        {5, 0, 99, 4},   // no random part
-        {5, -3, 99, 4},  // no random part
-        {0, 1, 12345, -1},
+        {5, 20, 7007, 5000 + 7007},  // 5 s + 7007 % 20000 ms
+        {5, 20, 47000, 5000 + 7000}, // 5 s + 47000 % 20000 ms
+        {5, 0, 99, 5000},            // no random part
+        {5, -3, 99, 5000},           // no random part
+        {0, 1, 12345, 345},
     };
     for (const auto& c : cases) {
         SetHostWait(server.Host(), c.minWait, c.maxWait);
         h.m_nRandom = c.random;
-        q.QueueRequest(u"k"_s, u"t"_s, server.Url(u"/p?again"_s), false);
-        if (c.waitsUntil >= 0) {
-            h.m_Now = done.addSecs(c.waitsUntil).addMSecs(999);
-            h.m_Statuses.clear();
-            q.OnHeartbeat();
-            EXPECT_EQ(h.m_Statuses, QStringList({u"Http Connection Wait"_s}))
-                << c.minWait << " " << c.maxWait;
-            EXPECT_EQ(q.PendingRequests().size(), 1);
-        }
-        h.m_Now = done.addSecs(c.waitsUntil + 1);
         h.m_nRandomCalls = 0;
-        ASSERT_EQ(q.TryStartNextRequest(), CRequestQueue::Started) << c.minWait << " " << c.maxWait;
-        EXPECT_EQ(h.m_nRandomCalls, c.maxWait > 0 ? 1 : 0);
-        // Handled at the same fake time as the first, so every case starts
-        // from the same completion time.
-        h.m_Now = done;
+        // A host that never finished a request, or has rested, starts at once.
+        ASSERT_TRUE(h.Fetch(server.Url(u"/p?first"_s)).success);
+        EXPECT_EQ(h.m_nRandomCalls, c.maxWait > 0 ? 1 : 0) << c.minWait << " " << c.maxWait;
+        const QDateTime done = h.m_Now;
+        ASSERT_NE(q.FindThrottle(server.Host()), nullptr);
+        EXPECT_EQ(q.FindThrottle(server.Host())->m_LastCompleted, done);
+
+        q.QueueRequest(u"k"_s, u"t"_s, server.Url(u"/p?again"_s), false);
+        h.m_Now = done.addMSecs(c.waitMs - 1);
+        h.m_Statuses.clear();
+        q.OnHeartbeat();
+        EXPECT_EQ(h.m_Statuses, QStringList({u"Http Connection Wait"_s})) << c.minWait << " " << c.maxWait;
+        EXPECT_EQ(q.Waiting().nextInMs, 1);
+        EXPECT_EQ(q.PendingRequests().size(), 1);
+        h.m_Now = done.addMSecs(c.waitMs);
+        ASSERT_EQ(q.Pump(), 1) << c.minWait << " " << c.maxWait;
         ASSERT_TRUE(h.WaitForResults(h.m_Results.size() + 1));
+        h.m_Now = h.m_Now.addSecs(3600);
     }
+    // The millisecond keys win over the seconds keys.
+    ASSERT_TRUE(CSettingsStore::WriteProfileInt(server.Host(), u"Connection Min Wait Ms", 250));
+    ASSERT_TRUE(CSettingsStore::WriteProfileInt(server.Host(), u"Connection Max Wait Ms", 0));
+    ASSERT_TRUE(h.Fetch(server.Url(u"/p?ms"_s)).success);
+    q.QueueRequest(u"k"_s, u"t"_s, server.Url(u"/p?ms2"_s), false);
+    EXPECT_EQ(q.Waiting().nextInMs, 250);
+    q.StopAll();
 }
 
 TEST_F(RequestQueue, NoHostWaitKindSkipsThePauseButNotTheLimit) {
@@ -291,13 +289,12 @@ TEST_F(RequestQueue, NoHostWaitKindSkipsThePauseButNotTheLimit) {
     EXPECT_EQ(q.TryStartNextRequest(), CRequestQueue::Started);
     EXPECT_EQ(q.TryStartNextRequest(), CRequestQueue::MustWait); // limit 0: one runs
     server.OpenGate(u"g"_s);
-    ASSERT_TRUE(h.WaitForResults(2));
-    EXPECT_EQ(q.TryStartNextRequest(), CRequestQueue::Started);
+    // The second starts on the first one's completion, pause or not.
     ASSERT_TRUE(h.WaitForResults(3));
     EXPECT_EQ(h.m_Results[2].kind, u"x_NOHCW_y"_s);
 }
 
-TEST_F(RequestQueue, WaitingHeadBlocksOtherHosts) {
+TEST_F(RequestQueue, AWaitingHostNeverHoldsUpAnother) {
     CFixtureWebServer other;
     server.Serve(u"/p"_s, CFixtureWebServer::Page("p"));
     other.Serve(u"/p"_s, CFixtureWebServer::Page("other"));
@@ -306,28 +303,96 @@ TEST_F(RequestQueue, WaitingHeadBlocksOtherHosts) {
     ASSERT_TRUE(h.Fetch(server.Url(u"/p"_s)).success);
     q.QueueRequest(u"k"_s, u"t"_s, server.Url(u"/p?2"_s), false);
     q.QueueRequest(u"k"_s, u"t"_s, other.Url(u"/p"_s), false);
-    EXPECT_EQ(q.TryStartNextRequest(), CRequestQueue::MustWait);
-    EXPECT_EQ(q.PendingRequests().size(), 2);
-    EXPECT_EQ(other.Requests().size(), 0);
+    // Queued behind a paused host, the other host's request runs at once.
+    ASSERT_TRUE(h.WaitForResults(2));
+    EXPECT_EQ(h.m_Results[1].text, u"other"_s);
+    EXPECT_EQ(q.PendingRequests(), QStringList({server.Url(u"/p?2"_s) + u"::t::k"_s}));
+    const CRequestQueue::WaitState w = q.Waiting();
+    EXPECT_EQ(w.requests, 1);
+    EXPECT_EQ(w.hosts, 1);
+    EXPECT_EQ(w.nextInMs, 30000);
+    EXPECT_EQ(CRequestQueue::WaitingText(w), u"1 request waiting for 1 host, next in 30 s"_s);
     h.m_Now = h.m_Now.addSecs(30);
-    EXPECT_EQ(q.TryStartNextRequest(), CRequestQueue::Started);
-    EXPECT_EQ(q.TryStartNextRequest(), CRequestQueue::Started);
+    EXPECT_EQ(q.Pump(), 1);
     ASSERT_TRUE(h.WaitForResults(3));
-    // The two run side by side and may end in either order.
-    QStringList texts = {h.m_Results[1].text, h.m_Results[2].text};
-    texts.sort();
-    EXPECT_EQ(texts, QStringList({u"other"_s, u"p"_s}));
+    EXPECT_EQ(h.m_Results[2].text, u"p"_s);
+}
+
+// One connection at a time, so the results come in the order of the starts.
+TEST_F(RequestQueue, PriorityThenKeywordTurnsThenOrder) {
+    ASSERT_TRUE(CSettingsStore::WriteProfileInt(u"Settings", u"Max Simul Http Connections", 0));
+    SetHostWait(u"a"_s, 0, 0);
+    SetHostWait(u"b"_s, 0, 0);
+    CRequestQueue& q = h.Queue();
+    q.SetTransfer(FakeTransfer({u"ok"_s, QString(), QString()}));
+    const struct {
+        const char* url;
+        const char* tag;
+        RequestPriority priority;
+    } queued[] = {
+        {"http://a/e1", "red", RequestPriority::Expansion}, {"http://a/e2", "red", RequestPriority::Expansion},
+        {"http://b/e1", "blue", RequestPriority::Expansion}, {"http://b/e2", "blue", RequestPriority::Expansion},
+        {"http://a/l1", "red", RequestPriority::Lookup},     {"http://b/l1", "blue", RequestPriority::Lookup},
+        {"http://a/l2", "red", RequestPriority::Lookup},     {"http://b/t", "trends", RequestPriority::User},
+    };
+    for (const auto& r : queued)
+        q.QueueRequest(QString::fromLatin1(r.url).section(u'/', 3), QString::fromLatin1(r.tag),
+                       QString::fromLatin1(r.url), false, r.priority);
+    ASSERT_TRUE(h.WaitForResults(8));
+    QStringList order;
+    for (const auto& r : h.m_Results)
+        order << r.tag + u' ' + r.kind;
+    // The user's own first; then lookups before expansion, the keyword
+    // served longest ago first.
+    EXPECT_EQ(order, QStringList({u"trends t"_s, u"red l1"_s, u"blue l1"_s, u"red l2"_s, u"blue e1"_s,
+                                  u"red e1"_s, u"blue e2"_s, u"red e2"_s}));
+}
+
+// A host with a pause is asked one request at a time; tags learn when their
+// last request is handled.
+TEST_F(RequestQueue, PausedHostRunsOneAtATimeAndTagsEnd) {
+    SetHostWait(u"a"_s, 0, 0);
+    ASSERT_TRUE(CSettingsStore::WriteProfileInt(u"c", u"Connection Min Wait Ms", 1));
+    ASSERT_TRUE(CSettingsStore::WriteProfileInt(u"c", u"Connection Max Wait Ms", 0));
+    CRequestQueue& q = h.Queue();
+    q.SetTransfer(FakeTransfer({u"ok"_s, QString(), QString()}));
+    QStringList done;
+    q.SetTagDoneHandler([&](const QString& tag) { done << tag; });
+    q.QueueRequest(u"k"_s, u"red"_s, u"http://c/1"_s, false);
+    q.QueueRequest(u"k"_s, u"red"_s, u"http://c/2"_s, false);
+    q.QueueRequest(u"k"_s, u"blue"_s, u"http://a/1"_s, false);
+    q.QueueRequest(u"k"_s, u"blue"_s, u"http://a/2"_s, false);
+    EXPECT_EQ(q.TagCount(u"red"_s), 2);
+    EXPECT_EQ(q.Pump(), 3); // both of a, one of c
+    ASSERT_TRUE(h.WaitForResults(3));
+    EXPECT_EQ(done, QStringList({u"blue"_s}));
+    EXPECT_EQ(q.TagCount(u"red"_s), 1);
+    h.m_Now = h.m_Now.addMSecs(1);
+    EXPECT_EQ(q.Pump(), 1);
+    ASSERT_TRUE(h.WaitForResults(4));
+    EXPECT_EQ(done, QStringList({u"blue"_s, u"red"_s}));
+    // Stopping one tag drops its waiting requests only.
+    q.QueueRequest(u"k"_s, u"red"_s, u"http://c/3"_s, false);
+    q.QueueRequest(u"k"_s, u"green"_s, u"http://c/4"_s, false);
+    EXPECT_EQ(q.StopTag(u"red"_s), 1);
+    EXPECT_EQ(done.last(), u"red"_s);
+    EXPECT_EQ(q.PendingRequests(), QStringList({u"http://c/4::green::k"_s}));
+    q.StopAll();
+    EXPECT_EQ(done.last(), u"green"_s);
 }
 
 TEST_F(RequestQueue, StopAllEmptiesTheQueueAndCancelsRunningRequests) {
     CFixtureWebServer::Reply held = CFixtureWebServer::Page("done");
     held.gate = u"g"_s;
     server.Serve(u"/held"_s, held);
+    SetHostWait(server.Host(), 0, 0);
+    ASSERT_TRUE(CSettingsStore::WriteProfileInt(u"Settings", u"Max Simul Http Connections", 1));
     CRequestQueue& q = h.Queue();
     for (int i = 0; i < 4; ++i)
         q.QueueRequest(u"k"_s, QString::number(i), server.Url(u"/held?%1"_s.arg(i)), false);
     EXPECT_EQ(q.TryStartNextRequest(), CRequestQueue::Started);
     EXPECT_EQ(q.TryStartNextRequest(), CRequestQueue::Started);
+    EXPECT_EQ(q.TryStartNextRequest(), CRequestQueue::MustWait);
     ASSERT_TRUE(WaitForHeld(u"g"_s, 2));
     q.StopAll();
     EXPECT_TRUE(q.PendingRequests().isEmpty());
@@ -362,6 +427,8 @@ TEST_F(RequestQueue, ShutdownJoinsRunningWorkersAndCallsNothing) {
         r.stallAfter = 3000;
         return r;
     }());
+    SetHostWait(server.Host(), 0, 0);
+    ASSERT_TRUE(CSettingsStore::WriteProfileInt(u"Settings", u"Max Simul Http Connections", 3));
     CRequestQueue& q = h.Queue();
     q.QueueRequest(u"k"_s, u"1"_s, server.Url(u"/held?1"_s), false);
     q.QueueRequest(u"k"_s, u"2"_s, server.Url(u"/held?2"_s), false);

@@ -544,8 +544,13 @@ TEST_F(LookupDriverTest, SearchSuggestions) {
         if (i == 11) {
             EXPECT_EQ(progress.last(), "12 of 78");
         }
+        // Shown as they come; only the last answer stamps the source.
+        if (i == 1) {
+            EXPECT_EQ(doc.m_ResearchTable.GetCellText(row, "Suggestions"),
+                      "Cafea Lavazza\ncafea boabe\ncafea tchibo\n");
+        }
         if (i < 77) {
-            EXPECT_TRUE(doc.m_ResearchTable.GetCellText(row, "Suggestions").isEmpty());
+            EXPECT_TRUE(doc.m_ResearchTable.GetCell(row, LastCheckColumn(u"Suggestions")).IsEmpty());
         }
     }
     // Ordered by how many answers held them, the keyword itself left out.

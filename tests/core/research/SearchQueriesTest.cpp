@@ -228,10 +228,11 @@ TEST(RequestLineList, QueuesEachLineOnceIgnoringCase) {
                                   "http://a/3::x::Google"}));
 }
 
-TEST(RequestLineList, AnyQueueWithQueueRequestLine) {
+TEST(RequestLineList, AnyQueueWithQueue) {
     struct FakeQueue {
         QStringList lines;
-        bool QueueRequestLine(const QString& line, bool atFront) {
+        bool Queue(const WebRequest& r, bool atFront) {
+            const QString line = MakeRequestLine(r.url, r.tag, r.kind);
             atFront ? lines.prepend(line) : lines.append(line);
             return true;
         }
