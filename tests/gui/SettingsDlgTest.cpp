@@ -3,6 +3,7 @@
 #include "core/app/CSettingsStore.h"
 #include "core/app/ServiceAddresses.h"
 #include "core/app/SettingsKeys.h"
+#include "core/fetch/HostPacing.h"
 #include "gui/app/COrmondApp.h"
 #include "gui/app/CSettingsDlg.h"
 #include "gui/command/CCommandRouter.h"
@@ -12,6 +13,7 @@
 #include "support/TestSupport.h"
 
 #include <QAbstractButton>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -43,6 +45,8 @@ protected:
 TEST_F(SettingsDlgTest, PagesShowWhatIsSetAndWhatIsDefault) {
     CSettingsStore::Set(ServiceBing, QStringLiteral("http://127.0.0.1:8080"));
     CSettingsStore::WriteProfileInt(u"127.0.0.1:8080", ConnectionMinWait.key, 1);
+    CSettingsStore::WriteProfileInt(u"127.0.0.1:8080", ConnectionMaxWait.key, 9);
+    CSettingsStore::WriteProfileInt(u"127.0.0.1:8080", ConnectionMaxWaitMs.key, 250);
     CSettingsStore::Set(HttpTimeout, 60);
     CSettingsDlg dlg;
     const QStringList pages{"Services", "Pacing", "Network", "Trends"};
@@ -60,15 +64,22 @@ TEST_F(SettingsDlgTest, PagesShowWhatIsSetAndWhatIsDefault) {
     EXPECT_EQ(dlg.AddressEdit(u"Yahoo")->text(), "https://search.yahoo.com");
     EXPECT_EQ(dlg.StateLabel(kServiceAddresses, u"Yahoo")->text(), "default: https://search.yahoo.com");
     EXPECT_FALSE(dlg.ResetButton(kServiceAddresses, u"Yahoo")->isEnabled());
-    // The hosts of the addresses have their pauses, a host's own setting shown.
-    QSpinBox* min = dlg.NumberBox(u"127.0.0.1:8080", ConnectionMinWait.key);
+    // The hosts of the addresses have their pauses with their defaults, a
+    // host's own setting shown (the seconds key, and the millisecond one
+    // over it).
+    QDoubleSpinBox* min = dlg.PauseBox(u"127.0.0.1:8080", false);
     ASSERT_NE(min, nullptr);
     EXPECT_EQ(min->value(), 1);
-    EXPECT_EQ(dlg.NumberBox(u"127.0.0.1:8080", ConnectionMaxWait.key)->value(), ConnectionMaxWait.def);
+    EXPECT_EQ(dlg.PauseBox(u"127.0.0.1:8080", true)->value(), 0.25);
     EXPECT_EQ(dlg.StateLabel(u"127.0.0.1:8080", ConnectionMinWait.key)->text(), "set · default: 5 / 20 s");
-    ASSERT_NE(dlg.NumberBox(u"search.yahoo.com", ConnectionMinWait.key), nullptr);
+    ASSERT_NE(dlg.PauseBox(u"search.yahoo.com", false), nullptr);
+    EXPECT_EQ(dlg.PauseBox(u"search.yahoo.com", true)->value(), 20);
     EXPECT_EQ(dlg.StateLabel(u"search.yahoo.com", ConnectionMinWait.key)->text(), "default: 5 / 20 s");
-    EXPECT_NE(dlg.NumberBox(u"www.google.com", ConnectionMinWait.key), nullptr); // "{domain}" filled
+    EXPECT_NE(dlg.PauseBox(u"www.google.com", false), nullptr); // "{domain}" filled
+    // A suggestion service rests about half a second.
+    EXPECT_EQ(dlg.StateLabel(u"suggestqueries.google.com", ConnectionMinWait.key)->text(),
+              "default: 0.3 / 0.4 s");
+    EXPECT_EQ(dlg.PauseBox(u"suggestqueries.google.com", false)->value(), 0.3);
     EXPECT_EQ(dlg.NumberBox(kSettings, MaxSimulHttpConnections.key)->value(), MaxSimulHttpConnections.def);
     EXPECT_EQ(dlg.NumberBox(kSettings, HttpTimeout.key)->value(), 60);
     EXPECT_EQ(dlg.NumberBox(kSettings, MaxPageSize.key)->value(), MaxPageSize.def);
@@ -90,7 +101,7 @@ TEST_F(SettingsDlgTest, OkWritesChangesAndResetsThroughTheStore) {
         dlg.NumberBox(kSettings, MaxPageSize.key)->setValue(0);
         dlg.ResetButton(kSettings, HttpTimeout.key)->click();
         EXPECT_EQ(dlg.NumberBox(kSettings, HttpTimeout.key)->value(), HttpTimeout.def);
-        dlg.NumberBox(u"search.yahoo.com", ConnectionMaxWait.key)->setValue(3);
+        dlg.PauseBox(u"search.yahoo.com", true)->setValue(3);
         // Cancel writes nothing.
         dlg.reject();
     }
@@ -102,7 +113,8 @@ TEST_F(SettingsDlgTest, OkWritesChangesAndResetsThroughTheStore) {
     dlg.ResetButton(kServiceAddresses, u"Bing")->click();
     dlg.NumberBox(kSettings, MaxPageSize.key)->setValue(0);
     dlg.ResetButton(kSettings, HttpTimeout.key)->click();
-    dlg.NumberBox(u"search.yahoo.com", ConnectionMaxWait.key)->setValue(3);
+    dlg.PauseBox(u"search.yahoo.com", true)->setValue(3);
+    dlg.PauseBox(u"suggestqueries.google.com", false)->setValue(0.05);
     dlg.OkButton()->click();
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(CSettingsStore::Get(ServiceGoogleNews), "http://127.0.0.1:9000");
@@ -110,10 +122,14 @@ TEST_F(SettingsDlgTest, OkWritesChangesAndResetsThroughTheStore) {
     EXPECT_FALSE(CSettingsStore::GetProfileValue(kServiceAddresses, u"Bing"));
     EXPECT_FALSE(CSettingsStore::GetProfileValue(kSettings, HttpTimeout.key));
     EXPECT_EQ(CSettingsStore::GetProfileValue(kSettings, MaxPageSize.key), CSettingsStore::Value(qint32(0)));
-    EXPECT_EQ(CSettingsStore::Get(ConnectionMaxWait.In(u"search.yahoo.com")), 3);
+    // A pause is written in milliseconds, which the request queue reads first.
+    EXPECT_EQ(CSettingsStore::Get(ConnectionMaxWaitMs.In(u"search.yahoo.com")), 3000);
+    EXPECT_EQ(HostPauseFor(QStringLiteral("search.yahoo.com")), (HostPause{5000, 3000}));
+    EXPECT_EQ(HostPauseFor(QStringLiteral("suggestqueries.google.com")), (HostPause{50, 400}));
     // Only what changed is written: an untouched default stays out of the store.
     EXPECT_FALSE(CSettingsStore::GetProfileValue(kServiceAddresses, u"Yahoo"));
     EXPECT_FALSE(CSettingsStore::GetProfileValue(u"search.yahoo.com", ConnectionMinWait.key));
+    EXPECT_FALSE(CSettingsStore::GetProfileValue(u"search.yahoo.com", ConnectionMinWaitMs.key));
     EXPECT_FALSE(CSettingsStore::GetProfileValue(kSettings, MaxSimulHttpConnections.key));
 
     // The next dialog shows what the store now holds.

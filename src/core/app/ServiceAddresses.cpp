@@ -107,9 +107,10 @@ QStringList PacedHosts() {
         add(HostOf(CSettingsStore::Get(*s.key)));
     for (const CSettingsStore::Section& section : CSettingsStore::ReadAll())
         for (const CSettingsStore::Entry& e : section.entries)
-            if (AsciiCase::Equal(e.key, ConnectionMinWait.key) ||
-                AsciiCase::Equal(e.key, ConnectionMaxWait.key))
-                add(section.name);
+            for (const IntKey* pause :
+                 {&ConnectionMinWait, &ConnectionMaxWait, &ConnectionMinWaitMs, &ConnectionMaxWaitMs})
+                if (AsciiCase::Equal(e.key, pause->key))
+                    add(section.name);
     hosts.sort(Qt::CaseInsensitive);
     return hosts;
 }

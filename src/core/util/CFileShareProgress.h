@@ -8,7 +8,9 @@ public:
     CFileShareProgress(IProgressSink& whole, qsizetype index, qsizetype count)
         : m_Whole(whole), m_nIndex(index), m_nCount(qMax<qsizetype>(count, 1)) {}
     void SetStatusText(const QString& text) override { m_Whole.SetStatusText(text); }
-    void SetPosition(int percent) override { m_Whole.SetPosition(int((m_nIndex * 100 + percent) / m_nCount)); }
+    void SetPosition(int percent) override {
+        m_Whole.SetPosition(int((m_nIndex * 100 + percent) / m_nCount));
+    }
     bool IsCancelled() override { return m_Whole.IsCancelled(); }
 
 private:

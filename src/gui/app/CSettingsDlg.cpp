@@ -3,12 +3,14 @@
 #include "core/app/CSettingsStore.h"
 #include "core/app/ServiceAddresses.h"
 #include "core/app/SettingsKeys.h"
+#include "core/fetch/HostPacing.h"
 #include "core/util/CaseFold.h"
 #include "gui/command/CModalSeam.h"
 #include "gui/dialogs/DialogLayout.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QLabel>
@@ -48,6 +50,11 @@ struct CSettingsDlg::Field {
     // An address may show on two pages; every copy holds the same text.
     QList<QLineEdit*> edits;
     QSpinBox* spin = nullptr;
+    // A part of a host's pause, in seconds: stored in milliseconds (that key
+    // wins), read from the seconds key when only that one is set.
+    QDoubleSpinBox* pause = nullptr;
+    QString secondsKey;
+    qint64 defMs = 0;
     QLabel* problem = nullptr;
     Row* row = nullptr;
 
@@ -61,6 +68,10 @@ struct CSettingsDlg::Field {
         if (spin) {
             const QSignalBlocker block(spin);
             spin->setValue(defNumber);
+        }
+        if (pause) {
+            const QSignalBlocker block(pause);
+            pause->setValue(double(defMs) / 1000);
         }
         for (QLineEdit* e : edits)
             e->setText(defText);
@@ -95,9 +106,12 @@ CSettingsDlg::CSettingsDlg(QWidget* parent) : QDialog(parent) {
     connect(m_pOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     // Connected once the pages have set their boxes up: only a user's change is an edit.
-    for (const auto& f : m_fields)
+    for (const auto& f : m_fields) {
         if (f->spin)
             connect(f->spin, &QSpinBox::valueChanged, this, [this, raw = f.get()] { Edited(raw); });
+        if (f->pause)
+            connect(f->pause, &QDoubleSpinBox::valueChanged, this, [this, raw = f.get()] { Edited(raw); });
+    }
     for (const auto& row : m_rows)
         ShowState(row.get());
     UpdateOk();
@@ -108,7 +122,9 @@ CSettingsDlg::~CSettingsDlg() = default;
 
 CSettingsDlg::Field* CSettingsDlg::FindField(QStringView section, QStringView key) const {
     for (const auto& f : m_fields)
-        if (AsciiCase::Equal(f->section, section) && AsciiCase::Equal(f->key, key))
+        if (AsciiCase::Equal(f->section, section) &&
+            (AsciiCase::Equal(f->key, key) ||
+             (!f->secondsKey.isEmpty() && AsciiCase::Equal(f->secondsKey, key))))
             return f.get();
     return nullptr;
 }
@@ -166,6 +182,32 @@ CSettingsDlg::Field* CSettingsDlg::AddNumberField(QStringView section, QStringVi
     f->spin->setValue(CSettingsStore::GetProfileInt(f->section, f->key, def));
     f->spin->setObjectName(QStringLiteral("number:%1/%2").arg(f->section, f->key));
     f->spin->setAccessibleName(QStringLiteral("%1 %2").arg(f->section, f->key));
+    m_fields.append(f);
+    return f.get();
+}
+
+CSettingsDlg::Field* CSettingsDlg::AddPauseField(const QString& host, bool max, qint64 currentMs,
+                                                 qint64 defMs) {
+    const SettingsKeys::IntKey& ms =
+        max ? SettingsKeys::ConnectionMaxWaitMs : SettingsKeys::ConnectionMinWaitMs;
+    const SettingsKeys::IntKey& seconds =
+        max ? SettingsKeys::ConnectionMaxWait : SettingsKeys::ConnectionMinWait;
+    auto f = std::make_shared<Field>();
+    f->section = host;
+    f->key = ms.key.toString();
+    f->secondsKey = seconds.key.toString();
+    f->number = true;
+    f->defMs = defMs;
+    f->useDefault = !CSettingsStore::GetProfileValue(host, f->key) &&
+                    !CSettingsStore::GetProfileValue(host, f->secondsKey);
+    f->pause = new QDoubleSpinBox(this);
+    f->pause->setRange(0, 3600);
+    f->pause->setDecimals(2);
+    f->pause->setSingleStep(0.1);
+    f->pause->setSuffix(QStringLiteral(" s"));
+    f->pause->setValue(double(currentMs) / 1000);
+    f->pause->setObjectName(QStringLiteral("pause:%1/%2").arg(host, seconds.key));
+    f->pause->setAccessibleName(QStringLiteral("%1 %2").arg(host, seconds.key));
     m_fields.append(f);
     return f.get();
 }
@@ -286,18 +328,20 @@ QWidget* CSettingsDlg::MakePacingPage() {
     auto* inner = new QWidget;
     auto* grid = new QGridLayout(inner);
     grid->addWidget(new QLabel(QStringLiteral("Host"), inner), 0, 0);
-    grid->addWidget(new QLabel(QStringLiteral("Min Wait (s)"), inner), 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Max Wait (s)"), inner), 0, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Min Wait"), inner), 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Max Wait"), inner), 0, 2);
     int r = 1;
+    auto seconds = [](qint64 ms) { return QString::number(double(ms) / 1000, 'g', 6); };
     for (const QString& host : ServiceAddresses::PacedHosts()) {
-        Field* min = AddNumberField(host, SettingsKeys::ConnectionMinWait.key,
-                                    SettingsKeys::ConnectionMinWait.def, 0, 3600);
-        Field* max = AddNumberField(host, SettingsKeys::ConnectionMaxWait.key,
-                                    SettingsKeys::ConnectionMaxWait.def, 0, 3600);
-        Row* row = AddRow({min, max}, QStringLiteral("%1 / %2 s").arg(min->defNumber).arg(max->defNumber));
+        const HostPause now = HostPauseFor(host);
+        const HostPause def = DefaultHostPause(host);
+        Field* min = AddPauseField(host, false, now.minMs, def.minMs);
+        Field* max = AddPauseField(host, true, now.maxMs, def.maxMs);
+        Row* row =
+            AddRow({min, max}, QStringLiteral("%1 / %2 s").arg(seconds(def.minMs), seconds(def.maxMs)));
         grid->addWidget(new QLabel(host, inner), r, 0);
-        grid->addWidget(min->spin, r, 1);
-        grid->addWidget(max->spin, r, 2);
+        grid->addWidget(min->pause, r, 1);
+        grid->addWidget(max->pause, r, 2);
         grid->addWidget(row->state, r, 3);
         grid->addWidget(row->reset, r, 4);
         ++r;
@@ -416,6 +460,12 @@ QSpinBox* CSettingsDlg::NumberBox(QStringView section, QStringView key) const {
     return f ? f->spin : nullptr;
 }
 
+QDoubleSpinBox* CSettingsDlg::PauseBox(QStringView host, bool max) const {
+    const Field* f =
+        FindField(host, max ? SettingsKeys::ConnectionMaxWaitMs.key : SettingsKeys::ConnectionMinWaitMs.key);
+    return f ? f->pause : nullptr;
+}
+
 QAbstractButton* CSettingsDlg::ResetButton(QStringView section, QStringView key) const {
     const Field* f = FindField(section, key);
     return f && f->row ? f->row->reset : nullptr;
@@ -435,14 +485,17 @@ bool CSettingsDlg::Commit() {
     bool ok = true;
     for (const auto& f : m_fields) {
         if (f->useDefault) {
-            if (CSettingsStore::GetProfileValue(f->section, f->key))
-                ok = CSettingsStore::DeleteProfileKey(f->section, f->key) && ok;
+            // Back to the default: a pause's seconds key goes too.
+            for (const QString& key : {f->key, f->secondsKey})
+                if (!key.isEmpty() && CSettingsStore::GetProfileValue(f->section, key))
+                    ok = CSettingsStore::DeleteProfileKey(f->section, key) && ok;
             continue;
         }
         const std::optional<CSettingsStore::Value> stored =
             CSettingsStore::GetProfileValue(f->section, f->key);
         if (f->number) {
-            const qint32 value = qint32(f->spin->value());
+            const qint32 value =
+                f->pause ? qint32(qRound64(f->pause->value() * 1000)) : qint32(f->spin->value());
             if (!stored || !std::holds_alternative<qint32>(*stored) || std::get<qint32>(*stored) != value)
                 ok = CSettingsStore::WriteProfileInt(f->section, f->key, value) && ok;
         } else {

@@ -7,6 +7,7 @@
 #include <memory>
 
 class QAbstractButton;
+class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -15,7 +16,8 @@ class QSpinBox;
 class QTabWidget;
 
 // "Settings...": the settings a user changes most, on four pages: the
-// service addresses, the pauses per host with the connection limit, the
+// service addresses, the pauses per host (each host's default shown, a
+// change written as the millisecond keys) with the connection limit, the
 // network limits and where the trends come from. Each value shows whether
 // it is set or the default (and which default), Reset goes back to the
 // default, and addresses are checked as they are typed. OK writes what
@@ -35,6 +37,8 @@ public:
     // null when the dialog has none.
     QLineEdit* AddressEdit(QStringView key) const;
     QSpinBox* NumberBox(QStringView section, QStringView key) const;
+    // A host's pause in seconds: the fixed part, or the random part's maximum.
+    QDoubleSpinBox* PauseBox(QStringView host, bool max) const;
     // The Reset button and the "set"/"default" line of a value.
     QAbstractButton* ResetButton(QStringView section, QStringView key) const;
     QLabel* StateLabel(QStringView section, QStringView key) const;
@@ -53,6 +57,7 @@ private:
     Field* FindField(QStringView section, QStringView key) const;
     Field* AddAddressField(QStringView key);
     Field* AddNumberField(QStringView section, QStringView key, qint32 def, int min, int max);
+    Field* AddPauseField(const QString& host, bool max, qint64 currentMs, qint64 defMs);
     // The "set"/"default" line and the Reset button of fields shown together.
     Row* AddRow(const QList<Field*>& fields, const QString& defaultText);
     void Edited(Field* f);

@@ -42,8 +42,9 @@ QString Html(const QString& markdown) {
 }
 
 QStringList HtmlCandidates() {
-    return In(Folders(QStringLiteral("../share/doc/lexo-workbench"), LEXO_INSTALLED_DOC_DIR, LEXO_BUILD_DOCS_DIR),
-              kHtmlName);
+    return In(
+        Folders(QStringLiteral("../share/doc/lexo-workbench"), LEXO_INSTALLED_DOC_DIR, LEXO_BUILD_DOCS_DIR),
+        kHtmlName);
 }
 
 QStringList ManPageCandidates() {
@@ -68,8 +69,7 @@ bool Open(QWidget* parent) {
                                     .arg(QDir::toNativeSeparators(HtmlCandidates().value(0)))
                               : QStringLiteral("No program of this desktop opened the manual at %1.")
                                     .arg(QDir::toNativeSeparators(path));
-    CModalSeam::Message(parent,
-                        where + QStringLiteral("\n\n\"man lexo-workbench\" shows the manual page."),
+    CModalSeam::Message(parent, where + QStringLiteral("\n\n\"man lexo-workbench\" shows the manual page."),
                         CModalSeam::OkOnly, CModalSeam::Information);
     return false;
 }

@@ -1,5 +1,5 @@
-#include "core/app/CSettingsStore.h"
 #include "core/app/ServiceAddresses.h"
+#include "core/app/CSettingsStore.h"
 #include "support/TestSupport.h"
 
 #include <QRegularExpression>
@@ -31,12 +31,14 @@ TEST(ServiceAddresses, HostsAreNamedAsTheRequestQueueNamesThem) {
         {"https://www.google.{domain}", "www.google.com"},
         {"http://127.0.0.1:8080", "127.0.0.1:8080"},
         {"HTTPS://Search.Yahoo.com", "search.yahoo.com"},
-        {"https://suggestqueries.google.com/complete/search?client=firefox&hl={lang}&q=", "suggestqueries.google.com"},
+        {"https://suggestqueries.google.com/complete/search?client=firefox&hl={lang}&q=",
+         "suggestqueries.google.com"},
         {"", ""},
         {"no address", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ServiceAddresses::HostOf(QString::fromLatin1(c.address)), QString::fromLatin1(c.host)) << c.address;
+        EXPECT_EQ(ServiceAddresses::HostOf(QString::fromLatin1(c.address)), QString::fromLatin1(c.host))
+            << c.address;
 }
 
 TEST(ServiceAddresses, PacedHostsAreTheServicesAndTheHostsWithPausesOfTheirOwn) {
