@@ -386,3 +386,27 @@ TEST_F(FrameTest, SaveAsOffersTheFirstBaseKeywordOrUntitled) {
     EXPECT_FALSE(app->SaveAs());
     EXPECT_TRUE(CModalSeam::FileDialogs().last().endsWith("/red blue shoes.LXWB")) << CModalSeam::FileDialogs().last().toStdString();
 }
+
+// Right and Left on the ribbon's tab row walk the tabs and keep the focus
+// there, though each tab brings its own view.
+TEST_F(FrameTest, ArrowsOnTheTabRowKeepTheFocusThere) {
+    ASSERT_TRUE(Start());
+    app->Frame()->show();
+    app->Frame()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app->Frame()));
+    CRibbonBar* ribbon = app->Frame()->Ribbon();
+    ribbon->EnterKeyboardMode();
+    QWidget* tabs = ribbon->findChild<QWidget*>(QStringLiteral("ribbonTabs"));
+    ASSERT_EQ(QApplication::focusWidget(), tabs);
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(tabs, Qt::Key_Right);
+        Settle();
+        EXPECT_EQ(ribbon->CurrentTab(), i + 1);
+        EXPECT_EQ(QApplication::focusWidget(), tabs)
+            << i << " " << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+    }
+    QTest::keyClick(tabs, Qt::Key_Left);
+    Settle();
+    EXPECT_EQ(ribbon->CurrentTab(), 2);
+    EXPECT_EQ(QApplication::focusWidget(), tabs);
+}

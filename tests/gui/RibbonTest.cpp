@@ -232,6 +232,12 @@ TEST_F(RibbonTest, TheProgramsRowsAreWellFormedAndAllBuilt) {
 
 TEST_F(RibbonTest, CaptionsTipsAndPopupsComeFromTheTables) {
     CRibbonBar* ribbon = MakeRibbon();
+    // A list is as wide as its longest entry ("Advertiser Competition").
+    QComboBox* sortBy = ribbon->ComboBox(CommandIds::KwdbSortBox);
+    ASSERT_TRUE(sortBy);
+    for (int i = 0; i < sortBy->count(); ++i)
+        EXPECT_GT(sortBy->width(), sortBy->fontMetrics().horizontalAdvance(sortBy->itemText(i)) + 16)
+            << sortBy->itemText(i).toStdString();
     struct CaptionCase {
         int id, tab;
         QString caption, tipBody;
@@ -377,7 +383,7 @@ TEST_F(RibbonTest, ComboBoxesSendTheirIdAndStartFromTheSettings) {
     EXPECT_EQ(source->itemText(0), "Top Trends");
     EXPECT_EQ(source->currentIndex(), 1);
     EXPECT_EQ(source->maxVisibleItems(), 10);
-    EXPECT_EQ(source->width(), 90);
+    EXPECT_GE(source->width(), 90); // wider when an entry needs it
     EXPECT_EQ(ribbon->ComboBox(CommandIds::TrendsRegionBox)->maxVisibleItems(), 20);
     EXPECT_EQ(sort->count(), 5);
     EXPECT_EQ(sort->itemText(4), "Advertiser Competition");

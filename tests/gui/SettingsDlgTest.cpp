@@ -148,12 +148,12 @@ TEST_F(SettingsDlgTest, AddressesAreCheckedAsTyped) {
     } cases[] = {
         {"Bing", "http://127.0.0.1:8080", ""},
         {"Bing", "https://www.bing.com/", "Only scheme, host and port: no path, no trailing slash."},
-        {"Bing", "www.bing.com", "The address begins with http:// or https://."},
-        {"Bing", "ftp://www.bing.com", "The address begins with http:// or https://."},
-        {"Bing", "http://bing .com", "An address holds no spaces."},
-        {"Bing", "http://user:pw@www.bing.com", "The address holds no user name or password."},
+        {"Bing", "www.bing.com", "The address must begin with http:// or https://."},
+        {"Bing", "ftp://www.bing.com", "The address must begin with http:// or https://."},
+        {"Bing", "http://bing .com", "No spaces in an address."},
+        {"Bing", "http://user:pw@www.bing.com", "No user name or password in the address."},
         {"Bing", "", "This service needs an address."},
-        {"Bing", "http://", "The address names no host."},
+        {"Bing", "http://", "The address must name a host."},
         {"Google", "https://www.google.{domain}", ""},
         {"Suggest Google", "", ""}, // empty turns it off
         {"Suggest Google", "http://127.0.0.1:8080/complete?hl={lang}&q=", ""},

@@ -70,15 +70,15 @@ QString Problem(const Service& service, const QString& text) {
         return service.mayBeEmpty ? QString() : QStringLiteral("This service needs an address.");
     for (QChar c : text)
         if (c.isSpace() || c.category() == QChar::Other_Control)
-            return QStringLiteral("An address holds no spaces.");
+            return QStringLiteral("No spaces in an address.");
     const QUrl url = Filled(text);
     const QString scheme = url.scheme().toLower();
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
-        return QStringLiteral("The address begins with http:// or https://.");
+        return QStringLiteral("The address must begin with http:// or https://.");
     if (!url.isValid() || url.host().isEmpty())
-        return QStringLiteral("The address names no host.");
+        return QStringLiteral("The address must name a host.");
     if (!url.userInfo().isEmpty())
-        return QStringLiteral("The address holds no user name or password.");
+        return QStringLiteral("No user name or password in the address.");
     if (!service.whole && (!url.path().isEmpty() || url.hasQuery() || url.hasFragment()))
         return QStringLiteral("Only scheme, host and port: no path, no trailing slash.");
     return QString();

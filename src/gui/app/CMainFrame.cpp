@@ -331,8 +331,11 @@ CView* CMainFrame::FindDocumentView(ViewKind kind) const {
 void CMainFrame::ReplaceTopView(ViewKind kind) {
     SaveSplitters();
     m_pTweetsView->hide();
+    // While the keyboard walks the ribbon's tabs, the keys stay there.
+    const bool takeFocus = !m_pRibbon->IsInKeyboardMode();
     if (m_pTopView && m_pTopView->Kind() == kind) {
-        m_pTopView->setFocus();
+        if (takeFocus)
+            m_pTopView->setFocus();
         return;
     }
     CView* old = m_pTopView;
@@ -342,7 +345,8 @@ void CMainFrame::ReplaceTopView(ViewKind kind) {
     m_pRightSplitter->replaceWidget(0, m_pTopView);
     m_pTopView->OnInitialUpdate();
     m_pTopView->show();
-    m_pTopView->setFocus();
+    if (takeFocus)
+        m_pTopView->setFocus();
     if (old)
         old->deleteLater();
     CCommandRouter::Instance().RequestUpdate();

@@ -251,6 +251,7 @@ void CSettingsDlg::ShowState(Row* row) {
         set = set || !f->useDefault;
     row->state->setText(set ? QStringLiteral("set · default: %1").arg(row->defaultText)
                             : QStringLiteral("default: %1").arg(row->defaultText));
+    row->state->setToolTip(row->state->text());
     QFont font = row->state->font();
     font.setBold(set);
     row->state->setFont(font);
@@ -291,13 +292,17 @@ QWidget* CSettingsDlg::MakeServicesPage() {
         grid->addWidget(row->reset, r, 2);
         grid->addWidget(row->state, r + 1, 1);
         grid->addWidget(f->problem, r + 2, 1);
-        row->state->setStyleSheet(QStringLiteral("color: palette(mid);"));
+        row->state->setStyleSheet(QStringLiteral("color: palette(dark);"));
+        // A long default (a whole address) may be cut; its tip shows it whole.
+        row->state->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        f->problem->setWordWrap(true);
         r += 3;
     }
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(r, 1);
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(inner);
     scroll->setFrameShape(QFrame::NoFrame);
     return scroll;

@@ -35,6 +35,8 @@
 #include <QPainter>
 #include <QShortcut>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
@@ -449,7 +451,12 @@ void CRibbonBar::Build(std::span<const CRibbonRow> rows) {
             if (list) {
                 list->addItem(row.caption.toString());
                 // The box is at least as wide as its longest entry.
-                list->setFixedWidth(qMax(list->width(), list->sizeHint().width()));
+                QStyleOptionComboBox option;
+                option.initFrom(list);
+                const QSize text(list->fontMetrics().horizontalAdvance(row.caption.toString()),
+                                 list->fontMetrics().height());
+                const QSize needed = list->style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, list);
+                list->setFixedWidth(qMax(list->width(), needed.width()));
             }
             continue;
         }
