@@ -16,11 +16,14 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION "utils")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(lexo_runtime_depends "ca-certificates")
+# libcurl and libpq are loaded on use, so dpkg-shlibdeps does not see them.
+set(lexo_runtime_depends "ca-certificates, libcurl4, libpq5")
 if(LEXO_GUI)
   string(APPEND lexo_runtime_depends
     ", qt6-qpa-plugins, libqt6svg6, qt6-image-formats-plugins, libqt6webenginecore6-bin, fonts-dejavu-core")
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "breeze-icon-theme, xdg-utils, shared-mime-info, desktop-file-utils, bash-completion")
+  # A CJK font, so trend phrases and keywords in every script show.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "breeze-icon-theme, fonts-noto-cjk, xdg-utils, shared-mime-info, desktop-file-utils, bash-completion")
 endif()
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "${lexo_runtime_depends}")
 include(CPack)

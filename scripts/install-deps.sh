@@ -10,7 +10,7 @@ PACKAGES=(
   libcurl4-openssl-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-format
-  xvfb xauth x11-apps xdotool imagemagick fonts-dejavu-core
+  xvfb xauth x11-apps xdotool imagemagick fonts-dejavu-core fonts-noto-cjk
   breeze-icon-theme hyperfine sqlite3 time
   clang libclang-rt-14-dev
   libpq-dev postgresql

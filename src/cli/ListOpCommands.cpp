@@ -426,7 +426,7 @@ const QList<CListOp>& ListOps() {
          nullptr,
          StreamBackward,
          false,
-         [](const QStringList& l, const COpParams& p) { return EstimateAppendWords(l, p.m_strWords); }},
+         [](const QStringList& l, const COpParams& p) { return EstimateAppendWords(l, p.m_strWords, true); }},
         {"multiply-phrase",
          "Add phrase-match copies.",
          "Adds a phrase-match copy of every entry, then removes duplicates ignoring case, which sorts the "

@@ -1,6 +1,6 @@
 # cmake -DPROGRAM=path/to/lexo -P check_program_links.cmake
-# Fails when the program names a widget, GUI or chart library among the
-# shared libraries it needs at start.
+# Fails when the program names a widget, GUI or chart library, libcurl or
+# libpq among the shared libraries it needs at start: those load on use.
 cmake_minimum_required(VERSION 3.25)
 execute_process(COMMAND readelf -d ${PROGRAM} OUTPUT_VARIABLE dynamic RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
@@ -11,7 +11,7 @@ if(NOT needed)
   message(FATAL_ERROR "${PROGRAM} names no shared library: not the program expected")
 endif()
 foreach(entry IN LISTS needed)
-  if(entry MATCHES "libQt6(Widgets|Gui|Charts|Svg|WebEngine[A-Za-z]*)\\.so")
+  if(entry MATCHES "libQt6(Widgets|Gui|Charts|Svg|WebEngine[A-Za-z]*)\\.so|libcurl\\.so|libpq\\.so")
     message(SEND_ERROR "${PROGRAM} needs ${CMAKE_MATCH_0} at start")
   endif()
 endforeach()

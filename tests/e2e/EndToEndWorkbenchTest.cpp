@@ -161,6 +161,59 @@ TEST_F(WorkbenchE2E, ResearchBoxEnterLooksUpAndShowsIdeas) {
     EXPECT_TRUE(CWorkbenchDriver::WaitFor([&] { return server.RequestCount(news2) > 0; }, 30000));
 }
 
+// "Settings..." opened with a click: the Google address typed into its
+// field points the search engine at the local server, OK writes it where
+// `lexo settings` reads it, and a research then asks the server.
+TEST_F(WorkbenchE2E, SettingsDialogPointsAServiceAtTheServerAndResearchGoesThere) {
+    CFixtureWebServer server;
+    ResearchFixtureSite::PointServicesAt(server);
+    ResearchFixtureSite::ServeSources(server, QStringLiteral("red shoes"), QStringLiteral("us"));
+    // Google somewhere nothing answers, until the dialog says otherwise.
+    ASSERT_EQ(Lexo({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("Service Addresses"),
+                    QStringLiteral("Google"), QStringLiteral("http://127.0.0.1:9")})
+                  .exitCode,
+              0);
+    ASSERT_TRUE(driver.Start()) << driver.Error().toStdString();
+
+    ASSERT_TRUE(ClickControl(CommandIds::AppSettings));
+    std::optional<QJsonObject> google;
+    ASSERT_TRUE(CWorkbenchDriver::WaitFor(
+        [&] { return (google = driver.Widget(QStringLiteral("address:Google"))).has_value(); }))
+        << "no settings dialog";
+    EXPECT_EQ(google->value("text").toString(), "http://127.0.0.1:9");
+    ASSERT_TRUE(driver.ClickWidget(*google));
+    ASSERT_TRUE(driver.Key(QStringLiteral("ctrl+a")));
+    const QString base = ResearchFixtureSite::Base(server);
+    ASSERT_TRUE(driver.Type(base));
+    EXPECT_TRUE(CWorkbenchDriver::WaitFor([&] {
+        const auto state = driver.Widget(QStringLiteral("state:Service Addresses/Google"));
+        google = driver.Widget(QStringLiteral("address:Google"));
+        return google && google->value("text").toString() == base && state &&
+               state->value("text").toString().startsWith(QLatin1String("set"));
+    })) << "the typed address is not shown as set";
+    const auto ok = driver.WidgetWhere([](const QJsonObject& w) {
+        return w.value("windowClass").toString() == QLatin1String("CSettingsDlg") &&
+               w.value("class").toString() == QLatin1String("QPushButton") &&
+               w.value("text").toString() == QLatin1String("OK");
+    });
+    ASSERT_TRUE(ok);
+    ASSERT_TRUE(driver.ClickWidget(*ok));
+    EXPECT_TRUE(CWorkbenchDriver::WaitFor([&] {
+        return Lexo({QStringLiteral("settings"), QStringLiteral("get"), QStringLiteral("Service Addresses"),
+                     QStringLiteral("Google")})
+                   .out.trimmed() == base;
+    })) << "OK did not write the address";
+    EXPECT_TRUE(CWorkbenchDriver::WaitFor([&] { return !driver.Widget(QStringLiteral("address:Google")); }));
+
+    ASSERT_TRUE(ClickControl(CommandIds::ResearchKeywordBox));
+    ASSERT_TRUE(driver.Type(QStringLiteral("red shoes")));
+    ASSERT_TRUE(driver.Key(QStringLiteral("Return")));
+    const QString google100 = ResearchFixtureSite::Target(
+        server, BuildGoogleSearchUrl(SearchTextOf(QStringLiteral("red shoes")), 100, QStringLiteral("us")));
+    EXPECT_TRUE(CWorkbenchDriver::WaitFor([&] { return server.RequestCount(google100) > 0; }, 30000))
+        << "the research did not ask the server's search page";
+}
+
 // A list operation from the Workshop ribbon, the count on the status bar,
 // the modified mark in the title, Ctrl+Z after the operation's message box,
 // then Ctrl+S and a new start that shows the saved entries.

@@ -3,10 +3,14 @@
 #include "core/project/COrmondDoc.h"
 #include "gui/app/CMainFrame.h"
 #include "gui/app/COrmondApp.h"
+#include "gui/app/CSettingsDlg.h"
 #include "gui/app/CTaskPanel.h"
+#include "gui/app/Manual.h"
 #include "gui/command/CCommandRouter.h"
 #include "gui/command/CModalSeam.h"
 #include "gui/command/CommandIds.h"
+#include "gui/command/OpenUrl.h"
+#include "gui/ribbon/CRibbonBar.h"
 #include "gui/ribbon/CCustomizeDialog.h"
 #include "support/QtEventLoop.h"
 #include "support/TestSupport.h"
@@ -14,9 +18,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QLineEdit>
 #include <QSplitter>
+#include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTest>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace {
@@ -309,4 +316,97 @@ TEST_F(FrameTest, TaskPanelWidthComesBackInTheNextRun) {
     const int width = panels->sizes().value(0);
     app.reset();
     EXPECT_EQ(CSettingsStore::Get(SettingsKeys::TaskPanelWidth), width);
+}
+
+// Knowledge Base and Home Page open the installed manual when no page
+// service is set, and the service's pages when one is; "Extras..." shows
+// only with a page service.
+TEST_F(FrameTest, HelpCommandsOpenTheManualOrTheServicePages) {
+    static QStringList opened;
+    opened.clear();
+    SetUrlOpener([](const QString& url) {
+        opened << url;
+        return true;
+    });
+    ASSERT_TRUE(Start());
+    QWidget* extras = app->Frame()->Ribbon()->TabRowButton(CommandIds::Extras);
+    ASSERT_NE(extras, nullptr);
+    EXPECT_TRUE(extras->isHidden());
+    const QString manual = Manual::Find();
+    ASSERT_FALSE(manual.isEmpty()) << "the build renders the manual beside the manual page";
+    EXPECT_TRUE(manual.endsWith("lexo-workbench.html")) << manual.toStdString();
+    for (int id : {CommandIds::KnowledgeBase, CommandIds::HomePage})
+        EXPECT_TRUE(CCommandRouter::Instance().Execute(id));
+    EXPECT_EQ(opened, QStringList(2, QUrl::fromLocalFile(manual).toString()));
+    EXPECT_TRUE(CModalSeam::Messages().isEmpty());
+
+    // A page service set in the settings dialog: the maker's pages, and Extras.
+    CModalSeam::PushDialog([](QDialog* d) {
+        auto* dlg = qobject_cast<CSettingsDlg*>(d);
+        dlg->AddressEdit(u"Page Service")->setText(QStringLiteral("http://127.0.0.1:9/p?x=1"));
+        Q_EMIT dlg->AddressEdit(u"Page Service")->textEdited(QStringLiteral("http://127.0.0.1:9/p?x=1"));
+        return true;
+    });
+    ASSERT_TRUE(CCommandRouter::Instance().Execute(CommandIds::AppSettings));
+    EXPECT_FALSE(extras->isHidden());
+    opened.clear();
+    EXPECT_TRUE(CCommandRouter::Instance().Execute(CommandIds::KnowledgeBase));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened[0].startsWith("http://127.0.0.1:9/p?x=1&page=docs")) << opened[0].toStdString();
+    SetUrlOpener(nullptr);
+}
+
+// The rendered manual is the README as a page.
+TEST_F(FrameTest, ManualIsTheReadmeAsHtml) {
+    const QString html = Manual::Html(QStringLiteral("# Lexo Workbench\n\nSome *words*.\n"));
+    EXPECT_TRUE(html.contains("<html")) << html.toStdString();
+    EXPECT_TRUE(html.contains("Lexo Workbench"));
+    EXPECT_TRUE(html.contains("<span style=\" font-style:italic;\">words</span>")) << html.toStdString();
+}
+
+// Without a tray the command says why instead of doing nothing.
+TEST_F(FrameTest, SystemTrayWithoutATraySaysWhy) {
+    ASSERT_TRUE(Start());
+    ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable()); // offscreen has none
+    EXPECT_TRUE(CCommandRouter::Instance().Execute(CommandIds::SendToTray));
+    ASSERT_EQ(CModalSeam::Messages().size(), 1);
+    EXPECT_TRUE(CModalSeam::Messages()[0].startsWith("This desktop has no system tray"));
+    EXPECT_FALSE(app->Frame()->isHidden());
+}
+
+// Save As offers "Untitled.LXWB", or the first base keyword as the name.
+TEST_F(FrameTest, SaveAsOffersTheFirstBaseKeywordOrUntitled) {
+    ASSERT_TRUE(Start());
+    EXPECT_FALSE(app->SaveAs());
+    ASSERT_FALSE(CModalSeam::FileDialogs().isEmpty());
+    EXPECT_TRUE(CModalSeam::FileDialogs().last().endsWith("/Untitled.LXWB")) << CModalSeam::FileDialogs().last().toStdString();
+    int row = 0;
+    app->Document()->FindOrAddKeywordRow(QStringLiteral("red/blue shoes"), row);
+    app->Document()->FindOrAddKeywordRow(QStringLiteral("hats"), row);
+    EXPECT_FALSE(app->SaveAs());
+    EXPECT_TRUE(CModalSeam::FileDialogs().last().endsWith("/red blue shoes.LXWB")) << CModalSeam::FileDialogs().last().toStdString();
+}
+
+// Right and Left on the ribbon's tab row walk the tabs and keep the focus
+// there, though each tab brings its own view.
+TEST_F(FrameTest, ArrowsOnTheTabRowKeepTheFocusThere) {
+    ASSERT_TRUE(Start());
+    app->Frame()->show();
+    app->Frame()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app->Frame()));
+    CRibbonBar* ribbon = app->Frame()->Ribbon();
+    ribbon->EnterKeyboardMode();
+    QWidget* tabs = ribbon->findChild<QWidget*>(QStringLiteral("ribbonTabs"));
+    ASSERT_EQ(QApplication::focusWidget(), tabs);
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(tabs, Qt::Key_Right);
+        Settle();
+        EXPECT_EQ(ribbon->CurrentTab(), i + 1);
+        EXPECT_EQ(QApplication::focusWidget(), tabs)
+            << i << " " << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+    }
+    QTest::keyClick(tabs, Qt::Key_Left);
+    Settle();
+    EXPECT_EQ(ribbon->CurrentTab(), 2);
+    EXPECT_EQ(QApplication::focusWidget(), tabs);
 }

@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QLabel>
 #include <QLineSeries>
@@ -35,6 +36,7 @@
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTest>
+#include <QValueAxis>
 #include <gtest/gtest.h>
 
 namespace {
@@ -249,6 +251,56 @@ TEST_F(KwdbViewTest, ExportWritesCompetitionNumbers) {
     EXPECT_FALSE(text.contains(u'|')) << Str(text);
 }
 
+// "Export To CSV" writes every row whatever the search shows, "Export Shown
+// Rows…" the rows shown; each says on the status bar what it wrote, and the
+// view keeps its rows and order. Imports say what they made of the rows.
+TEST_F(KwdbViewTest, ExportsAndImportsSayWhatTheyDid) {
+    ImportSmall();
+    EXPECT_EQ(frame->StatusMessage(), "5 keywords from 5 rows");
+    Search("shoes", 3); // by volume
+    const QStringList shown{"men's [x] shoes", "blue shoes", "red shoes"};
+    ASSERT_EQ(Keywords(), shown);
+    auto lines = [this](const QString& name) {
+        const QByteArray bytes = TestSupport::ReadAll(PathOf(name));
+        return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2)
+            .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    };
+    const struct {
+        int command;
+        const char* file;
+        int rows;
+    } exports[] = {
+        {CommandIds::ListExportAllToCsv, "every.csv", 5},
+        {CommandIds::KwdbExportShownToCsv, "shown.csv", 3},
+    };
+    for (const auto& e : exports) {
+        SCOPED_TRACE(e.file);
+        CModalSeam::PushFileName(PathOf(e.file));
+        ASSERT_TRUE(Run(e.command));
+        const QStringList written = lines(e.file);
+        ASSERT_EQ(written.size(), 1 + e.rows);
+        EXPECT_EQ(frame->StatusMessage(),
+                  QStringLiteral("%1 rows written to %2.").arg(e.rows).arg(QDir::toNativeSeparators(PathOf(e.file))));
+        // The view shows what it showed before.
+        EXPECT_EQ(Keywords(), shown);
+        EXPECT_EQ(List()->GetItemCount(), 3);
+    }
+    EXPECT_TRUE(lines("every.csv").join(u'\n').contains("green scarf"));
+    EXPECT_TRUE(lines("shown.csv").value(1).contains("men's [x] shoes"));
+    // Cancelled: no file, and the status bar keeps its line.
+    ASSERT_TRUE(Run(CommandIds::ListExportAllToCsv));
+    EXPECT_EQ(frame->StatusMessage(),
+              QStringLiteral("3 rows written to %1.").arg(QDir::toNativeSeparators(PathOf("shown.csv"))));
+
+    // Several files at once; rows of keywords already there or repeated.
+    CModalSeam::PushFileNames({Write("more1.csv", "Keyword,Avg Search Volume\nred shoes,1\nwhite hat,2\n"),
+                               Write("more2.csv", "Keyword,Avg Search Volume\nwhite hat,3\ngrey cap,4\n")});
+    ASSERT_TRUE(Run(CommandIds::KwdbImportCsv));
+    EXPECT_EQ(Db().m_nTotalRows, 7);
+    EXPECT_EQ(frame->StatusMessage(), "2 new keywords from 4 rows of 2 files: 2 repeated or already in the database");
+    EXPECT_TRUE(CModalSeam::Messages().isEmpty());
+}
+
 TEST_F(KwdbViewTest, DeleteAllAndTheCountPanes) {
     EXPECT_EQ(Pane("Total:"), "Total: NA");
     EXPECT_EQ(Pane("Display:"), "Display: NA");
@@ -424,6 +476,7 @@ TEST_F(KwdbViewTest, SendsAndCopiesKeywords) {
     });
     ASSERT_TRUE(Run(CommandIds::IdeasSelectedToMyKeywords));
     EXPECT_EQ(doc->m_KeywordLists[1].Strings(), QStringList({"red shoes", "men's [x] shoes"}));
+    EXPECT_EQ(frame->StatusMessage(), "2 keywords sent to \"My Secondary Keywords\"; 2 entries in the list.");
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(doc->m_KeywordLists[1].UndoDepth(), undo + 1);
 
@@ -449,6 +502,46 @@ TEST_F(KwdbViewTest, SendsAndCopiesKeywords) {
     ASSERT_TRUE(Run(CommandIds::RowsCopySelected));
     EXPECT_EQ(QApplication::clipboard()->text(),
               "1,red shoes,1000,|||||||||||||||||\r\n3,red hat,-,\"\"\r\n");
+}
+
+// Keywords without monthly figures get no line but are named under the
+// chart; only the months some selected keyword has are drawn, over whole,
+// distinct ticks.
+TEST_F(KwdbViewTest, ChartDrawsOnlyWhatHasFigures) {
+    CModalSeam::PushFileNames({TestSupport::Fixture("kwdb-fifteen-months-winter-summer-new.csv"),
+                               Write("small.csv", kSmallExport)});
+    ASSERT_TRUE(Run(CommandIds::KwdbImportCsv));
+    Search("new gadget|red shoes|red hat");
+    ASSERT_EQ(Keywords(), QStringList({"new gadget", "red shoes", "red hat"}));
+    CVolumeChartPane* pane = View()->ChartPane();
+    auto axes = [pane] {
+        auto* x = qobject_cast<QCategoryAxis*>(pane->chart()->axes(Qt::Horizontal).value(0));
+        auto* y = qobject_cast<QValueAxis*>(pane->chart()->axes(Qt::Vertical).value(0));
+        return std::pair{x, y};
+    };
+
+    List()->SelectRows({0, 1, 2});
+    View()->UpdateChart();
+    ASSERT_EQ(pane->chart()->series().size(), 1);
+    EXPECT_EQ(pane->chart()->series()[0]->name(), "new gadget");
+    auto [x, y] = axes();
+    ASSERT_TRUE(x && y);
+    EXPECT_EQ(x->titleText(), "no monthly figures: red shoes, red hat");
+    // Jul '20 to Dec '20: the gadget's months only.
+    EXPECT_EQ(x->categoriesLabels().first(), "Jul '20");
+    EXPECT_EQ(x->max(), 5);
+    EXPECT_EQ(pane->PointText("new gadget", QPointF(0, 10)), "new gadget, Jul '20: 10");
+    EXPECT_EQ(y->min(), 0);
+    EXPECT_EQ(y->max(), 60);
+    EXPECT_EQ(y->tickType(), QValueAxis::TicksDynamic);
+    EXPECT_EQ(y->tickInterval(), 10);
+
+    // Nothing to draw: the title says why, and no other file's months show.
+    List()->SelectRows({1, 2});
+    View()->UpdateChart();
+    EXPECT_TRUE(pane->chart()->series().isEmpty());
+    EXPECT_TRUE(pane->chart()->axes().isEmpty());
+    EXPECT_EQ(pane->chart()->title(), "No monthly figures: red shoes, red hat");
 }
 
 // The chart pane follows the selection with a line per keyword over the
@@ -529,5 +622,5 @@ TEST_F(KwdbViewTest, ChartPaneFollowsTheSelectionAndSeasonalityColumnsSort) {
     // Copying follows the shown order.
     const QList<int> first{0};
     EXPECT_EQ(core.BuildKeywordRowsText(&first, QString()), "sun hat\r\n");
-    EXPECT_TRUE(List()->GetAvailableColumns().endsWith("Peak Month:w110f,Peak/Average:w110f,3-Month YoY %:w110f"));
+    EXPECT_TRUE(List()->GetAvailableColumns().endsWith("Peak Month:w140f,Peak/Average:w110f,3-Month YoY %:w110f"));
 }

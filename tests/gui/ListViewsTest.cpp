@@ -27,6 +27,7 @@
 #include "gui/listviews/CKwListViewHost.h"
 #include "gui/listviews/CNegativeCheckDlg.h"
 #include "gui/listviews/KeywordExport.h"
+#include "gui/ribbon/CRibbonBar.h"
 #include "support/QtEventLoop.h"
 #include "support/TestSupport.h"
 
@@ -44,6 +45,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -568,6 +571,42 @@ TEST_F(WorkshopTest, UndoStepsBackThroughEveryChangeFromTheProjectsStart) {
     EXPECT_FALSE(Enabled(CommandIds::EditUndo));
 }
 
+TEST_F(WorkshopTest, RedoBringsBackWhatUndoTookUntilANewChange) {
+    ResetProject();
+    Entries().ResetUndo();
+    EXPECT_FALSE(Enabled(CommandIds::EditRedo));
+    CModalSeam::PushDialog(TypeRows("b\na"));
+    Run(CommandIds::ListAdd);
+    Run(CommandIds::ListSortAscending);
+    EXPECT_TRUE(Run(CommandIds::EditUndo));
+    EXPECT_TRUE(Run(CommandIds::EditUndo));
+    EXPECT_TRUE(Entries().isEmpty());
+    // Both keys redo, step by step, and the list shows each step.
+    ASSERT_TRUE(Enabled(CommandIds::EditRedo));
+    Frame()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Frame()));
+    QTest::keyClick(Frame(), Qt::Key_Y, Qt::ControlModifier);
+    Settle();
+    EXPECT_EQ(Entries().Strings(), (QStringList{"b", "a"}));
+    EXPECT_EQ(List()->GetItemCount(), 2);
+    QTest::keyClick(Frame(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    Settle();
+    EXPECT_EQ(Entries().Strings(), (QStringList{"a", "b"}));
+    EXPECT_FALSE(Enabled(CommandIds::EditRedo));
+    // Undo, then a new change: nothing is left to redo.
+    EXPECT_TRUE(Run(CommandIds::EditUndo));
+    EXPECT_TRUE(Enabled(CommandIds::EditRedo));
+    CModalSeam::PushDialog(TypeRows("c"));
+    Run(CommandIds::ListAdd);
+    EXPECT_FALSE(Enabled(CommandIds::EditRedo));
+    EXPECT_EQ(Entries().Strings(), (QStringList{"b", "a", "c"}));
+    // The quick access toolbar holds Redo beside Undo.
+    const QList<int> quick = Frame()->Ribbon()->QuickAccessCommands();
+    const qsizetype undo = quick.indexOf(CommandIds::EditUndo);
+    ASSERT_GE(undo, 0);
+    EXPECT_EQ(quick.value(undo + 1), CommandIds::EditRedo);
+}
+
 TEST_F(WorkshopTest, DeleteCommands) {
     SetEntries({"0", "1", "2", "3", "4", "5", "6", "7"});
     List()->SelectRowList({2, 5, 7});
@@ -1064,6 +1103,41 @@ TEST_F(WorkshopTest, GroupByResultsShowsTheSharedAddresses) {
     const QLocale locale;
     EXPECT_EQ(led, QStringList({"red sneakers 2 " + locale.toString(6000), "(ungrouped) 2 800",
                                 "(not researched) 1 "}));
+}
+
+// The append dialogs tell the list's true growth: a modifying append makes
+// variants that replace the entries, a multiplying one adds entries x words,
+// and no words add nothing (said without a size).
+TEST_F(WorkshopTest, AppendDialogsTellTheTrueGrowth) {
+    const struct {
+        int id;
+        QStringList entries;
+        const char* words;
+        const char* shown;
+        qsizetype added;
+    } cases[] = {
+        {CommandIds::ListAppend, {"a", "b", "c"}, "x", "This would add 0 entries.", 0},
+        {CommandIds::ListAppend, {"a", "b", "c"}, "x\ny", "This would add 3 entries (about 1 MB).", 3},
+        {CommandIds::ListMultiplyAppend, {"a", "b", "c"}, "x", "This would add 3 entries (about 1 MB).", 3},
+        {CommandIds::ListMultiplyAppend, {"a", "b", "c"}, "x\ny", "This would add 6 entries (about 1 MB).", 6},
+        {CommandIds::ListMultiplyAppend, {"a"}, "x", "This would add 1 entry (about 1 MB).", 1},
+        // No words yet: nothing, and no size.
+        {CommandIds::ListAppend, {"a", "b", "c"}, "", "This would add 0 entries.", 0},
+        {CommandIds::ListMultiplyAppend, {"a", "b", "c"}, "", "This would add 0 entries.", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.id) + " " + c.words);
+        SetEntries(c.entries);
+        QString shown;
+        CModalSeam::PushDialog([&](QDialog* d) {
+            d->findChild<QPlainTextEdit*>("text")->setPlainText(QString::fromLatin1(c.words));
+            shown = d->findChild<QLabel*>("outputSize")->text();
+            return true;
+        });
+        EXPECT_TRUE(Run(c.id));
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(Entries().size() - c.entries.size(), c.added);
+    }
 }
 
 // The multiplication dialogs say how many entries they would add while the

@@ -232,6 +232,12 @@ TEST_F(RibbonTest, TheProgramsRowsAreWellFormedAndAllBuilt) {
 
 TEST_F(RibbonTest, CaptionsTipsAndPopupsComeFromTheTables) {
     CRibbonBar* ribbon = MakeRibbon();
+    // A list is as wide as its longest entry ("Advertiser Competition").
+    QComboBox* sortBy = ribbon->ComboBox(CommandIds::KwdbSortBox);
+    ASSERT_TRUE(sortBy);
+    for (int i = 0; i < sortBy->count(); ++i)
+        EXPECT_GT(sortBy->width(), sortBy->fontMetrics().horizontalAdvance(sortBy->itemText(i)) + 16)
+            << sortBy->itemText(i).toStdString();
     struct CaptionCase {
         int id, tab;
         QString caption, tipBody;
@@ -278,7 +284,7 @@ TEST_F(RibbonTest, CaptionsTipsAndPopupsComeFromTheTables) {
          "Connect to Server..."},
         {CommandIds::ListExportAllToCsv,
          3,
-         {CommandIds::ListExportSelectedToCsv, CommandIds::ListExportAllToCsv},
+         {CommandIds::ListExportSelectedToCsv, CommandIds::ListExportAllToCsv, CommandIds::KwdbExportShownToCsv},
          "Export All To CSV File"},
         {CommandIds::ListFilter,
          2,
@@ -306,11 +312,11 @@ TEST_F(RibbonTest, CaptionsTipsAndPopupsComeFromTheTables) {
     }
 
     // Tab row, quick access toolbar, system button.
-    for (int id : {CommandIds::SendToTray, CommandIds::Extras, CommandIds::KnowledgeBase,
-                   CommandIds::HomePage, CommandIds::AppAbout})
+    for (int id : {CommandIds::AppSettings, CommandIds::SendToTray, CommandIds::Extras,
+                   CommandIds::KnowledgeBase, CommandIds::HomePage, CommandIds::AppAbout})
         EXPECT_TRUE(ribbon->TabRowButton(id)) << id;
     EXPECT_EQ(ribbon->QuickAccessCommands(),
-              (QList<int>{CommandIds::FileSave, CommandIds::EditUndo, CommandIds::FilePrint}));
+              (QList<int>{CommandIds::FileSave, CommandIds::EditUndo, CommandIds::EditRedo, CommandIds::FilePrint}));
     EXPECT_TRUE(ribbon->SystemButton()->toolTip().contains("System Button - Click for file menu"));
     EXPECT_EQ(ribbon->TabRowButton(CommandIds::Extras)->statusTip(),
               "Access additional tools and resources on our website "
@@ -377,7 +383,7 @@ TEST_F(RibbonTest, ComboBoxesSendTheirIdAndStartFromTheSettings) {
     EXPECT_EQ(source->itemText(0), "Top Trends");
     EXPECT_EQ(source->currentIndex(), 1);
     EXPECT_EQ(source->maxVisibleItems(), 10);
-    EXPECT_EQ(source->width(), 90);
+    EXPECT_GE(source->width(), 90); // wider when an entry needs it
     EXPECT_EQ(ribbon->ComboBox(CommandIds::TrendsRegionBox)->maxVisibleItems(), 20);
     EXPECT_EQ(sort->count(), 5);
     EXPECT_EQ(sort->itemText(4), "Advertiser Competition");
@@ -540,7 +546,7 @@ TEST_F(RibbonTest, CommandBarStateIsStoredAndRestoredUnlessSwitchedOff) {
     CAcceleratorTable* keys = ribbon->InstallAccelerators(m_window.get());
     ribbon->LoadState(true);
     EXPECT_EQ(ribbon->QuickAccessCommands(),
-              (QList<int>{CommandIds::FileSave, CommandIds::EditUndo, CommandIds::FilePrint}));
+              (QList<int>{CommandIds::FileSave, CommandIds::EditUndo, CommandIds::EditRedo, CommandIds::FilePrint}));
     ribbon->LoadState(false);
     EXPECT_EQ(ribbon->QuickAccessCommands(), (QList<int>{CommandIds::FileNew, CommandIds::ListImport}));
     EXPECT_TRUE(ribbon->QuickAccessButton(CommandIds::ListImport));

@@ -4,6 +4,10 @@
 #include <QFileInfo>
 #include <QLibrary>
 
+#include <cstdio>
+#include <cstdlib>
+#include <dlfcn.h>
+
 namespace ModuleLoader {
 
 namespace {
@@ -39,6 +43,16 @@ void* Resolve(const QString& fileName, const char* symbol, QString& error) {
     }
     error = QStringLiteral("no %1 in %2").arg(fileName, folders.join(QStringLiteral(" or ")));
     return nullptr;
+}
+
+void* SystemSymbol(const char* soname, const char* symbol) {
+    void* library = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+    void* entry = library ? dlsym(library, symbol) : nullptr;
+    if (!entry) {
+        std::fprintf(stderr, "%s\n", dlerror());
+        std::_Exit(127);
+    }
+    return entry;
 }
 
 } // namespace ModuleLoader

@@ -19,4 +19,21 @@ QStringList SearchFolders();
 // loader's reason. A loaded module stays loaded.
 void* Resolve(const QString& fileName, const char* symbol, QString& error);
 
+// The entry `symbol` of the system library `soname` (e.g. "libcurl.so.4"),
+// loaded on the first call: libraries that only some commands need (the
+// transfers, the database server's client) are not loaded at start. A
+// library that cannot be loaded ends the program with the loader's reason:
+// the install is incomplete, as a program linked to it would not start.
+void* SystemSymbol(const char* soname, const char* symbol);
+
 } // namespace ModuleLoader
+
+// Defines the C function `name` of the system library `soname` as a caller
+// sees it: its first call resolves the library's own entry, every call hands
+// the arguments on.
+#define LEXO_SYSTEM_FUNCTION(soname, ret, name, params, args)                                                 \
+    extern "C" ret name params {                                                                              \
+        using Fn = ret(*) params;                                                                             \
+        static const Fn fn = reinterpret_cast<Fn>(ModuleLoader::SystemSymbol(soname, #name));                 \
+        return fn args;                                                                                       \
+    }

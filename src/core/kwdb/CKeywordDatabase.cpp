@@ -6,6 +6,7 @@
 #include "core/kwdb/ImportText.h"
 #include "core/kwdb/KeywordAddress.h"
 #include "core/fetch/TextHelpers.h"
+#include "core/util/CFileShareProgress.h"
 #include "core/util/CaseFold.h"
 #include "core/util/IProgressSink.h"
 
@@ -451,20 +452,22 @@ QStringList ListCsvFiles(const QString& folder) {
     return files;
 }
 
-int CKeywordDatabase::ImportCsvFolder(const QString& folder, QString& report, IProgressSink* progress) {
-    const QStringList files = ListCsvFiles(folder);
-    CProgressTicker ticker(progress, files.size());
+int CKeywordDatabase::ImportCsvFiles(const QStringList& files, QString& report, IProgressSink* progress) {
+    IProgressSink& whole = progress ? *progress : CNullProgress::Instance();
     int total = 0;
-    for (qsizetype i = 0; i < files.size(); ++i) {
-        ticker.Sink()->SetStatusText(QFileInfo(files[i]).fileName());
+    for (qsizetype i = 0; i < files.size() && !whole.IsCancelled(); ++i) {
+        whole.SetStatusText(QFileInfo(files[i]).fileName());
+        CFileShareProgress share(whole, i, files.size());
         QString message;
-        total += ImportCsvFile(files[i], message, QString());
+        total += ImportCsvFile(files[i], message, QString(), &share);
         if (!message.isEmpty())
             report += message + u'\n';
-        if (!ticker.Step(i + 1))
-            break;
     }
     return total;
+}
+
+int CKeywordDatabase::ImportCsvFolder(const QString& folder, QString& report, IProgressSink* progress) {
+    return ImportCsvFiles(ListCsvFiles(folder), report, progress);
 }
 
 // ---- The view's query ----
@@ -518,6 +521,26 @@ bool CKeywordDatabase::ApplyFilter() {
 bool CKeywordDatabase::SetFilter(const QString& filter) {
     m_strFilter = filter;
     return ApplyFilter();
+}
+
+void CKeywordDatabase::WithEveryRow(const std::function<void()>& work) {
+    std::unique_ptr<CKeywordQuery> kept = std::move(m_pRecordset);
+    const QString filter = m_strFilter;
+    const QString where = m_strWhere;
+    const QString select = m_strSelect;
+    const int shown = m_nShownRows;
+    m_strFilter = QStringLiteral("All Keywords");
+    ApplyFilter();
+    work();
+    if (m_pRecordset)
+        m_pRecordset->Close();
+    m_pRecordset = std::move(kept);
+    m_strFilter = filter;
+    m_strWhere = where;
+    m_strSelect = select;
+    m_nShownRows = shown;
+    if (m_pBackend && m_pBackend->IsOpen() && !m_pBackend->OpenQuery(m_strWhere))
+        m_strLastError = m_pBackend->ErrorText();
 }
 
 void CKeywordDatabase::SortQuery(const QString& caption, bool ascending) {

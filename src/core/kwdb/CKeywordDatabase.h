@@ -103,14 +103,21 @@ struct CKeywordDatabase {
                       IProgressSink* progress = nullptr);
     // One row outside a file import; true when a value of it was stored.
     bool ImportKeywordRow(const QStringList& headers, const QStringList& values, const QString& year);
-    // Every "*.csv" file of the folder (no subfolders), by name. `report`
-    // receives each file's message and a line feed.
+    // Each file in turn, the sink following them as shares of the whole;
+    // `report` receives each file's message and a line feed. Cancel stops
+    // after the file being read. Returns the rows stored.
+    int ImportCsvFiles(const QStringList& files, QString& report, IProgressSink* progress = nullptr);
+    // Every "*.csv" file of the folder (no subfolders), by name, as above.
     int ImportCsvFolder(const QString& folder, QString& report, IProgressSink* progress = nullptr);
     bool IsColumnAlias(const QString& header, const QString& canonical);
 
     // ---- The view's query ----
     bool ApplyFilter();
     bool SetFilter(const QString& filter);
+    // Runs `work` while the query holds every row of the table (m_nShownRows
+    // is then their count), then gives the view back its query: a file's
+    // query as it was, with its order; a server's with its condition.
+    void WithEveryRow(const std::function<void()>& work);
     void SortQuery(const QString& caption, bool ascending);
     QString GetKeywordCellText(int row, const QString& column);
     // The field at a column index of a row of the current query.

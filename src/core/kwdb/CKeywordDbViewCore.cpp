@@ -15,6 +15,8 @@
 #include "core/util/CaseFold.h"
 #include "core/util/IProgressSink.h"
 
+#include <QLocale>
+
 #include <charconv>
 #include <cmath>
 
@@ -25,6 +27,22 @@ CKeywordDbViewCore::CKeywordDbViewCore(CKeywordDatabase& db) : m_Db(db) {
 QStringList CKeywordDbViewCore::SortChoices() {
     return {QStringLiteral("None"), QStringLiteral("Original Order"), QStringLiteral("Keyword"),
             QStringLiteral("Avg Search Volume"), QStringLiteral("Advertiser Competition")};
+}
+
+QString KwdbTexts::ImportSummary(qint64 rows, qint64 added, qint64 before, qsizetype files) {
+    static const QLocale english(QLocale::English, QLocale::UnitedStates);
+    auto count = [](qint64 n, const char* one, const char* many) {
+        return english.toString(n) + u' ' + QLatin1String(n == 1 ? one : many);
+    };
+    QString text = before > 0 ? count(added, "new keyword", "new keywords") : count(added, "keyword", "keywords");
+    text += QStringLiteral(" from ") + count(rows, "row", "rows");
+    if (files > 1)
+        text += QStringLiteral(" of %1 files").arg(files);
+    const qint64 repeated = rows - added;
+    if (repeated > 0)
+        text += QStringLiteral(": ") + english.toString(repeated) +
+                (before > 0 ? QStringLiteral(" repeated or already in the database") : QStringLiteral(" repeated"));
+    return text;
 }
 
 int CKeywordDbViewCore::GetItemCount() const {
@@ -182,7 +200,8 @@ QString CKeywordDbViewCore::UpdateAvailableColumns() {
         m_MonthIndex.append(m_Db.FindColumn(m.m_strName));
     if (!m_Months.isEmpty())
         for (const QString& c : TrendColumns::All())
-            text += u',' + c + QStringLiteral(":w110f");
+            // The peak month's text ("September 2020") is longer than its caption.
+            text += u',' + c + (c == TrendColumns::PeakMonth ? QStringLiteral(":w140f") : QStringLiteral(":w110f"));
     m_strAvailableColumns = text;
     return text;
 }
@@ -271,6 +290,13 @@ QString CKeywordDbViewCore::GetCellDataText(int row, const QString& caption) con
         return GetCellText(row, caption);
     const QString text = m_Db.GetKeywordCellText(QueryRow(row), caption);
     return text == QLatin1String("-1") ? QStringLiteral("-") : text;
+}
+
+void CKeywordDbViewCore::WithEveryRow(const std::function<void()>& work) {
+    std::vector<int> order;
+    order.swap(m_RowOrder);
+    m_Db.WithEveryRow(work);
+    m_RowOrder = std::move(order);
 }
 
 QString CKeywordDbViewCore::BuildKeywordRowsText(const QList<int>* rows, const QString& title,

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 struct CKeywordDatabase;
@@ -30,6 +31,10 @@ inline const QString CsvFilter = QStringLiteral("CSV Files (*.csv)");
 inline const QString FolderTitle = QStringLiteral("Select Your Directory");
 inline const QString SendPrompt = QStringLiteral("Please select the list to copy to.");
 inline const QString SendCaption = QStringLiteral("Export to another list");
+// The line after an import: "7,497 keywords from 8,899 rows: 1,402
+// repeated" for `rows` rows stored that made `added` new keywords in a
+// database that held `before`, from `files` files.
+QString ImportSummary(qint64 rows, qint64 added, qint64 before, qsizetype files);
 } // namespace KwdbTexts
 
 // Everything of the keyword database view that is not a widget: the search
@@ -90,6 +95,10 @@ public:
     int DeleteSelected(const QList<int>& selected, bool viewShowsKeywordColumn,
                        IProgressSink* progress = nullptr);
     int DeleteAll();
+
+    // Runs `work` with the rows being every row of the database in its own
+    // order; the view's query and order come back afterwards.
+    void WithEveryRow(const std::function<void()>& work);
 
     QString TotalPaneText() const;
     QString DisplayPaneText() const;

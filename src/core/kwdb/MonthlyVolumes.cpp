@@ -109,3 +109,42 @@ double SortKey(const CSeasonality& s, const QList<CMonthColumn>& months, const Q
 }
 
 } // namespace TrendColumns
+
+CChartMonths MonthsWithFigures(qsizetype monthCount, const QList<QList<qint64>>& volumes) {
+    CChartMonths out;
+    QList<bool> used(monthCount, false);
+    for (qsizetype s = 0; s < volumes.size(); ++s) {
+        bool any = false;
+        for (qsizetype i = 0; i < monthCount && i < volumes[s].size(); ++i)
+            if (volumes[s][i] >= 0)
+                any = used[i] = true;
+        if (any)
+            out.m_Series.append(s);
+    }
+    for (qsizetype i = 0; i < monthCount; ++i)
+        if (used[i])
+            out.m_Months.append(i);
+    return out;
+}
+
+CWholeTicks WholeTicks(qint64 top, int maxTicks) {
+    CWholeTicks t;
+    maxTicks = qMax(maxTicks, 1);
+    top = qMax<qint64>(top, 1);
+    for (qint64 power = 1;; power *= 10) {
+        for (qint64 factor : {1, 2, 5}) {
+            const qint64 step = factor * power;
+            const qint64 steps = (top + step - 1) / step;
+            if (steps <= maxTicks) {
+                t.m_nStep = step;
+                t.m_nTop = steps * step;
+                return t;
+            }
+        }
+        if (power > std::numeric_limits<qint64>::max() / 100)
+            break;
+    }
+    t.m_nStep = top;
+    t.m_nTop = top;
+    return t;
+}

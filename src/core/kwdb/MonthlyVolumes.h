@@ -40,6 +40,24 @@ struct CSeasonality {
 // (consecutive, ending at its latest one) with the same months a year before.
 CSeasonality ComputeSeasonality(const QList<CMonthColumn>& months, const QList<qint64>& volumes);
 
+// What a chart of volume lists (each one per month, -1 where none) draws:
+// the lists with a figure, and only the months some of those has a figure
+// for (indices into the months, in order).
+struct CChartMonths {
+    QList<qsizetype> m_Series; // the lists with a figure
+    QList<qsizetype> m_Months;
+};
+CChartMonths MonthsWithFigures(qsizetype monthCount, const QList<QList<qint64>>& volumes);
+
+// A value axis from 0 over whole, distinct ticks: the step (1, 2 or 5 times
+// a power of ten) and the top (a multiple of it at or above `top`), with at
+// most `maxTicks` steps.
+struct CWholeTicks {
+    qint64 m_nStep = 1;
+    qint64 m_nTop = 1;
+};
+CWholeTicks WholeTicks(qint64 top, int maxTicks = 6);
+
 // The computed columns of the view and of "kwdb query --with-trend".
 namespace TrendColumns {
 inline const QString PeakMonth = QStringLiteral("Peak Month");

@@ -1,6 +1,7 @@
 #include "core/lists/CUndoStringArray.h"
 
 void CUndoStringArray::SaveUndoState() {
+    m_RedoStack.clear();
     m_UndoStack.prepend(Strings());
     while (m_UndoStack.size() > m_nMaxUndo)
         m_UndoStack.removeLast();
@@ -9,7 +10,15 @@ void CUndoStringArray::SaveUndoState() {
 bool CUndoStringArray::Undo() {
     if (m_UndoStack.size() < 2)
         return false;
-    m_UndoStack.removeFirst();
+    m_RedoStack.prepend(m_UndoStack.takeFirst());
+    Strings() = m_UndoStack.first();
+    return true;
+}
+
+bool CUndoStringArray::Redo() {
+    if (m_RedoStack.isEmpty())
+        return false;
+    m_UndoStack.prepend(m_RedoStack.takeFirst());
     Strings() = m_UndoStack.first();
     return true;
 }

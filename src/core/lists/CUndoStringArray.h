@@ -11,16 +11,23 @@ public:
     CUndoStringArray() = default;
 
     // Pushes a copy of the current strings as the newest snapshot, keeping at
-    // most m_nMaxUndo.
+    // most m_nMaxUndo. A new change ends the steps that could be redone.
     void SaveUndoState();
     // Restores the snapshot before the newest; false when fewer than two exist.
+    // The snapshot left becomes the first step Redo brings back.
     bool Undo();
+    // Brings back the snapshot the last Undo left; false when there is none.
+    bool Redo();
     bool CanUndo() const { return m_UndoStack.size() >= 2; }
-    void ClearUndo() { m_UndoStack.clear(); }
+    bool CanRedo() const { return !m_RedoStack.isEmpty(); }
+    void ClearUndo() {
+        m_UndoStack.clear();
+        m_RedoStack.clear();
+    }
     // Starts a new history whose only snapshot is the current content, so the
     // first change after it can be undone.
     void ResetUndo() {
-        m_UndoStack.clear();
+        ClearUndo();
         SaveUndoState();
     }
     qsizetype UndoDepth() const { return m_UndoStack.size(); }
@@ -32,4 +39,5 @@ public:
 
 private:
     QList<QStringList> m_UndoStack; // newest first
+    QList<QStringList> m_RedoStack; // the next step to redo first
 };

@@ -242,9 +242,19 @@ CListOutcome DeleteAll(QStringList& list, bool confirmed) {
     return out;
 }
 
-CListOutcome UndoList(CUndoStringArray& list) {
+namespace {
+CListOutcome StepList(CUndoStringArray& list, bool (CUndoStringArray::*step)()) {
     CListOutcome out;
-    out.m_bChanged = out.m_bNotify = list.Undo();
+    out.m_bChanged = out.m_bNotify = (list.*step)();
     out.m_nSize = list.size();
     return out;
+}
+} // namespace
+
+CListOutcome UndoList(CUndoStringArray& list) {
+    return StepList(list, &CUndoStringArray::Undo);
+}
+
+CListOutcome RedoList(CUndoStringArray& list) {
+    return StepList(list, &CUndoStringArray::Redo);
 }

@@ -73,3 +73,5 @@ CListOutcome DeleteSelected(QStringList& list, const RowList& rows);
 CListOutcome DeleteAll(QStringList& list, bool confirmed);
 // Undo on the list; when it went back, notifies without a snapshot.
 CListOutcome UndoList(CUndoStringArray& list);
+// Redo on the list; when it went forward, notifies without a snapshot.
+CListOutcome RedoList(CUndoStringArray& list);

@@ -90,11 +90,18 @@ double Factorial(qsizetype n) {
 } // namespace
 
 QString CListEstimate::Describe() const {
-    const QString size = Bytes() >= 1024.0 * 1024 * 1024
-                             ? QStringLiteral("%1 GB").arg(Bytes() / (1024.0 * 1024 * 1024), 0, 'f', 1)
-                             : QStringLiteral("%1 MB").arg(qint64(Bytes() / (1024.0 * 1024)) + 1);
-    const QString what = QStringLiteral("This would add %1 entries (about %2)")
-                             .arg(QString::number(m_fEntries, 'f', 0), size);
+    const double added = Added();
+    if (Fits() && added <= 0)
+        return QStringLiteral("This would add 0 entries.");
+    // A refusal names all it would make; a confirmation what the list grows by.
+    const double bytes = Fits() && m_fEntries > 0 ? Bytes() * added / m_fEntries : Bytes();
+    const double entries = Fits() ? added : m_fEntries;
+    const QString size = bytes >= 1024.0 * 1024 * 1024
+                             ? QStringLiteral("%1 GB").arg(bytes / (1024.0 * 1024 * 1024), 0, 'f', 1)
+                             : QStringLiteral("%1 MB").arg(qint64(bytes / (1024.0 * 1024)) + 1);
+    const QString what = QStringLiteral("This would add %1 %2 (about %3)")
+                             .arg(QString::number(entries, 'f', 0),
+                                  entries == 1 ? QStringLiteral("entry") : QStringLiteral("entries"), size);
     if (Fits())
         return what + QLatin1Char('.');
     return what + QStringLiteral(", more than the list can hold (%1 MB); nothing was changed.")
@@ -156,7 +163,7 @@ CListEstimate EstimateRecombine(const QStringList& list) {
     return e;
 }
 
-CListEstimate EstimateAppendWords(const QStringList& list, QStringView text) {
+CListEstimate EstimateAppendWords(const QStringList& list, QStringView text, bool modifying) {
     CListEstimate e;
     const QStringList words = SplitTerms(text);
     double listChars = 0, wordChars = 0;
@@ -166,6 +173,8 @@ CListEstimate EstimateAppendWords(const QStringList& list, QStringView text) {
         wordChars += double(w.size());
     e.m_fEntries = double(list.size()) * double(words.size());
     e.m_fChars = listChars * double(words.size()) + wordChars * double(list.size());
+    if (modifying && !words.isEmpty())
+        e.m_fReplaced = double(list.size());
     return e;
 }
 

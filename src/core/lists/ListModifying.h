@@ -37,19 +37,24 @@ inline constexpr QStringView QwertyNeighbours[26] = {
 // What a multiplying operation would add, counted before it starts, so that
 // one that cannot fit in memory is refused instead of ending the program.
 struct CListEstimate {
-    double m_fEntries = 0; // entries added, at most
+    double m_fEntries = 0; // entries made, at most
     double m_fChars = 0;   // UTF-16 code units in them, at most
+    double m_fReplaced = 0; // entries the new ones replace (a modifying operation)
     // Bytes the new entries take, each string's bookkeeping included.
     double Bytes() const { return m_fChars * 2 + m_fEntries * 64; }
     bool Fits() const { return Bytes() <= double(kMaxListOutputBytes); }
+    // Entries the list grows by.
+    double Added() const { return m_fEntries - m_fReplaced; }
     // "This would add N entries (about M MB), ..." for a refusal, or a
-    // confirmation that names the figure.
+    // confirmation that names the figure; "This would add 0 entries." when
+    // the list does not grow.
     QString Describe() const;
     static constexpr qint64 kMaxListOutputBytes = qint64(1) << 30;
 };
 CListEstimate EstimateMisspellings(const QStringList& list, int kinds);
 CListEstimate EstimateRecombine(const QStringList& list);
-CListEstimate EstimateAppendWords(const QStringList& list, QStringView text);
+// A modifying append makes the same entries, but they replace the old ones.
+CListEstimate EstimateAppendWords(const QStringList& list, QStringView text, bool modifying = false);
 CListEstimate EstimateMultiplyByReplace(const QStringList& list, QStringView find, QStringView with);
 // A copy of every entry in the match type; repeats are removed afterwards.
 CListEstimate EstimateMatchType(const QStringList& list, int type);

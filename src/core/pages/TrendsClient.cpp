@@ -280,7 +280,7 @@ QString TrendsRequestMessage(TrendsRequestResult result) {
     case TrendsRequestResult::NoServiceAddress:
         return NoTrendsServiceMessage();
     case TrendsRequestResult::SearchesNeedService:
-        return QStringLiteral("Top Searches needs a trends service (\"Trends Service\" in \"Service Addresses\")");
+        return QStringLiteral("Top Searches needs a trends service (\"Trends Service\" in \"Service Addresses\": the Trends page of \"Settings...\")");
     case TrendsRequestResult::NoCountry:
         return QStringLiteral("Without a trends service, trends are fetched per country; \"World\" has none: "
                               "choose a country");
@@ -373,7 +373,7 @@ TrendsRequestResult RequestTrends(CRequestQueue& queue, const TrendsSelection& s
 
 QString NoTrendsServiceMessage() {
     return QStringLiteral(
-        "No trends service address is configured (\"Trends Service\" in \"Service Addresses\")");
+        "No trends service address is configured (\"Trends Service\" in \"Service Addresses\": the Trends page of \"Settings...\")");
 }
 
 QString TrendsListFromAnswer(const QString& text) {
@@ -431,7 +431,7 @@ QString EmptyTrendsPageBody(const std::optional<TrendsSelection>& selection) {
     if (service) {
         body += QStringLiteral("<p>Choose \"Retrieve Data\" to ask the trends service.</p>");
     } else {
-        body += QStringLiteral("<p>No trends service is set (\"Trends Service\" in \"Service Addresses\"). "
+        body += QStringLiteral("<p>No trends service is set (\"Trends Service\" in \"Service Addresses\": the Trends page of \"Settings...\"). "
                                "\"Retrieve Data\" fetches today's Top Trends of a country from the trending-"
                                "searches feed; choose a country and today's date.</p>"
                                "<p>Other days show what this project stored; Top Searches need a trends service.</p>");

@@ -266,6 +266,15 @@ void CMainFrame::CreateTray() {
 }
 
 void CMainFrame::ToggleTray() {
+    if (!m_pTray && !m_bInTray) {
+        // Minimizing instead would do nothing visible without a window
+        // manager; say why the window stays.
+        CModalSeam::Message(this,
+                            QStringLiteral("This desktop has no system tray, so the workbench stays in its "
+                                           "window. Minimize it with the window's own button instead."),
+                            CModalSeam::OkOnly, CModalSeam::Information);
+        return;
+    }
     m_bInTray = !m_bInTray;
     if (!m_bInTray) {
         showNormal();
@@ -274,12 +283,8 @@ void CMainFrame::ToggleTray() {
         if (m_pTray)
             m_pTray->hide();
     } else {
-        if (m_pTray) {
-            m_pTray->show();
-            hide();
-        } else {
-            showMinimized();
-        }
+        m_pTray->show();
+        hide();
     }
 }
 
@@ -326,8 +331,11 @@ CView* CMainFrame::FindDocumentView(ViewKind kind) const {
 void CMainFrame::ReplaceTopView(ViewKind kind) {
     SaveSplitters();
     m_pTweetsView->hide();
+    // While the keyboard walks the ribbon's tabs, the keys stay there.
+    const bool takeFocus = !m_pRibbon->IsInKeyboardMode();
     if (m_pTopView && m_pTopView->Kind() == kind) {
-        m_pTopView->setFocus();
+        if (takeFocus)
+            m_pTopView->setFocus();
         return;
     }
     CView* old = m_pTopView;
@@ -337,7 +345,8 @@ void CMainFrame::ReplaceTopView(ViewKind kind) {
     m_pRightSplitter->replaceWidget(0, m_pTopView);
     m_pTopView->OnInitialUpdate();
     m_pTopView->show();
-    m_pTopView->setFocus();
+    if (takeFocus)
+        m_pTopView->setFocus();
     if (old)
         old->deleteLater();
     CCommandRouter::Instance().RequestUpdate();

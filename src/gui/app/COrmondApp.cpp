@@ -7,6 +7,8 @@
 #include "core/project/COrmondDoc.h"
 #include "gui/app/CAboutDlg.h"
 #include "gui/app/CMainFrame.h"
+#include "gui/app/CSettingsDlg.h"
+#include "gui/app/Manual.h"
 #include "gui/command/CCommandRouter.h"
 #include "gui/command/CModalSeam.h"
 #include "gui/command/CommandIds.h"
@@ -36,6 +38,23 @@ QString ProjectFolder(const COrmondDoc& doc) {
     return RememberedFolder(u"LXWB", QDir::homePath() + QLatin1Char('/'));
 }
 
+// The name Save As offers a project that has none: its first base keyword,
+// or "Untitled". Characters a file name cannot hold, or that would hide the
+// file, become spaces.
+QString SuggestedFileName(const COrmondDoc& doc) {
+    QString name = doc.m_ResearchTable.GetRowCount() > 0
+                       ? doc.m_ResearchTable.GetCellText(0, QStringLiteral("Keyword"))
+                       : QString();
+    for (QChar& c : name)
+        if (c.category() == QChar::Other_Control || QStringView(u"/\\<>:\"|?*").contains(c))
+            c = u' ';
+    name = name.simplified();
+    while (name.startsWith(u'.'))
+        name.remove(0, 1);
+    name = name.left(100).trimmed();
+    return (name.isEmpty() ? QStringLiteral("Untitled") : name) + kExtension;
+}
+
 } // namespace
 
 COrmondApp::COrmondApp() {
@@ -59,13 +78,25 @@ COrmondApp::COrmondApp() {
         CAboutDlg dlg(m_pFrame.get());
         CModalSeam::Exec(&dlg);
     });
+    OnCommand(CommandIds::AppSettings, [this] {
+        CSettingsDlg dlg(m_pFrame.get());
+        if (CModalSeam::Exec(&dlg))
+            ShowExtrasWhenSet();
+    });
     OnCommand(CommandIds::AppExit, [this] { m_pFrame->close(); });
-    OnCommand(CommandIds::HomePage,
-              [this] { OpenUrl(BrowserLinks::BuildPageUrl(QStringLiteral("home")), m_pFrame.get()); });
+    // Without a page service the maker's pages are the manual installed
+    // with the program.
+    for (const auto& [id, page] : {std::pair{int(CommandIds::HomePage), QStringLiteral("home")},
+                                   std::pair{int(CommandIds::KnowledgeBase), QStringLiteral("docs")}})
+        OnCommand(id, [this, page] {
+            const QString url = BrowserLinks::BuildPageUrl(page);
+            if (url.isEmpty())
+                Manual::Open(m_pFrame.get());
+            else
+                OpenUrl(url, m_pFrame.get());
+        });
     OnCommand(CommandIds::Extras,
               [this] { OpenUrl(BrowserLinks::BuildPageUrl(QStringLiteral("more")), m_pFrame.get()); });
-    OnCommand(CommandIds::KnowledgeBase,
-              [this] { OpenUrl(BrowserLinks::BuildPageUrl(QStringLiteral("docs")), m_pFrame.get()); });
     OnCommandRange(
         kFirstRecentCommand, kFirstRecentCommand + 3,
         [this](int id) {
@@ -74,6 +105,12 @@ COrmondApp::COrmondApp() {
                 OpenDocumentFile(m_recent.Files()[index]);
         },
         [this](CCmdUI& ui) { ui.Enable(ui.m_nID - kFirstRecentCommand < m_recent.Files().size()); });
+}
+
+void COrmondApp::ShowExtrasWhenSet() {
+    // "Extras..." has nothing to show without a page service.
+    if (QWidget* extras = m_pFrame ? m_pFrame->Ribbon()->TabRowButton(CommandIds::Extras) : nullptr)
+        extras->setVisible(!BrowserLinks::BuildPageUrl(QStringLiteral("more")).isEmpty());
 }
 
 COrmondApp::~COrmondApp() {
@@ -108,6 +145,7 @@ bool COrmondApp::InitInstance(const QStringList& arguments) {
     frame->m_saveModified = [this] { return SaveModified(); };
     frame->m_onFileDropped = [this](const QString& path) { OpenDocumentFile(path); };
     frame->Ribbon()->SetRecentFiles(m_recent.Files());
+    ShowExtrasWhenSet();
     CCommandRouter::Instance().SetRouteProvider([this] {
         QList<CCommandTarget*> route{m_pFrame->ActiveViewTarget(), m_pFrame.get()};
         route += m_extraTargets;
@@ -203,7 +241,7 @@ bool COrmondApp::Save() {
 
 bool COrmondApp::SaveAs() {
     const QString suggested = m_pDoc->GetPathName().isEmpty()
-                                  ? ProjectFolder(*m_pDoc) + QStringLiteral("LXWB") + kExtension
+                                  ? ProjectFolder(*m_pDoc) + SuggestedFileName(*m_pDoc)
                                   : m_pDoc->GetPathName();
     QString path = CModalSeam::SaveFileName(m_pFrame.get(), QStringLiteral("Save As"), suggested, kFilter);
     if (path.isEmpty())

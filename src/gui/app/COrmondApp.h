@@ -46,6 +46,8 @@ public:
 
 private:
     void UpdateTitle();
+    // Shows "Extras..." only while a page service is set.
+    void ShowExtrasWhenSet();
     void AddRecent(const QString& path);
     bool DoSave(const QString& path);
 

@@ -3,12 +3,14 @@
 #include "gui/app/COrmondApp.h"
 #include "gui/app/CScreenshotRunner.h"
 #include "gui/app/CUiMapWriter.h"
+#include "gui/app/Manual.h"
 #include "gui/app/WorkbenchUsage.h"
 #include "gui/pages/CWebPageView.h"
 #include "gui/ribbon/CRibbonBar.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QTimer>
 #include <cstdio>
@@ -71,6 +73,17 @@ int main(int argc, char** argv) {
         }
         if (std::strcmp(argv[i], "--generate") == 0 && i + 1 < argc && std::strcmp(argv[i + 1], "man") == 0) {
             std::fputs(WorkbenchUsage::ManPage(QStringLiteral(LEXO_VERSION)).toUtf8().constData(), stdout);
+            return 0;
+        }
+        // "--generate manual README.md" writes the HTML manual at build time.
+        if (std::strcmp(argv[i], "--generate") == 0 && i + 2 < argc && std::strcmp(argv[i + 1], "manual") == 0) {
+            QGuiApplication app(argc, argv);
+            QFile readme(QString::fromLocal8Bit(argv[i + 2]));
+            if (!readme.open(QIODevice::ReadOnly)) {
+                std::fprintf(stderr, "lexo-workbench: %s: %s\n", argv[i + 2], qPrintable(readme.errorString()));
+                return 1;
+            }
+            std::fputs(Manual::Html(QString::fromUtf8(readme.readAll())).toUtf8().constData(), stdout);
             return 0;
         }
     }

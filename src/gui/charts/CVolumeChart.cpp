@@ -23,18 +23,51 @@ QString ShortMonthLabel(const CMonthColumn& month) {
     return QStringLiteral("%1 '%2").arg(MonthName(month.m_nMonth).left(3)).arg(month.m_nYear % 100, 2, 10, QLatin1Char('0'));
 }
 
-QChart* Build(const QList<CMonthColumn>& months, const QList<CVolumeSeries>& series) {
+CPrepared Prepare(const QList<CMonthColumn>& months, const QList<CVolumeSeries>& series) {
+    const QList<CVolumeSeries> first = series.mid(0, kMaxSeries);
+    QList<QList<qint64>> volumes;
+    for (const CVolumeSeries& s : first)
+        volumes.append(s.m_Volumes);
+    const CChartMonths chosen = MonthsWithFigures(months.size(), volumes);
+    CPrepared out;
+    for (qsizetype i : chosen.m_Months)
+        out.m_Months.append(months[i]);
+    for (qsizetype s = 0; s < first.size(); ++s) {
+        if (!chosen.m_Series.contains(s)) {
+            out.m_NoFigures.append(first[s].m_strKeyword);
+            continue;
+        }
+        CVolumeSeries kept{first[s].m_strKeyword, {}};
+        for (qsizetype i : chosen.m_Months)
+            kept.m_Volumes.append(first[s].m_Volumes.value(i, -1));
+        out.m_Series.append(kept);
+    }
+    return out;
+}
+
+QChart* Build(const QList<CMonthColumn>& allMonths, const QList<CVolumeSeries>& allSeries) {
     auto* chart = new QChart;
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->legend()->setVisible(true);
     chart->legend()->setAlignment(Qt::AlignBottom);
+    const CPrepared prepared = Prepare(allMonths, allSeries);
+    const QList<CMonthColumn>& months = prepared.m_Months;
+    const QList<CVolumeSeries>& series = prepared.m_Series;
+    const QString noFigures =
+        prepared.m_NoFigures.isEmpty() ? QString() : kNoFigures + QStringLiteral(": ") + prepared.m_NoFigures.join(QStringLiteral(", "));
     if (months.isEmpty() || series.isEmpty()) {
-        chart->setTitle(months.isEmpty() ? QStringLiteral("No monthly search volumes in this database")
-                                         : QStringLiteral("Select keywords to chart their monthly searches"));
+        if (allMonths.isEmpty())
+            chart->setTitle(QStringLiteral("No monthly search volumes in this database"));
+        else if (allSeries.isEmpty())
+            chart->setTitle(QStringLiteral("Select keywords to chart their monthly searches"));
+        else
+            chart->setTitle(noFigures.left(1).toUpper() + noFigures.mid(1));
         return chart;
     }
     chart->setTitle(QStringLiteral("Monthly searches"));
     auto* x = new QCategoryAxis;
+    // Keywords that have no line are named under the chart.
+    x->setTitleText(noFigures);
     x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     x->setRange(0, qMax<qsizetype>(months.size() - 1, 1));
     // About twelve labels at most, so long ranges stay readable.
@@ -79,8 +112,12 @@ QChart* Build(const QList<CMonthColumn>& months, const QList<CVolumeSeries>& ser
             top = qMax(top, v);
         }
     }
-    y->setRange(0, top > 0 ? double(top) * 1.1 : 1.0);
-    y->applyNiceNumbers();
+    // Whole, distinct ticks: a small top must not give 0, 0, 1, 1 ...
+    const CWholeTicks ticks = WholeTicks(top);
+    y->setRange(0, double(ticks.m_nTop));
+    y->setTickType(QValueAxis::TicksDynamic);
+    y->setTickAnchor(0);
+    y->setTickInterval(double(ticks.m_nStep));
     return chart;
 }
 

@@ -16,8 +16,19 @@ namespace VolumeChart {
 inline constexpr int kMaxSeries = 10;
 // "Oct '20" for the axis.
 QString ShortMonthLabel(const CMonthColumn& month);
-// A new chart (the caller owns it) with one line per series, at most
-// kMaxSeries, a legend and axes; an empty chart says there is nothing to show.
+inline const QString kNoFigures = QStringLiteral("no monthly figures");
+// What is drawn of the series (at most kMaxSeries): those with a figure,
+// over only the months some of them has; the keywords without any figure.
+struct CPrepared {
+    QList<CMonthColumn> m_Months;
+    QList<CVolumeSeries> m_Series;
+    QStringList m_NoFigures;
+};
+CPrepared Prepare(const QList<CMonthColumn>& months, const QList<CVolumeSeries>& series);
+// A new chart (the caller owns it) with one line per prepared series, a
+// legend and axes, the keywords without figures named under it as "no
+// monthly figures"; the searches axis has whole, distinct ticks. An empty
+// chart says there is nothing to show.
 QChart* Build(const QList<CMonthColumn>& months, const QList<CVolumeSeries>& series);
 // Renders a chart that belongs to no view at the given size.
 QImage RenderImage(QChart* chart, const QSize& size);

@@ -13,7 +13,7 @@ namespace {
 struct SeamState {
     bool testMode = false;
     QList<CModalSeam::Answer> answers;
-    QStringList fileNames;
+    QList<QStringList> fileNames;
     QList<std::function<bool(QDialog*)>> dialogs;
     QStringList messages;
     QStringList fileDialogs;
@@ -127,7 +127,7 @@ QStringList AskFiles(QWidget* parent, const QString& title, const QString& dir, 
     SeamState& s = State();
     s.fileDialogs << title + QStringLiteral(": ") + dir;
     if (!s.fileNames.isEmpty())
-        return {s.fileNames.takeFirst()};
+        return s.fileNames.takeFirst();
     if (s.testMode)
         return {};
     return RunFileDialog(parent, title, dir, filter, mode);
@@ -179,8 +179,11 @@ void CModalSeam::SetTestMode(bool on) {
 void CModalSeam::PushAnswer(Answer a) {
     State().answers << a;
 }
+void CModalSeam::PushFileNames(const QStringList& paths) {
+    State().fileNames << paths;
+}
 void CModalSeam::PushFileName(const QString& path) {
-    State().fileNames << path;
+    State().fileNames << QStringList{path};
 }
 void CModalSeam::PushDialog(std::function<bool(QDialog*)> fill) {
     State().dialogs << std::move(fill);

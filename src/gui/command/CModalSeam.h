@@ -35,6 +35,8 @@ public:
     static void SetTestMode(bool on);
     static void PushAnswer(Answer a);
     static void PushFileName(const QString& path);
+    // Several files chosen at once in the next dialog that takes several.
+    static void PushFileNames(const QStringList& paths);
     // Fills and accepts (true) or rejects (false) the next dialogs.
     static void PushDialog(std::function<bool(QDialog*)> fill);
     // Texts of the messages shown since the last Reset.

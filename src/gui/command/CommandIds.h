@@ -135,6 +135,8 @@ enum Id : int {
     IdeasCopySelected = 2240, // "Copy Selected Keywords"
     IdeasCopyAll = 2241, // "Copy All Keywords"
     StartupComplete = 2277,
+    AppSettings = 2278, // "Settings..."
+    KwdbExportShownToCsv = 2279, // "Export Shown Rows…"
     HeaderSortAscending = 9325, // "Sort Ascending"
     HeaderSortDescending = 9326, // "Sort Descending"
     HeaderAlignLeft = 9327, // "Align Left"
@@ -174,6 +176,7 @@ enum Id : int {
     EditPaste = 57637, // "Paste"
     EditReplace = 57641, // "Replace"
     EditUndo = 57643, // "Undo"
+    EditRedo = 57644, // "Redo"
     AppAbout = 57664, // "About"
     AppExit = 57665, // "Exit"
     NextPane = 57680, // "Next Pane"

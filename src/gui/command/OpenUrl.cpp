@@ -21,6 +21,10 @@ void SetUrlOpener(bool (*opener)(const QString& url)) {
     g_opener = opener ? opener : DesktopOpen;
 }
 
+bool OpenLocalFile(const QString& path) {
+    return !path.isEmpty() && g_opener(QUrl::fromLocalFile(path).toString());
+}
+
 bool OpenUrl(const QString& address, QWidget* parent) {
     QString url = address;
     switch (BrowserLinks::PrepareUrl(url)) {

@@ -10,5 +10,9 @@ class QWidget;
 // opened.
 bool OpenUrl(const QString& url, QWidget* parent = nullptr);
 
+// Opens a file of the program's own (its manual) in the desktop's viewer,
+// through the same opener; false when it was not opened.
+bool OpenLocalFile(const QString& path);
+
 // The opener the program uses; tests replace it to see what would open.
 void SetUrlOpener(bool (*opener)(const QString& url));

@@ -4,6 +4,8 @@
 #include "core/kwdb/CKeywordQuery.h"
 #include "core/kwdb/ImportText.h"
 #include "core/project/COrmondDoc.h"
+#include "core/tables/RowText.h"
+#include "core/util/CaseFold.h"
 #include "gui/command/CModalSeam.h"
 #include "gui/command/IFrameServices.h"
 #include "gui/dialogs/CProgressDlg.h"
@@ -61,6 +63,52 @@ CGoogleCSVDbView::CGoogleCSVDbView(COrmondDoc* doc, QWidget* parent)
         CommandIds::IdeasSelectedToMyKeywords, [this] { SendKeywordsToList(false); }, hasSelection);
     OnCommand(
         CommandIds::IdeasAllToMyKeywords, [this] { SendKeywordsToList(true); }, hasRows);
+    // "Export To CSV" is every row, as its tip says; the rows a search shows
+    // have their own command.
+    OnCommand(
+        CommandIds::ListExportAllToCsv, [this] { ExportEveryRowToCsv(); },
+        [this](CCmdUI& ui) { ui.Enable(GetKeywordDatabase().IsOpen() && GetKeywordDatabase().m_nTotalRows > 0); });
+    OnCommand(
+        CommandIds::KwdbExportShownToCsv,
+        [this] { ExportRowsToCsv(*m_pList, m_pList->BuildColumnSpec(false), true); }, hasRows);
+}
+
+namespace {
+
+// The cells of the database's query, by the captions of the view's columns.
+class CQueryRowSource final : public IRowTextSource {
+public:
+    CQueryRowSource(const CKeywordDbViewCore& core, QStringView columns)
+        : m_core(core), m_captions(RowText::SplitColumnList(columns)) {}
+    int FindColumn(QStringView caption) const override {
+        for (qsizetype i = 0; i < m_captions.size(); ++i)
+            if (AsciiCase::Equal(m_captions[i], caption))
+                return int(i);
+        return -1;
+    }
+    QString CellText(int row, int column) override { return m_core.GetCellDataText(row, m_captions.value(column)); }
+
+private:
+    const CKeywordDbViewCore& m_core;
+    QStringList m_captions;
+};
+
+} // namespace
+
+int CGoogleCSVDbView::ExportEveryRowToCsv() {
+    const QString columns = m_pList->BuildColumnSpec(false);
+    QString text;
+    qsizetype rows = 0;
+    // The list must not paint while the query holds other rows than it shows.
+    m_pList->setUpdatesEnabled(false);
+    m_Core.WithEveryRow([&] {
+        const int n = GetKeywordDatabase().m_nShownRows;
+        CQueryRowSource source(m_Core, columns);
+        rows = BuildCsvRows(this, source, columns, n > 0 ? RowText::RowSpans{{0, n - 1}} : RowText::RowSpans{},
+                            text);
+    });
+    m_pList->setUpdatesEnabled(true);
+    return SaveCsvRows(this, columns, text, rows);
 }
 
 CGoogleCSVDbView::~CGoogleCSVDbView() = default;

@@ -73,6 +73,9 @@ public:
     int DeleteSelected();
     int DeleteAll();
     int CopyKeywords(bool allRows);
+    // "Export To CSV": every row of the database, whatever the search shows,
+    // in the view's columns. The rows written; -1 when no file was written.
+    int ExportEveryRowToCsv();
 
 protected:
     // The rows a command works on: all (null) or the selected ones in

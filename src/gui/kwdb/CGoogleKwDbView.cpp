@@ -4,6 +4,7 @@
 #include "gui/dialogs/CMenuListDlg.h"
 #include "gui/dialogs/CProgressDlg.h"
 #include "gui/kwdb/CKeywordDbList.h"
+#include "gui/listviews/KeywordExport.h"
 
 CGoogleKwDbView::CGoogleKwDbView(COrmondDoc* doc, QWidget* parent) : CGoogleCSVDbView(doc, parent) {}
 
@@ -31,5 +32,6 @@ int CGoogleKwDbView::SendKeywordsToList(bool allRows) {
     list->SaveUndoState();
     doc->SetModifiedFlag(true);
     doc->UpdateAllViews();
+    ShowSentToList(*doc, target, keywords.size());
     return int(keywords.size());
 }

@@ -229,21 +229,39 @@ int CKwdbCommands::ImportCsvFileCommand() {
         CModalSeam::Message(parent, KwdbTexts::NotOpen, CModalSeam::OkOnly, CModalSeam::Warning);
         return -1;
     }
-    const QString path =
-        CModalSeam::OpenFileName(parent, KwdbTexts::CsvTitle,
-                                 RememberedFolder(u"csv", QDir::homePath() + QLatin1Char('/')), CsvFilter());
-    if (path.isEmpty())
+    const QStringList paths =
+        CModalSeam::OpenFileNames(parent, KwdbTexts::CsvTitle,
+                                  RememberedFolder(u"csv", QDir::homePath() + QLatin1Char('/')), CsvFilter());
+    if (paths.isEmpty())
         return 0;
-    RememberFolder(u"csv", path);
-    QString message;
+    RememberFolder(u"csv", paths.first());
+    return ImportCsvFiles(paths, false);
+}
+
+int CKwdbCommands::ImportCsvFiles(const QStringList& files, bool failuresAsList) {
+    QWidget* parent = DialogParent();
+    const int before = m_Db.m_nTotalRows;
+    QString report;
     int stored = 0;
     {
         CProgressDlg progress(parent);
-        progress.SetStatusText(QFileInfo(path).fileName());
-        stored = m_Db.ImportCsvFile(path, message, QString(), &progress);
+        stored = m_Db.ImportCsvFiles(files, report, &progress);
     }
-    if (!message.isEmpty())
-        CModalSeam::Message(parent, message, CModalSeam::OkOnly, CModalSeam::Warning);
+    if (report.endsWith(u'\n'))
+        report.chop(1);
+    if (IFrameServices* frame = IFrameServices::Instance())
+        frame->SetStatusMessage(KwdbTexts::ImportSummary(stored, m_Db.m_nTotalRows - before, before, files.size()));
+    if (!report.isEmpty() && (failuresAsList || report.contains(u'\n'))) {
+        CMultiRowEntryDlg dlg(parent);
+        dlg.SetCaption(QApplication::applicationName());
+        dlg.SetPrompt(KwdbTexts::ImportFailed);
+        dlg.SetInitialText(report);
+        dlg.SetHidePosition(true);
+        dlg.SetReadOnly(true);
+        CModalSeam::Exec(&dlg);
+    } else if (!report.isEmpty()) {
+        CModalSeam::Message(parent, report, CModalSeam::OkOnly, CModalSeam::Warning);
+    }
     return stored;
 }
 
@@ -258,24 +276,7 @@ int CKwdbCommands::ImportCsvFolderCommand() {
     if (folder.isEmpty())
         return -3;
     RememberFolder(u"csv", folder, true);
-    QString report;
-    int total = 0;
-    {
-        CProgressDlg progress(parent);
-        total = m_Db.ImportCsvFolder(folder, report, &progress);
-    }
-    if (!report.isEmpty()) {
-        if (report.endsWith(u'\n'))
-            report.chop(1);
-        CMultiRowEntryDlg dlg(parent);
-        dlg.SetCaption(QApplication::applicationName());
-        dlg.SetPrompt(KwdbTexts::ImportFailed);
-        dlg.SetInitialText(report);
-        dlg.SetHidePosition(true);
-        dlg.SetReadOnly(true);
-        CModalSeam::Exec(&dlg);
-    }
-    return total;
+    return ImportCsvFiles(ListCsvFiles(folder), true);
 }
 
 void CKwdbCommands::ApplySortChoice() {

@@ -46,6 +46,10 @@ public:
     int ImportCsvFileCommand();
     // The rows stored; -1 when no database is open, -3 when cancelled.
     int ImportCsvFolderCommand();
+    // Imports the files; the reasons of failed files show afterwards (in one
+    // list for a folder or several failures, else in a message box), and the
+    // status bar says how many keywords came from how many rows.
+    int ImportCsvFiles(const QStringList& files, bool failuresAsList);
     // The search box, the sort choice and the flag applied to the view; a
     // text typed in the search box goes into its list.
     void RefreshDisplay(bool fromSearchBox = true);

@@ -26,6 +26,7 @@ CVolumeChartPane::~CVolumeChartPane() {
 void CVolumeChartPane::SetSeries(const QList<CMonthColumn>& months, const QList<CVolumeSeries>& series) {
     m_Months = months;
     m_Series = series.mid(0, VolumeChart::kMaxSeries);
+    m_ShownMonths = VolumeChart::Prepare(m_Months, m_Series).m_Months;
     QChart* old = chart();
     QChart* fresh = VolumeChart::Build(m_Months, m_Series);
     for (QAbstractSeries* s : fresh->series()) {
@@ -48,7 +49,8 @@ void CVolumeChartPane::SetSeries(const QList<CMonthColumn>& months, const QList<
 
 QString CVolumeChartPane::PointText(const QString& keyword, const QPointF& point) const {
     const qsizetype i = qRound(point.x());
-    const QString month = i >= 0 && i < m_Months.size() ? VolumeChart::ShortMonthLabel(m_Months[i]) : QString();
+    const QString month =
+        i >= 0 && i < m_ShownMonths.size() ? VolumeChart::ShortMonthLabel(m_ShownMonths[i]) : QString();
     return QStringLiteral("%1, %2: %3").arg(keyword, month, QLocale().toString(qint64(qRound64(point.y()))));
 }
 

@@ -19,7 +19,8 @@ public:
 
     void CopyToClipboard();
     bool SaveAs(const QString& path);
-    // The text shown for a point: "keyword, Oct '20: 1,234".
+    // The text shown for a point: "keyword, Oct '20: 1,234" (x counts the
+    // months drawn).
     QString PointText(const QString& keyword, const QPointF& point) const;
 
 protected:
@@ -28,4 +29,6 @@ protected:
 private:
     QList<CMonthColumn> m_Months;
     QList<CVolumeSeries> m_Series;
+    // The months the chart draws: those some series has a figure for.
+    QList<CMonthColumn> m_ShownMonths;
 };

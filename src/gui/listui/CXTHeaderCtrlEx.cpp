@@ -69,10 +69,9 @@ int CXTHeaderCtrlEx::CaptionWidth(int section) const {
     const QString caption =
         model() ? model()->headerData(section, orientation(), Qt::DisplayRole).toString() : QString();
     const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
-    int width = fontMetrics().horizontalAdvance(caption) + 2 * margin + 2;
-    if (isSortIndicatorShown())
-        width += style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, this) + margin;
-    return width;
+    // Room for the sort arrow too: a click on any header shows one.
+    return fontMetrics().horizontalAdvance(caption) + 2 * margin + 2 +
+           style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, this) + margin;
 }
 
 bool CXTHeaderCtrlEx::IsColumnFrozen(int column) const {

@@ -1,14 +1,18 @@
 #include "gui/listui/ListRowCommands.h"
 
 #include "core/lists/ListExport.h"
+#include "core/lists/ListOutcomeText.h"
 #include "core/research/SearchQueries.h"
 #include "core/tables/RowText.h"
 #include "core/util/CaseFold.h"
+#include "gui/command/CModalSeam.h"
+#include "gui/command/IFrameServices.h"
 #include "gui/dialogs/CProgressDlg.h"
 #include "gui/listui/CXTListViewEx.h"
 #include "gui/listui/CopyTextToClipboard.h"
 #include "gui/listui/FileNamePrompt.h"
 
+#include <QDir>
 #include <QLabel>
 
 #include <memory>
@@ -27,6 +31,31 @@ public:
 private:
     CXTListBase& m_list;
     bool m_bData;
+};
+
+// Counts the rows whose cells were read, so a cancelled export tells the
+// rows it wrote.
+class CCountingRowSource final : public IRowTextSource {
+public:
+    explicit CCountingRowSource(IRowTextSource& inner) : m_inner(inner) {}
+    int FindColumn(QStringView caption) const override {
+        const int column = m_inner.FindColumn(caption);
+        m_bAnyColumn = m_bAnyColumn || column >= 0;
+        return column;
+    }
+    QString CellText(int row, int column) override {
+        if (m_nRows == 0 || row != m_nLastRow)
+            ++m_nRows;
+        m_nLastRow = row;
+        return m_inner.CellText(row, column);
+    }
+    qsizetype Rows(qsizetype asked) const { return m_bAnyColumn ? m_nRows : asked; }
+
+private:
+    IRowTextSource& m_inner;
+    mutable bool m_bAnyColumn = false;
+    qsizetype m_nRows = 0;
+    int m_nLastRow = -1;
 };
 
 RowText::RowSpans RowsOf(const CXTListBase& list, bool allRows) {
@@ -61,21 +90,25 @@ void CopyColumns(CXTListBase& list, QStringView columns, bool allRows) {
 
 } // namespace
 
-int BuildRowsText(CXTListBase& list, QString& out, const QString& progressTitle, QStringView columns,
-                  bool allRows, bool data) {
+int BuildRowsText(QWidget* parent, IRowTextSource& source, QString& out, const QString& progressTitle,
+                  QStringView columns, const RowText::RowSpans& rows) {
     if (RowText::SplitColumnList(columns).isEmpty())
         return 0;
-    const RowText::RowSpans rows = RowsOf(list, allRows);
     std::unique_ptr<CProgressDlg> progress;
     if (RowText::CountRows(rows) > ListRowTexts::kProgressRowThreshold) {
-        progress = std::make_unique<CProgressDlg>(&list);
+        progress = std::make_unique<CProgressDlg>(parent);
         // In place before the window first paints.
         progress->StatusLine()->setText(progressTitle);
         progress->SetStatusText(progressTitle);
         progress->SetPosition(0);
     }
-    CListRowSource source(list, data);
     return int(RowText::BuildRowsText(source, out, columns, rows, progress.get()));
+}
+
+int BuildRowsText(CXTListBase& list, QString& out, const QString& progressTitle, QStringView columns,
+                  bool allRows, bool data) {
+    CListRowSource source(list, data);
+    return BuildRowsText(&list, source, out, progressTitle, columns, RowsOf(list, allRows));
 }
 
 void CopyAllRows(CXTListBase& list, QStringView columns) {
@@ -92,22 +125,46 @@ void CopySelectedRows(CXTListBase& list, QStringView columns) {
         CopyTextToClipboard(text);
 }
 
-int ExportRowsToCsv(CXTListBase& list, QStringView columns, bool allRows) {
-    QString text;
-    const int count =
-        BuildRowsText(list, text, ListRowTexts::kExportingTitle.toString(), columns, allRows, true);
-    if (text.isEmpty())
-        return count;
-    SaveTextToCsvFile(&list, RowText::CsvFileText(columns, text));
-    return count;
+qsizetype BuildCsvRows(QWidget* parent, IRowTextSource& source, QStringView columns, const RowText::RowSpans& rows,
+                       QString& text) {
+    // Cancel keeps the rows built so far: those are the rows written.
+    CCountingRowSource counting(source);
+    const qsizetype asked =
+        BuildRowsText(parent, counting, text, ListRowTexts::kExportingTitle.toString(), columns, rows);
+    return text.isEmpty() ? 0 : counting.Rows(asked);
 }
 
-bool SaveTextToCsvFile(QWidget* parent, const QString& text) {
+int SaveCsvRows(QWidget* parent, QStringView columns, const QString& text, qsizetype rows) {
+    if (text.isEmpty())
+        return 0;
+    QString path;
+    if (!SaveTextToCsvFile(parent, RowText::CsvFileText(columns, text), &path))
+        return -1;
+    if (IFrameServices* frame = IFrameServices::Instance())
+        frame->SetStatusMessage(FileWrittenSummary(rows, u"row", u"rows", path));
+    return int(rows);
+}
+
+int ExportRowsToCsv(CXTListBase& list, QStringView columns, bool allRows) {
+    CListRowSource source(list, true);
+    QString text;
+    const qsizetype rows = BuildCsvRows(&list, source, columns, RowsOf(list, allRows), text);
+    return SaveCsvRows(&list, columns, text, rows);
+}
+
+bool SaveTextToCsvFile(QWidget* parent, const QString& text, QString* writtenPath) {
     QString path;
     if (!PromptForFileName(parent, false, ListRowTexts::kCsvExtension, ListRowTexts::kCsvFilter,
                            ListRowTexts::kSaveFileTitle.toString(), path))
         return false;
-    return WriteUtf16TextFile(path, RowText::TextModeLines(text));
+    if (!WriteUtf16TextFile(path, RowText::TextModeLines(text))) {
+        CModalSeam::Message(parent, QStringLiteral("Could not write %1.").arg(QDir::toNativeSeparators(path)),
+                            CModalSeam::OkOnly, CModalSeam::Warning);
+        return false;
+    }
+    if (writtenPath)
+        *writtenPath = path;
+    return true;
 }
 
 QString GetSelectedKeyword(CXTListBase& list) {

@@ -4,7 +4,10 @@
 #include <QStringList>
 #include <QStringView>
 
+#include "core/tables/RowText.h"
+
 class CXTListBase;
+class IRowTextSource;
 class CXTListViewEx;
 class QWidget;
 
@@ -41,13 +44,25 @@ int BuildRowsText(CXTListBase& list, QString& out, const QString& progressTitle,
 void CopyAllRows(CXTListBase& list, QStringView columns);
 void CopySelectedRows(CXTListBase& list, QStringView columns);
 
+// The same over any source of cells; `parent` carries the progress window.
+int BuildRowsText(QWidget* parent, IRowTextSource& source, QString& out, const QString& progressTitle,
+                  QStringView columns, const RowText::RowSpans& rows);
+
 // The rows as a CSV file: the column list as its header line, then the rows,
-// written after the file dialog. Returns BuildRowsText's count.
+// written after the file dialog; the status bar then says how many rows went
+// to which file. Returns the rows written: 0 without rows (no file dialog
+// then), -1 when the dialog was cancelled or the file could not be written.
 int ExportRowsToCsv(CXTListBase& list, QStringView columns, bool allRows);
+// The two steps of an export apart, for cells that are only there while
+// they are built: the rows' text (the rows built, fewer after Cancel), then
+// the file dialog, the file and the status bar line.
+qsizetype BuildCsvRows(QWidget* parent, IRowTextSource& source, QStringView columns,
+                       const RowText::RowSpans& rows, QString& text);
+int SaveCsvRows(QWidget* parent, QStringView columns, const QString& text, qsizetype rows);
 // Asks for a ".csv" name (folder remembered under "File Path"/"csv") and
 // writes the text as UTF-16 with byte-order mark, every line feed as CR LF,
 // the whole file at once. False when cancelled or the file cannot be written.
-bool SaveTextToCsvFile(QWidget* parent, const QString& text);
+bool SaveTextToCsvFile(QWidget* parent, const QString& text, QString* writtenPath = nullptr);
 
 // With exactly one row selected, the cell of the first column whose caption
 // is a keyword caption; otherwise empty.

@@ -10,6 +10,7 @@
 #include "gui/listui/CXTHeaderCtrlEx.h"
 #include "gui/listviews/CKeywordGroupsDlg.h"
 #include "gui/listviews/CNegativeCheckDlg.h"
+#include "gui/listviews/KeywordExport.h"
 
 CKwListView::CKwListView(QWidget* parent) : CStringListView(parent) {
     OnCommand(
@@ -17,6 +18,12 @@ CKwListView::CKwListView(QWidget* parent) : CStringListView(parent) {
         [this](CCmdUI& ui) {
             const CUndoStringArray* list = GetStringList();
             ui.Enable(list && list->CanUndo());
+        });
+    OnCommand(
+        kRedo, [this] { OnRedo(); },
+        [this](CCmdUI& ui) {
+            const CUndoStringArray* list = GetStringList();
+            ui.Enable(list && list->CanRedo());
         });
     OnCommand(
         kExportAllToList, [this] { OnExportToList(false); },
@@ -123,6 +130,13 @@ void CKwListView::OnUndo() {
     Finish(UndoList(*list));
 }
 
+void CKwListView::OnRedo() {
+    CUndoStringArray* list = GetStringList();
+    if (!list)
+        return;
+    Finish(RedoList(*list));
+}
+
 void CKwListView::OnExportToList(bool selectedOnly) {
     CUndoStringArray* own = GetStringList();
     COrmondDoc* doc = GetDocument();
@@ -136,6 +150,7 @@ void CKwListView::OnExportToList(bool selectedOnly) {
         ::ExportToList(*own, target, selectedOnly, selectedOnly ? SelectedRowList() : QList<qsizetype>());
     if (!outcome.m_bNotify || !target)
         return;
+    ShowSentToList(*doc, index, outcome.m_nAdded);
     // The target's view shows the new entries when it is next shown or
     // updated; this list did not change.
     if (outcome.m_bSnapshot)

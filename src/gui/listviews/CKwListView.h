@@ -12,6 +12,7 @@ class CKwListView : public CStringListView {
     Q_OBJECT
 public:
     static constexpr int kUndo = CommandIds::EditUndo;
+    static constexpr int kRedo = CommandIds::EditRedo;
     static constexpr int kExportAllToList = CommandIds::ListExportAllToList;
     static constexpr int kExportSelectedToList = CommandIds::ListExportSelectedToList;
     static constexpr int kGroupKeywords = CommandIds::ListGroupKeywords;
@@ -33,6 +34,7 @@ public:
 
 private:
     void OnUndo();
+    void OnRedo();
     void OnExportToList(bool selectedOnly);
     void OnGroupKeywords();
     void OnCheckNegatives();

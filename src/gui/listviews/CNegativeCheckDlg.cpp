@@ -17,7 +17,10 @@ CNegativeCheckDlg::CNegativeCheckDlg(const QStringList& entries, const QStringLi
     m_pTable->setRootIsDecorated(false);
     m_pTable->setUniformRowHeights(true);
     m_pTable->setHeaderLabels({QStringLiteral("Keyword"), QStringLiteral("Blocked By")});
+    // The keyword takes the room; "Blocked By" is as wide as its longest text.
+    m_pTable->header()->setStretchLastSection(false);
     m_pTable->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_pTable->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     QList<QTreeWidgetItem*> items;
     items.reserve(check.m_Blocked.size());
     for (const CBlockedEntry& b : check.m_Blocked)

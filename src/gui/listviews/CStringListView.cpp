@@ -621,8 +621,10 @@ void CStringListView::OnAppendWords(int positionPreset, bool modifying) {
     dlg.SetCaption(QStringLiteral("Append the following to keywords..."));
     dlg.SetPrompt(QStringLiteral("Please type in the words to append (one entry per line)"));
     dlg.SetPositionPreset(positionPreset);
-    dlg.SetOutputEstimate([list](const QString& text) { return EstimateAppendWords(*list, text); });
-    if (!CModalSeam::Exec(&dlg) || !ConfirmLargeOutput(this, EstimateAppendWords(*list, dlg.GetText())))
+    dlg.SetOutputEstimate(
+        [list, modifying](const QString& text) { return EstimateAppendWords(*list, text, modifying); });
+    if (!CModalSeam::Exec(&dlg) ||
+        !ConfirmLargeOutput(this, EstimateAppendWords(*list, dlg.GetText(), modifying)))
         return;
     // The choice offers start (0) and end (1) only: the position codes.
     CListOutcome outcome;
@@ -735,9 +737,6 @@ bool CStringListView::SaveTextToFile(const QString& text, qsizetype entries) {
         return false;
     }
     if (frame)
-        frame->SetStatusMessage(QStringLiteral("%1 %2 written to %3.")
-                                    .arg(entries)
-                                    .arg(entries == 1 ? QStringLiteral("entry") : QStringLiteral("entries"))
-                                    .arg(QDir::toNativeSeparators(path)));
+        frame->SetStatusMessage(FileWrittenSummary(entries, u"entry", u"entries", path));
     return true;
 }

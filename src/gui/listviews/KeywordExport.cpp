@@ -2,8 +2,10 @@
 
 #include "core/lists/ListEditing.h"
 #include "core/lists/ListExport.h"
+#include "core/lists/ListOutcomeText.h"
 #include "core/project/COrmondDoc.h"
 #include "gui/command/CModalSeam.h"
+#include "gui/command/IFrameServices.h"
 #include "gui/dialogs/CKwEditDlg.h"
 #include "gui/dialogs/CMenuListDlg.h"
 
@@ -15,6 +17,7 @@ bool AppendToList(COrmondDoc& doc, int index, const QStringList& entries) {
     if (!target)
         return false;
     const CListOutcome outcome = AppendEntries(*target, entries);
+    ShowSentToList(doc, index, outcome.m_nAdded);
     if (!outcome.m_bNotify)
         return false;
     if (outcome.m_bSnapshot)
@@ -24,6 +27,14 @@ bool AppendToList(COrmondDoc& doc, int index, const QStringList& entries) {
 }
 
 } // namespace
+
+void ShowSentToList(const COrmondDoc& doc, int index, qsizetype sent) {
+    const CUndoStringArray* list = doc.GetKeywordList(index);
+    IFrameServices* frame = IFrameServices::Instance();
+    if (!list || !frame)
+        return;
+    frame->SetStatusMessage(SentToListSummary(sent, COrmondDoc::ListNames()[size_t(index)], list->size()));
+}
 
 int ExportKeywordsToList(QWidget* parent, COrmondDoc* doc, const std::function<QStringList()>& keywords) {
     if (!doc)

@@ -25,3 +25,7 @@ int ExportKeywordsToList(QWidget* parent, COrmondDoc* doc, const QStringList& ke
 // dropped); a cancelled chooser, or a text without lines, keeps the dialog
 // open. True when an export closed it.
 bool EditAndExportKeywords(QWidget* parent, COrmondDoc* doc, const QStringList& keywords);
+
+// The status bar line after keywords went to list `index`: how many, to
+// which list, and how many entries it holds now.
+void ShowSentToList(const COrmondDoc& doc, int index, qsizetype sent);

@@ -19,6 +19,7 @@ constexpr CAcceleratorTable::Accel kRows[] = {
     {Qt::CTRL | Qt::Key_C, EditCopy},        {Qt::CTRL | Qt::Key_V, EditPaste},
     {Qt::ALT | Qt::Key_Backspace, EditUndo}, {Qt::SHIFT | Qt::Key_Delete, EditCut},
     {Qt::CTRL | Qt::Key_Insert, EditCopy},   {Qt::SHIFT | Qt::Key_Insert, EditPaste},
+    {Qt::CTRL | Qt::Key_Y, EditRedo},        {Qt::CTRL | Qt::SHIFT | Qt::Key_Z, EditRedo},
     {QKeyCombination(Qt::Key_F6), NextPane}, {Qt::SHIFT | Qt::Key_F6, PreviousPane},
 };
 

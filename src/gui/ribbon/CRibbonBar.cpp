@@ -35,7 +35,10 @@
 #include <QPainter>
 #include <QShortcut>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -81,6 +84,7 @@ CRibbonBar::CRibbonBar(std::span<const CRibbonRow> rows, QWidget* parent)
         QList<int>(CRibbonLayout::DefaultQuickAccess().begin(), CRibbonLayout::DefaultQuickAccess().end()));
     connect(m_pTabs, &QTabBar::currentChanged, this, [this](int index) {
         m_pStack->setCurrentIndex(index);
+        const bool onTabs = m_bKeyboardMode && QApplication::focusWidget() == m_pTabs;
         if (m_bKeyboardMode) {
             SetKeyboardReach(m_nKeyboardTab, false);
             SetKeyboardReach(index, true);
@@ -88,6 +92,16 @@ CRibbonBar::CRibbonBar(std::span<const CRibbonRow> rows, QWidget* parent)
         }
         update();
         Q_EMIT CurrentTabChanged(index, TabCaption(index));
+        if (onTabs) {
+            // Left and Right walk the tabs: the tab's new view (shown now, or
+            // by a command it posted) must not take the keys away.
+            auto keep = [this, index] {
+                if (m_bKeyboardMode && m_nKeyboardTab == index && QApplication::focusWidget() != m_pTabs)
+                    m_pTabs->setFocus(Qt::ShortcutFocusReason);
+            };
+            keep();
+            QTimer::singleShot(0, this, keep);
+        }
     });
 
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this, nullptr, nullptr, Qt::WindowShortcut);
@@ -434,8 +448,16 @@ void CRibbonBar::Build(std::span<const CRibbonRow> rows) {
             continue;
         }
         if (row.kind == CRibbonRow::Entry) {
-            if (list)
+            if (list) {
                 list->addItem(row.caption.toString());
+                // The box is at least as wide as its longest entry.
+                QStyleOptionComboBox option;
+                option.initFrom(list);
+                const QSize text(list->fontMetrics().horizontalAdvance(row.caption.toString()),
+                                 list->fontMetrics().height());
+                const QSize needed = list->style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, list);
+                list->setFixedWidth(qMax(list->width(), needed.width()));
+            }
             continue;
         }
         if (!group)

@@ -69,7 +69,7 @@ constexpr R kRows[] = {
     Group(GroupExport),
         Large(EditAndExport),
     Group(GroupOptions),
-        Check(ShowBaseKeywords),
+        Check(ShowBaseKeywords), Large(AppSettings),
 
     Tab(TabTrends), // "Trends"
     Group(GroupProjects),
@@ -131,7 +131,7 @@ constexpr R kRows[] = {
         Split(KwdbDeleteAll, Own), Item(KwdbDeleteSelected),
     Group(GroupCopyExport),
         Split(RowsCopyAll), Item(RowsCopyAll), Item(RowsCopySelected), Item(KwdbCopyAllKeywords), Item(KwdbCopySelectedKeywords),
-        Split(ListExportAllToCsv, false, u"Export To CSV"), Item(ListExportSelectedToCsv), Item(ListExportAllToCsv),
+        Split(ListExportAllToCsv, false, u"Export To CSV"), Item(ListExportSelectedToCsv), Item(ListExportAllToCsv), Item(KwdbExportShownToCsv),
     Group(GroupView),
         Large(KwdbShowKeywordList), Large(KwdbShowKeywordTool),
     Group(GroupQuery),
@@ -143,8 +143,8 @@ constexpr R kRows[] = {
 };
 // clang-format on
 
-constexpr int kTabRow[] = {SendToTray, Extras, KnowledgeBase, HomePage, AppAbout};
-constexpr int kQuickAccess[] = {FileSave, EditUndo, FilePrint};
+constexpr int kTabRow[] = {AppSettings, SendToTray, Extras, KnowledgeBase, HomePage, AppAbout};
+constexpr int kQuickAccess[] = {FileSave, EditUndo, EditRedo, FilePrint};
 
 } // namespace
 

@@ -82,6 +82,27 @@ void CRibbonPage::Arrange() {
             total -= gain;
         }
     }
+    // A group folds only when the page needs it: a step taken early may be
+    // needless once a later one saved more, so groups unfold again, the
+    // most folded first, while the page still fits.
+    for (bool unfolded = true; unfolded;) {
+        unfolded = false;
+        for (CRibbonGroup::Level from : {CRibbonGroup::PicturesOnly, CRibbonGroup::SmallButtons}) {
+            const CRibbonGroup::Level to =
+                from == CRibbonGroup::PicturesOnly ? CRibbonGroup::SmallButtons : CRibbonGroup::Full;
+            for (qsizetype i = 0; i < n; ++i) {
+                if (levels[i] != from)
+                    continue;
+                const int grown = m_groups[i]->WidthAt(to);
+                if (total - widths[i] + grown > width())
+                    continue;
+                total += grown - widths[i];
+                widths[i] = grown;
+                levels[i] = to;
+                unfolded = true;
+            }
+        }
+    }
     int x = kMargin;
     for (qsizetype i = 0; i < n; ++i) {
         m_groups[i]->SetLevel(levels[i]);

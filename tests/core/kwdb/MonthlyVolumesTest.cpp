@@ -91,3 +91,26 @@ TEST(Seasonality, CellTextsAndSortKeys) {
     EXPECT_LT(TrendColumns::SortKey(ComputeSeasonality(months, {30, 10}), months, TrendColumns::PeakMonth),
               TrendColumns::SortKey(s, months, TrendColumns::PeakMonth));
 }
+
+TEST(MonthlyVolumes, ChartTakesTheMonthsAndListsWithFigures) {
+    const CChartMonths c = MonthsWithFigures(5, {{-1, -1, -1, -1, -1}, {-1, 3, -1, 4, -1}, {-1, -1, -1, 2, -1}, {}});
+    EXPECT_EQ(c.m_Series, (QList<qsizetype>{1, 2}));
+    EXPECT_EQ(c.m_Months, (QList<qsizetype>{1, 3}));
+    EXPECT_TRUE(MonthsWithFigures(3, {{-1, -1, -1}}).m_Months.isEmpty());
+}
+
+TEST(MonthlyVolumes, WholeTicksAreDistinctWholeNumbers) {
+    const struct {
+        qint64 top;
+        qint64 step, axisTop;
+    } cases[] = {
+        {0, 1, 1}, {1, 1, 1}, {3, 1, 3}, {6, 1, 6}, {7, 2, 8}, {11, 2, 12}, {13, 5, 15},
+        {60, 10, 60}, {61, 20, 80}, {999, 200, 1000}, {1234567, 500000, 1500000},
+    };
+    for (const auto& c : cases) {
+        const CWholeTicks t = WholeTicks(c.top);
+        EXPECT_EQ(t.m_nStep, c.step) << c.top;
+        EXPECT_EQ(t.m_nTop, c.axisTop) << c.top;
+        EXPECT_LE(t.m_nTop / t.m_nStep, 6) << c.top;
+    }
+}

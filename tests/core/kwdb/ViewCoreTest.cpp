@@ -241,7 +241,7 @@ TEST_F(KwdbView, AvailableColumnsFollowTheTable) {
     // With a month column the computed seasonality columns are offered too.
     EXPECT_EQ(view.UpdateAvailableColumns(),
               CKeywordDbViewCore::DefaultColumns() +
-                  ",SID:w120f,Novemeber 2020:w120f,Estimated Avg CPC:w120f,Peak Month:w110f,Peak/Average:w110f,"
+                  ",SID:w120f,Novemeber 2020:w120f,Estimated Avg CPC:w120f,Peak Month:w140f,Peak/Average:w110f,"
                   "3-Month YoY %:w110f");
     CloseKeywordDatabase(db);
     EXPECT_EQ(view.UpdateAvailableColumns(), CKeywordDbViewCore::DefaultColumns());

@@ -297,4 +297,40 @@ TEST(ListEditing, UndoListGoesBackOneChangeWithoutASnapshot) {
     EXPECT_EQ(list.Strings(), QStringList{"a"});
 }
 
+TEST(ListEditing, RedoWalksForwardOverTheUndoneStepsUntilANewChange) {
+    CUndoStringArray list;
+    list.ResetUndo();
+    for (const char* word : {"a", "b", "c"}) {
+        AddKeywordsFromText(QString::fromLatin1(word), list);
+        list.SaveUndoState();
+    }
+    EXPECT_FALSE(RedoList(list).m_bNotify); // nothing undone yet
+    ASSERT_TRUE(UndoList(list).m_bNotify);
+    ASSERT_TRUE(UndoList(list).m_bNotify);
+    EXPECT_EQ(list.Strings(), QStringList{"a"});
+    const CListOutcome out = RedoList(list);
+    EXPECT_TRUE(out.m_bNotify);
+    EXPECT_FALSE(out.m_bSnapshot);
+    EXPECT_EQ(list.Strings(), (QStringList{"a", "b"}));
+    // Undo after redo goes back to the same step.
+    ASSERT_TRUE(UndoList(list).m_bNotify);
+    EXPECT_EQ(list.Strings(), QStringList{"a"});
+    ASSERT_TRUE(RedoList(list).m_bNotify);
+    ASSERT_TRUE(RedoList(list).m_bNotify);
+    EXPECT_EQ(list.Strings(), (QStringList{"a", "b", "c"}));
+    EXPECT_FALSE(list.CanRedo());
+
+    // A new change after an undo ends the redo steps.
+    ASSERT_TRUE(UndoList(list).m_bNotify);
+    AddKeywordsFromText(u"d", list);
+    list.SaveUndoState();
+    EXPECT_FALSE(list.CanRedo());
+    EXPECT_FALSE(RedoList(list).m_bNotify);
+    EXPECT_EQ(list.Strings(), (QStringList{"a", "b", "d"}));
+    // A new history has nothing to redo either.
+    ASSERT_TRUE(UndoList(list).m_bNotify);
+    list.ResetUndo();
+    EXPECT_FALSE(list.CanRedo());
+}
+
 } // namespace

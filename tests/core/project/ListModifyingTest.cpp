@@ -362,7 +362,9 @@ TEST(ListModifying, MultiplicationsTooLargeForMemoryAreRefused) {
         EXPECT_TRUE(out.m_bFailed) << c.what;
         EXPECT_FALSE(out.m_bChanged) << c.what;
         EXPECT_FALSE(out.m_bNotify) << c.what;
-        EXPECT_TRUE(out.m_strMessage.startsWith(QStringLiteral("This would add %1 entries").arg(c.entries, 0, 'f', 0)))
+        EXPECT_TRUE(out.m_strMessage.startsWith(QStringLiteral("This would add %1 %2")
+                                                    .arg(c.entries, 0, 'f', 0)
+                                                    .arg(c.entries == 1 ? "entry" : "entries")))
             << c.what << " " << out.m_strMessage.toStdString();
         EXPECT_TRUE(out.m_strMessage.contains("nothing was changed")) << c.what;
     }
