@@ -31,10 +31,13 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QPointer>
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineView>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -74,14 +77,15 @@ bool RecordOpen(const QString& url) {
 
 // Runs a script in the view's own world and waits for its answer.
 QVariant RunScript(CWebPageView& view, const QString& script) {
-    QVariant answer;
-    bool done = false;
-    view.Page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [&](const QVariant& v) {
-        answer = v;
-        done = true;
+    // The answer is shared: a view replaced meanwhile never gives it.
+    auto answer = std::make_shared<std::pair<bool, QVariant>>(false, QVariant());
+    const QPointer<CWebPageView> alive(&view);
+    view.Page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [answer](const QVariant& v) {
+        answer->first = true;
+        answer->second = v;
     });
-    EXPECT_TRUE(RunEventsUntil([&] { return done; })) << S(script);
-    return answer;
+    EXPECT_TRUE(RunEventsUntil([&] { return answer->first || !alive; })) << S(script);
+    return answer->second;
 }
 
 QString BodyText(CWebPageView& view) {
@@ -551,9 +555,16 @@ TEST_F(TrendsControlsTest, ChoicesRetrievalAndTheDate) {
     EXPECT_GE(app->Document()->m_ResearchTable.FindRowByText(ResearchColumns::kKeyword.toString(),
                                                              QStringLiteral("fresh phrase")),
               0);
+    // Its lookups start at once; they are stopped before the page is looked at again.
+    Frame()->Requests()->StopAll();
+    ASSERT_TRUE(RunEventsUntil([&] { return !Frame()->Requests()->IsLookupActive(); }));
     Frame()->Ribbon()->SetCurrentTab(QStringLiteral("Trends"));
     ASSERT_NE(TrendsView(), nullptr);
-    ASSERT_TRUE(WaitForBody(*TrendsView(), QStringLiteral("fresh phrase")));
+    // The view in front at each look: the tab's view may be made anew meanwhile.
+    ASSERT_TRUE(RunEventsUntil([&] {
+        CWebPageView* view = TrendsView();
+        return view && view->IsDocumentComplete() && BodyText(*view).contains(QStringLiteral("fresh phrase"));
+    }));
 
     // A date changed in the picker is shown and remembered at the next beat.
     Picker()->setDate(QDate(2014, 5, 2));
