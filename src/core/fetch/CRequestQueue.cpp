@@ -464,14 +464,15 @@ void CRequestQueue::OnRequestDone(quint32 nParam, CHttpGet* pRequest, const QStr
     throttle.m_LastCompleted = Now();
     // The pause's random part, drawn once for this completion.
     throttle.m_nRandomDraw = HostPauseFor(host).maxMs > 0 ? m_Random() : 0;
-    if (auto q = m_Hosts.find(hostKey); q != m_Hosts.end() && q->running > 0)
-        --q->running;
     QString runningTag;
     bool counted = false;
     if (auto t = m_RequestTags.find(pRequest); t != m_RequestTags.end()) {
+        // Started by the scheduler (not by StartRequest alone): its host counted it.
         runningTag = std::move(t->second);
         counted = true;
         m_RequestTags.erase(t);
+        if (auto q = m_Hosts.find(hostKey); q != m_Hosts.end() && q->running > 0)
+            --q->running;
     }
     m_Requests.erase(pRequest);
     if (counted)
