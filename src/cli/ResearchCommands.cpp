@@ -389,7 +389,22 @@ int Research(const QStringList& args) {
 
     const CLookupDriver& driver = run.Driver();
     const QStringList& blocked = driver.BlockedSources();
+    // The notices on standard error, and how a stopped run ends.
+    const auto finish = [&] {
+        for (const QString& notice : driver.Notices())
+            std::fprintf(stderr, "%s\n", notice.toUtf8().constData());
+        if (!run.Interrupted())
+            return int(ExitOk);
+        std::fprintf(stderr, "lexo: stopped; run the same command again to continue\n");
+        return 130;
+    };
     if (!single) {
+        // Each keyword's row, found once: the table is searched row by row.
+        QHash<QString, int> rows;
+        const CGenericTableData& table = doc.m_ResearchTable;
+        const QString keywordColumn = ResearchColumns::kKeyword.toString();
+        for (int row = table.GetRowCount() - 1; row >= 0; --row)
+            rows.insert(table.GetCellText(row, keywordColumn), row); // the first row wins
         // One line per source: keywords answered and ideas stored.
         for (const ResearchSourceRow& source : ResearchSourceTable) {
             qsizetype answered = 0, fresh = 0, ideas = 0;
@@ -398,7 +413,7 @@ int Research(const QStringList& args) {
                     ++answered;
                 else if (!run.Due(keyword, source.name))
                     ++fresh;
-                const int row = doc.m_ResearchTable.FindRowByText(ResearchColumns::kKeyword.toString(), keyword);
+                const int row = rows.value(keyword, -1);
                 if (row >= 0 && !source.columns[0].column.isEmpty())
                     ideas += CountIdeas(doc, row, source.columns[0].column);
             }
@@ -412,13 +427,7 @@ int Research(const QStringList& args) {
         for (const QString& source : blocked)
             if (!driver.IsLeftOut(source))
                 Cli::OutLine(CLookupDriver::BlockedMessage(source));
-        for (const QString& notice : driver.Notices())
-            std::fprintf(stderr, "%s\n", notice.toUtf8().constData());
-        if (run.Interrupted()) {
-            std::fprintf(stderr, "lexo: stopped; run the same command again to continue\n");
-            return 130;
-        }
-        return ExitOk;
+        return finish();
     }
 
     // One keyword: one line per source, in the order they are looked up; a
@@ -467,13 +476,7 @@ int Research(const QStringList& args) {
     for (const QString& source : blocked)
         if (!said.contains(source) && !FindResearchSource(source))
             Cli::OutLine(CLookupDriver::BlockedMessage(source));
-    for (const QString& notice : driver.Notices())
-        std::fprintf(stderr, "%s\n", notice.toUtf8().constData());
-    if (run.Interrupted()) {
-        std::fprintf(stderr, "lexo: stopped; run the same command again to continue\n");
-        return 130;
-    }
-    return ExitOk;
+    return finish();
 }
 
 // Every keyword's ideas as a table: keyword, source, rank, idea.

@@ -107,21 +107,13 @@ bool CRequestQueue::Queue(const WebRequest& request, bool atFront) {
     HostQueue& queue = m_Hosts[AsciiCase::Lower(host)];
     if (queue.host.isEmpty())
         queue.host = host;
-    std::deque<Lane>& lanes = queue.lanes[size_t(request.priority)];
-    auto lane = std::find_if(lanes.begin(), lanes.end(), [&](const Lane& l) { return l.tag == request.tag; });
-    if (lane == lanes.end()) {
-        lanes.push_back(Lane{request.tag, {}});
-        lane = std::prev(lanes.end());
-    }
+    LaneRing& lanes = queue.lanes[size_t(request.priority)];
+    const auto lane = lanes.LaneOf(request.tag);
     WaitingRequest w{request, std::move(folded), atFront ? --m_nFrontOrder : ++m_nBackOrder};
     if (atFront) {
         lane->items.push_front(std::move(w));
         // Its tag's turn comes first on this host too.
-        if (lane != lanes.begin()) {
-            Lane moved = std::move(*lane);
-            lanes.erase(lane);
-            lanes.push_front(std::move(moved));
-        }
+        lanes.order.splice(lanes.order.begin(), lanes.order, lane);
     } else {
         lane->items.push_back(std::move(w));
     }
@@ -132,24 +124,41 @@ bool CRequestQueue::Queue(const WebRequest& request, bool atFront) {
     return true;
 }
 
+std::list<CRequestQueue::Lane>::iterator CRequestQueue::LaneRing::LaneOf(const QString& tag) {
+    const auto found = byTag.constFind(tag);
+    if (found != byTag.constEnd())
+        return *found;
+    const auto lane = order.insert(order.end(), Lane{tag, {}});
+    byTag.insert(tag, lane);
+    return lane;
+}
+
+void CRequestQueue::LaneRing::Rotate() {
+    if (order.front().items.empty())
+        Erase(order.begin());
+    else
+        order.splice(order.end(), order, order.begin());
+}
+
+void CRequestQueue::LaneRing::Erase(std::list<Lane>::iterator lane) {
+    byTag.remove(lane->tag);
+    order.erase(lane);
+}
+
 const CRequestQueue::WaitingRequest* CRequestQueue::HostQueue::Front() const {
-    for (const std::deque<Lane>& byPriority : lanes)
+    for (const LaneRing& byPriority : lanes)
         if (!byPriority.empty())
-            return &byPriority.front().items.front();
+            return &byPriority.order.front().items.front();
     return nullptr;
 }
 
 void CRequestQueue::TakeFront(HostQueue& queue) {
-    for (std::deque<Lane>& byPriority : queue.lanes) {
+    for (LaneRing& byPriority : queue.lanes) {
         if (byPriority.empty())
             continue;
-        Lane& lane = byPriority.front();
-        lane.items.pop_front();
+        byPriority.order.front().items.pop_front();
         // The next tag's turn on this host.
-        Lane rest = std::move(lane);
-        byPriority.pop_front();
-        if (!rest.items.empty())
-            byPriority.push_back(std::move(rest));
+        byPriority.Rotate();
         --queue.waiting;
         --m_nWaiting;
         return;
@@ -365,8 +374,8 @@ QStringList CRequestQueue::PendingRequests() const {
     QList<const WaitingRequest*> all;
     all.reserve(m_nWaiting);
     for (const HostQueue& queue : m_Hosts)
-        for (const std::deque<Lane>& byPriority : queue.lanes)
-            for (const Lane& lane : byPriority)
+        for (const LaneRing& byPriority : queue.lanes)
+            for (const Lane& lane : byPriority.order)
                 for (const WaitingRequest& w : lane.items)
                     all.append(&w);
     std::sort(all.begin(), all.end(), [](const WaitingRequest* a, const WaitingRequest* b) { return a->order < b->order; });
@@ -504,24 +513,25 @@ qsizetype CRequestQueue::DropWhere(const std::function<bool(const WebRequest&)>&
     qsizetype dropped = 0;
     QStringList tags;
     for (HostQueue& queue : m_Hosts) {
-        for (std::deque<Lane>& byPriority : queue.lanes) {
-            for (Lane& lane : byPriority) {
-                for (auto it = lane.items.begin(); it != lane.items.end();) {
+        for (LaneRing& byPriority : queue.lanes) {
+            for (auto lane = byPriority.order.begin(); lane != byPriority.order.end();) {
+                for (auto it = lane->items.begin(); it != lane->items.end();) {
                     if (!pick(it->request)) {
                         ++it;
                         continue;
                     }
                     ForgetWaiting(*it);
                     tags.append(it->request.tag);
-                    it = lane.items.erase(it);
+                    it = lane->items.erase(it);
                     --queue.waiting;
                     --m_nWaiting;
                     ++dropped;
                 }
+                if (lane->items.empty())
+                    byPriority.Erase(lane++);
+                else
+                    ++lane;
             }
-            byPriority.erase(std::remove_if(byPriority.begin(), byPriority.end(),
-                                            [](const Lane& l) { return l.items.empty(); }),
-                             byPriority.end());
         }
     }
     // Told after the queues are whole again: a handler may queue anew.

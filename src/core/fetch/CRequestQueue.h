@@ -16,6 +16,7 @@
 #include <array>
 #include <deque>
 #include <functional>
+#include <list>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -166,15 +167,25 @@ private:
         QString tag;
         std::deque<WaitingRequest> items;
     };
+    // The tags' lanes of one priority in turn, the one to serve first in
+    // front; found by tag at once, however many keywords wait.
+    struct LaneRing {
+        std::list<Lane> order;
+        QHash<QString, std::list<Lane>::iterator> byTag;
+        bool empty() const { return order.empty(); }
+        // The tag's lane, made at the back when it has none.
+        std::list<Lane>::iterator LaneOf(const QString& tag);
+        // The front lane's turn is over: to the back, or gone when empty.
+        void Rotate();
+        void Erase(std::list<Lane>::iterator lane);
+    };
     struct HostQueue {
         QString host; // as HostFromUrl gives it
-        // By priority: the tags' lanes in turn, the one to serve first in front.
-        std::array<std::deque<Lane>, kRequestPriorityCount> lanes;
+        std::array<LaneRing, kRequestPriorityCount> lanes; // by priority
         qsizetype waiting = 0;
         int running = 0;
         const WaitingRequest* Front() const;
     };
-    struct HostState; // what the pump knows of a host in one pass
 
     QDateTime Now() const;
     void ShowStatus(const QString& text, const QString& key);

@@ -272,7 +272,8 @@ bool CLookupDriver::ParseRequestResult(const QString& tag, const QString& kind, 
         doc.m_ResearchTable.SetCell(row, stampColumn, CVariant());
     }
     reader->read(answer);
-    const int rowAfter = FindKeywordRow(doc, tag);
+    // Readers add no rows to a table that had the keyword's row.
+    const int rowAfter = row >= 0 ? row : FindKeywordRow(doc, tag);
     const bool stored = rowAfter >= 0 && doc.m_ResearchTable.FindHeading(stampColumn) >= 0 &&
                         !doc.m_ResearchTable.GetCell(rowAfter, stampColumn).IsEmpty();
     if (!stored && row >= 0 && row == rowAfter && !before.IsEmpty())
