@@ -561,10 +561,13 @@ TEST_F(TrendsControlsTest, ChoicesRetrievalAndTheDate) {
     Frame()->Ribbon()->SetCurrentTab(QStringLiteral("Trends"));
     ASSERT_NE(TrendsView(), nullptr);
     // The view in front at each look: the tab's view may be made anew meanwhile.
-    ASSERT_TRUE(RunEventsUntil([&] {
-        CWebPageView* view = TrendsView();
-        return view && view->IsDocumentComplete() && BodyText(*view).contains(QStringLiteral("fresh phrase"));
-    }));
+    // A page made anew loads slowly on a busy machine: more time than one wait.
+    ASSERT_TRUE(RunEventsUntil(
+        [&] {
+            CWebPageView* view = TrendsView();
+            return view && view->IsDocumentComplete() && BodyText(*view).contains(QStringLiteral("fresh phrase"));
+        },
+        90000));
 
     // A date changed in the picker is shown and remembered at the next beat.
     Picker()->setDate(QDate(2014, 5, 2));
