@@ -161,6 +161,20 @@ TEST_F(FrameTest, TaskItemsChooseViewsAndPane) {
     EXPECT_EQ(f->TaskPanel()->HighlightedItem(), CommandIds::TaskMiscellaneousKeywords);
 }
 
+// Research, then another tab before the research view came: that tab's view stays.
+TEST_F(FrameTest, TabChosenBeforeTheTaskViewComesKeepsItsView) {
+    ASSERT_TRUE(Start());
+    CMainFrame* f = app->Frame();
+    for (const QString tab : {QStringLiteral("Trends"), QStringLiteral("Workshop"), QStringLiteral("Kw Database")}) {
+        f->OnRibbonTabChanged(QStringLiteral("Research"));
+        f->SelectTaskItem(CommandIds::TaskNewsIdeas);
+        f->OnRibbonTabChanged(tab);
+        Settle();
+        EXPECT_NE(f->TopView()->Kind(), ViewKind::Results) << tab.toStdString();
+        EXPECT_FALSE(f->IsBasePaneOpen()) << tab.toStdString();
+    }
+}
+
 TEST_F(FrameTest, RegionPane) {
     ASSERT_TRUE(Start());
     const struct {

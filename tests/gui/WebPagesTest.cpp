@@ -567,7 +567,13 @@ TEST_F(TrendsControlsTest, ChoicesRetrievalAndTheDate) {
             CWebPageView* view = TrendsView();
             return view && view->IsDocumentComplete() && BodyText(*view).contains(QStringLiteral("fresh phrase"));
         },
-        90000));
+        90000)) << [&] {
+            CWebPageView* view = TrendsView();
+            if (!view)
+                return std::string("no view");
+            return "complete " + std::to_string(view->IsDocumentComplete()) + " at " + S(view->LocationUrl()) +
+                   " reads: " + S(BodyText(*view));
+        }();
 
     // A date changed in the picker is shown and remembered at the next beat.
     Picker()->setDate(QDate(2014, 5, 2));

@@ -425,8 +425,16 @@ void CMainFrame::ShowStartView() {
 }
 
 void CMainFrame::SelectTaskItem(int id) {
+    // The item's view comes after the current event; a tab chosen meanwhile
+    // keeps the view it has.
     if (id != 0)
-        CCommandRouter::Instance().PostCommand(id);
+        QMetaObject::invokeMethod(
+            this,
+            [this, id, tab = m_strTab] {
+                if (m_strTab == tab)
+                    CCommandRouter::Instance().Execute(id, false);
+            },
+            Qt::QueuedConnection);
     m_pTaskPanel->SetHighlightedItem(id);
     m_nSelectedTaskItem = id;
 }
