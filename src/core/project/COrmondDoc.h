@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/lists/CUndoStringArray.h"
+#include "core/lists/IListDocument.h"
 #include "core/research/CSearchResultTableData.h"
 #include "core/tables/CPivotedTableData.h"
 
@@ -13,7 +14,7 @@ class QIODevice;
 // One research project: five keyword lists, the market region, the research
 // table, the two trends caches and the last search-engine results. This is
 // the model; the window that shows it listens through the hooks below.
-class COrmondDoc {
+class COrmondDoc : public IListDocument {
 public:
     static constexpr int kListCount = 5;
     static const std::array<QString, kListCount>& ListNames();
@@ -67,6 +68,8 @@ public:
         if (changed && m_onModifiedChanged)
             m_onModifiedChanged();
     }
+    // A list operation changed one of the lists.
+    void ListChanged(CUndoStringArray&) override { SetModifiedFlag(true); }
     const QString& GetPathName() const { return m_strPathName; }
     // The file name, or "Untitled".
     QString GetTitle() const;
