@@ -224,7 +224,11 @@ const QList<CListOp>& ListOps() {
          {},
          [](QStringList& l, const CListOpParams&, IProgressSink* s) {
              return MultiplyMatchType(l, MatchPhrase, s);
-         }},
+         },
+         nullptr,
+         StreamNone,
+         true,
+         [](const QStringList& l, const CListOpParams&) { return EstimateMatchType(l, MatchPhrase); }},
         {ListOpId::MultiplyExact,
          "multiply-exact",
          "Add exact-match copies.",
@@ -235,7 +239,11 @@ const QList<CListOp>& ListOps() {
          {},
          [](QStringList& l, const CListOpParams&, IProgressSink* s) {
              return MultiplyMatchType(l, MatchExact, s);
-         }},
+         },
+         nullptr,
+         StreamNone,
+         true,
+         [](const QStringList& l, const CListOpParams&) { return EstimateMatchType(l, MatchExact); }},
         {ListOpId::MultiplyBroad,
          "multiply-broad",
          "Add broad-match copies.",
@@ -246,7 +254,11 @@ const QList<CListOp>& ListOps() {
          {},
          [](QStringList& l, const CListOpParams&, IProgressSink* s) {
              return MultiplyMatchType(l, MatchBroad, s);
-         }},
+         },
+         nullptr,
+         StreamNone,
+         true,
+         [](const QStringList& l, const CListOpParams&) { return EstimateMatchType(l, MatchBroad); }},
         {ListOpId::MultiplyAppend,
          "multiply-append",
          "Add entries with words before or after each.",
@@ -302,7 +314,11 @@ const QList<CListOp>& ListOps() {
          ListOpRewrite,
          {},
          {},
-         [](QStringList& l, const CListOpParams&, IProgressSink* s) { return RecombineWords(l, s); }},
+         [](QStringList& l, const CListOpParams&, IProgressSink* s) { return RecombineWords(l, s); },
+         nullptr,
+         StreamNone,
+         true,
+         [](const QStringList& l, const CListOpParams&) { return EstimateRecombine(l); }},
         {ListOpId::SelectWords,
          "select-words",
          "Print the entries with a given word count.",

@@ -121,8 +121,9 @@ struct CListOp {
     ListSelectFn m_pfnSelect = nullptr;
     ListOpStream m_eStream = StreamNone;
     bool m_bKeepsEntries = true; // streamed: the entries themselves come first
-    // Streamed multiplications: what a block would add, checked for every
-    // block before anything is written.
+    // Multiplications: what the entries would give, counted before the
+    // operation starts. A streamed one checks every block before anything is
+    // written; a view asks before a large one.
     ListEstimateFn m_pfnEstimate = nullptr;
 };
 

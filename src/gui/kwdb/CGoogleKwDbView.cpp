@@ -1,5 +1,7 @@
 #include "gui/kwdb/CGoogleKwDbView.h"
 
+#include "core/lists/ListExport.h"
+#include "core/lists/ListOpCatalogue.h"
 #include "core/project/COrmondDoc.h"
 #include "gui/dialogs/CMenuListDlg.h"
 #include "gui/dialogs/CProgressDlg.h"
@@ -28,9 +30,7 @@ int CGoogleKwDbView::SendKeywordsToList(bool allRows) {
     CUndoStringArray* list = target >= 0 ? doc->GetKeywordList(target) : nullptr;
     if (!list)
         return 0;
-    list->append(keywords);
-    list->SaveUndoState();
-    doc->SetModifiedFlag(true);
+    ApplyListOutcome(*doc, *list, AppendEntries(*list, keywords));
     doc->UpdateAllViews();
     ShowSentToList(*doc, target, keywords.size());
     return int(keywords.size());
