@@ -5,7 +5,6 @@
 #include "core/lists/ListExport.h"
 #include "core/lists/ListModifying.h"
 #include "core/lists/ListOutcomeText.h"
-#include "core/lists/ListSelecting.h"
 #include "core/project/COrmondDoc.h"
 #include "core/util/CaseFold.h"
 #include "gui/command/CModalSeam.h"
@@ -617,9 +616,10 @@ void CStringListView::OnSelectByWordCount(int comparisonPreset) {
     dlg.SetComparisonPreset(comparisonPreset);
     if (!CModalSeam::Exec(&dlg) || GetColumnCount() < 2)
         return;
-    const int number = dlg.GetNumber();
-    const int comparison = dlg.GetComparison();
-    RunSelectionCommand([&] { SelectRowList(::SelectByWordCount(*list, number, comparison)); });
+    CListOpParams params;
+    params.m_nCount = dlg.GetNumber();
+    params.m_nComparison = dlg.GetComparison();
+    RunSelectionCommand([&] { SelectRowList(ListOp(ListOpId::SelectWords).m_pfnSelect(*list, params)); });
 }
 
 void CStringListView::OnSelectContaining(int position) {
@@ -632,8 +632,9 @@ void CStringListView::OnSelectContaining(int position) {
     dlg.SetPositionPreset(position);
     if (!CModalSeam::Exec(&dlg) || GetColumnCount() < 2)
         return;
-    const QString text = dlg.GetText();
-    RunSelectionCommand([&] { SelectRowList(::SelectContaining(*list, text, position)); });
+    const CListOpParams params = TermsAt(dlg.GetText(), position);
+    RunSelectionCommand(
+        [&] { SelectRowList(ListOp(ListOpId::SelectContaining).m_pfnSelect(*list, params)); });
 }
 
 void CStringListView::OnExportToFile(int form) {
