@@ -1,6 +1,6 @@
 #include "core/lookup/CLookupDriver.h"
 
-#include "ResearchFixtureSite.h"
+#include "core/research/ResearchFixtureSite.h"
 #include "core/app/CSettingsStore.h"
 #include "core/fetch/CRequestQueue.h"
 #include "core/fetch/TextHelpers.h"
@@ -13,7 +13,7 @@
 #include "core/util/DateText.h"
 #include "support/QtEventLoop.h"
 
-#include "QtPrinters.h"
+#include "core/research/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
