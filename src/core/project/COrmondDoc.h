@@ -2,6 +2,7 @@
 
 #include "core/lists/CUndoStringArray.h"
 #include "core/lists/IListDocument.h"
+#include "core/project/ResearchView.h"
 #include "core/research/CSearchResultTableData.h"
 #include "core/tables/CPivotedTableData.h"
 
@@ -39,6 +40,10 @@ public:
     // Market region: "us", "de" or "it".
     QString GetMarketRegion() const { return m_strMarketRegion; }
     void SetMarketRegion(const QString& code);
+
+    // What the research view shows.
+    ResearchView CurrentView() const { return m_eCurrentView; }
+    void SetCurrentView(ResearchView view) { m_eCurrentView = view; }
 
     // Research table rows and the trends caches.
     bool FindOrAddKeywordRow(const QString& keyword, int& index);
@@ -90,7 +95,6 @@ public:
     CPivotedTableData m_GhsTrendsCache;
     CPivotedTableData m_TrendsCache;
     CSearchResultTableData m_SearchResults; // not saved
-    int m_nCurrentView = 32784;
     int m_nCurrentRow = -1;
 
     // Hooks for the window: redraw the views, post a command to the main
@@ -122,5 +126,6 @@ private:
 
     QString m_strPathName;
     bool m_bModified = false;
+    ResearchView m_eCurrentView = ResearchView::NewsIdeas;
     LoadDamage m_Damage;
 };
