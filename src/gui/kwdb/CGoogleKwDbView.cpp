@@ -1,9 +1,6 @@
 #include "gui/kwdb/CGoogleKwDbView.h"
 
-#include "core/lists/ListExport.h"
-#include "core/lists/ListOpCatalogue.h"
 #include "core/project/COrmondDoc.h"
-#include "gui/dialogs/CMenuListDlg.h"
 #include "gui/dialogs/CProgressDlg.h"
 #include "gui/kwdb/CKeywordDbList.h"
 #include "gui/listviews/KeywordExport.h"
@@ -26,12 +23,8 @@ int CGoogleKwDbView::SendKeywordsToList(bool allRows) {
     }
     if (!doc || keywords.isEmpty())
         return 0;
-    const int target = CMenuListDlg::ChooseExportTarget(window());
-    CUndoStringArray* list = target >= 0 ? doc->GetKeywordList(target) : nullptr;
-    if (!list)
+    if (ExportKeywordsToList(window(), doc, keywords) < 0)
         return 0;
-    ApplyListOutcome(*doc, *list, AppendEntries(*list, keywords));
     doc->UpdateAllViews();
-    ShowSentToList(*doc, target, keywords.size());
     return int(keywords.size());
 }
