@@ -16,8 +16,9 @@ for tool in "$BIN" "$BARE"; do
 done
 for t in hyperfine Xvfb xdotool; do command -v $t >/dev/null || { echo "missing $t" >&2; exit 1; }; done
 TMP="$(mktemp -d)"
-# A display of its own: the server picks a free number and writes it.
-Xvfb -displayfd 3 -screen 0 1400x950x24 -nolisten tcp 3>"$TMP/display" >/dev/null 2>&1 &
+# A display of its own: the server picks a free number and writes it; it
+# stays up between runs (no reset when the last program leaves).
+Xvfb -displayfd 3 -screen 0 1400x950x24 -nolisten tcp -noreset 3>"$TMP/display" >/dev/null 2>&1 &
 XVFB=$!
 trap 'kill $XVFB 2>/dev/null || true; rm -rf "$TMP"' EXIT
 for _ in $(seq 100); do
