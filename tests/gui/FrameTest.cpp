@@ -150,7 +150,7 @@ TEST_F(FrameTest, TaskItemsChooseViewsAndPane) {
     CView* results = f->TopView();
     EXPECT_EQ(results->Kind(), ViewKind::Results);
     EXPECT_TRUE(f->IsBasePaneOpen());
-    EXPECT_EQ(app->Document()->m_nCurrentView, CommandIds::TaskNewsIdeas);
+    EXPECT_EQ(app->Document()->CurrentView(), ResearchView::NewsIdeas);
     f->SelectTaskItem(CommandIds::TaskNewsIdeas); // the same kind: the view stays
     Settle();
     EXPECT_EQ(f->TopView(), results);
@@ -165,7 +165,7 @@ TEST_F(FrameTest, TaskItemsChooseViewsAndPane) {
 TEST_F(FrameTest, TabChosenBeforeTheTaskViewComesKeepsItsView) {
     ASSERT_TRUE(Start());
     CMainFrame* f = app->Frame();
-    for (const QString tab : {QStringLiteral("Trends"), QStringLiteral("Workshop"), QStringLiteral("Kw Database")}) {
+    for (const QString& tab : {QStringLiteral("Trends"), QStringLiteral("Workshop"), QStringLiteral("Kw Database")}) {
         f->OnRibbonTabChanged(QStringLiteral("Research"));
         f->SelectTaskItem(CommandIds::TaskNewsIdeas);
         f->OnRibbonTabChanged(tab);
