@@ -375,9 +375,18 @@ RowList SelectedByParams(const QStringList& list, const CListOpParams& p) {
 
 CListOpResult ApplyListOp(IListDocument& doc, CUndoStringArray& list, const CListOp& op,
                           const CListOpParams& params, IProgressSink* progress) {
+    return ApplyListOp(doc, list, op, params,
+                       [progress](QStringList& l, const ListWalk& walk) { return walk(l, progress); });
+}
+
+CListOpResult ApplyListOp(IListDocument& doc, CUndoStringArray& list, const CListOp& op,
+                          const CListOpParams& params, const ListWalkRunner& run) {
     if (op.m_eKind != ListOpRewrite || !op.m_pfnRewrite)
         return {};
-    return ApplyListOutcome(doc, list, op.m_pfnRewrite(list, params, progress));
+    const ListWalk walk = [&op, &params](QStringList& l, IProgressSink* sink) {
+        return op.m_pfnRewrite(l, params, sink);
+    };
+    return ApplyListOutcome(doc, list, run ? run(list, walk) : walk(list, nullptr));
 }
 
 CListOpResult ApplyListOutcome(IListDocument& doc, CUndoStringArray& list, const CListOutcome& outcome) {

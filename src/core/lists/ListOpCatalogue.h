@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class CUndoStringArray;
 class IListDocument;
 class IProgressSink;
@@ -141,12 +143,22 @@ struct CListOpResult {
     QString m_strStatus;
 };
 
+// One walk of an operation over a list, reporting to `sink`.
+using ListWalk = std::function<CListOutcome(QStringList& list, IProgressSink* sink)>;
+// Runs a walk somewhere (a worker thread behind a progress window) and
+// returns its outcome once the list holds the result.
+using ListWalkRunner = std::function<CListOutcome(QStringList& list, const ListWalk& walk)>;
+
 // Runs a rewriting operation on one list of the document, then keeps the
 // books as the outcome asks: when it notifies, the document hears that the
 // list changed (it is modified from then on) and, with a snapshot, the list
 // saves an undo state. Other kinds leave the list alone and return nothing.
+// The walk reports to `progress` (may be null), or runs through `run`; the
+// books are kept on the caller's thread either way.
 CListOpResult ApplyListOp(IListDocument& doc, CUndoStringArray& list, const CListOp& op,
-                          const CListOpParams& params, IProgressSink* progress);
+                          const CListOpParams& params, IProgressSink* progress = nullptr);
+CListOpResult ApplyListOp(IListDocument& doc, CUndoStringArray& list, const CListOp& op,
+                          const CListOpParams& params, const ListWalkRunner& run);
 // The same books for an edit made outside the catalogue (adding, undo, the
 // selected rows, another list's entries appended).
 CListOpResult ApplyListOutcome(IListDocument& doc, CUndoStringArray& list, const CListOutcome& outcome);

@@ -23,9 +23,7 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QKeyEvent>
-#include <QLabel>
 
 #include <climits>
 #include <optional>
@@ -45,40 +43,6 @@ bool ConfirmLargeOutput(QWidget* parent, const CListEstimate& estimate) {
 
 const QString kTextExtension = QStringLiteral("txt");
 const QString kTextFilter = QStringLiteral("Text Files (*.txt)|*.txt|All Files (*.*)|*.*||");
-
-// The progress window of one walk. The walks report only when the
-// percentage changes; in between, a walk whose items are slow still lets
-// events run here, so the window paints and Cancel is taken.
-class CListWalkProgress final : public IProgressSink {
-public:
-    explicit CListWalkProgress(QWidget* view) : m_dlg(view) {}
-
-    void SetStatusText(const QString& text) override {
-        // In place before the window first paints.
-        m_dlg.StatusLine()->setText(text);
-        m_dlg.SetStatusText(text);
-        m_quiet.start();
-    }
-    void SetPosition(int percent) override {
-        m_nLast = percent;
-        m_dlg.SetPosition(percent);
-        m_quiet.start();
-    }
-    bool IsCancelled() override {
-        if ((++m_nChecks & 63) == 0 && m_quiet.isValid() && m_quiet.elapsed() >= kQuietMs) {
-            m_dlg.SetPosition(m_nLast);
-            m_quiet.start();
-        }
-        return m_dlg.IsCancelled();
-    }
-
-private:
-    static constexpr qint64 kQuietMs = 50;
-    CProgressDlg m_dlg;
-    QElapsedTimer m_quiet;
-    int m_nLast = 0;
-    unsigned m_nChecks = 0;
-};
 
 // The terms of a typed text and where they must stand.
 CListOpParams TermsAt(const QString& text, int position) {
@@ -359,13 +323,22 @@ CListOpResult CStringListView::RunListOp(ListOpId id, const CListOpParams& param
         std::optional<CWaitCursor> wait;
         if (feedback == Feedback::Wait || feedback == Feedback::WaitAndProgress)
             wait.emplace();
-        std::optional<CListWalkProgress> progress;
+        ListWalkRunner behindWindow;
         if (feedback == Feedback::Progress || feedback == Feedback::WaitAndProgress)
-            progress.emplace(this);
-        result = ApplyListOp(*doc, *list, op, params, progress ? &*progress : nullptr);
+            behindWindow = [this](QStringList& l, const ListWalk& walk) { return RunWalk(l, walk); };
+        result = ApplyListOp(*doc, *list, op, params, behindWindow);
     }
     ShowResult(result);
     return result;
+}
+
+CListOutcome CStringListView::RunWalk(QStringList& list, const ListWalk& walk) {
+    QStringList changed = list;
+    CListOutcome outcome;
+    CProgressDlg progress(this);
+    if (progress.Run([&](IProgressSink& sink) { outcome = walk(changed, &sink); }))
+        list = std::move(changed);
+    return outcome;
 }
 
 void CStringListView::Finish(const CListOutcome& outcome) {
@@ -425,8 +398,9 @@ void CStringListView::OnAddKeywords() {
         return;
     CListOutcome outcome;
     {
-        CListWalkProgress progress(this);
-        outcome = AddKeywordsFromText(dlg.GetText(), *list, ListTexts::kKeywordDelimiters, &progress);
+        outcome = RunWalk(*list, [&, text = dlg.GetText()](QStringList& l, IProgressSink* p) {
+            return AddKeywordsFromText(text, l, ListTexts::kKeywordDelimiters, p);
+        });
     }
     Finish(outcome);
 }
@@ -441,8 +415,8 @@ void CStringListView::OnImportKeywords() {
         return;
     CListOutcome outcome;
     {
-        CListWalkProgress progress(this);
-        outcome = ::ImportKeywords(path, *list, &progress);
+        outcome =
+            RunWalk(*list, [&](QStringList& l, IProgressSink* p) { return ::ImportKeywords(path, l, p); });
     }
     Finish(outcome);
 }
@@ -454,8 +428,9 @@ void CStringListView::OnPasteKeywords() {
         return;
     CListOutcome outcome;
     {
-        CListWalkProgress progress(this);
-        outcome = AddKeywordsFromText(text, *list, ListTexts::kKeywordDelimiters, &progress);
+        outcome = RunWalk(*list, [&](QStringList& l, IProgressSink* p) {
+            return AddKeywordsFromText(text, l, ListTexts::kKeywordDelimiters, p);
+        });
     }
     Finish(outcome);
 }
@@ -645,8 +620,9 @@ void CStringListView::OnExportToFile(int form) {
     if (IsSelectedForm(form)) {
         text = JoinSelected(*list, SelectedRowList(), ExportSeparator(form));
     } else {
-        CListWalkProgress progress(this);
-        JoinWithProgress(*list, ExportSeparator(form), text, &progress);
+        CProgressDlg progress(this);
+        progress.Run(
+            [&](IProgressSink& sink) { JoinWithProgress(*list, ExportSeparator(form), text, &sink); });
     }
     const qsizetype entries = IsSelectedForm(form) ? GetSelectedCount() : list->size();
     if (!text.isEmpty())
@@ -661,8 +637,10 @@ void CStringListView::OnCopyCommaList(bool selectedOnly) {
     if (selectedOnly) {
         text = JoinSelected(*list, SelectedRowList(), ExportSeparator(ExportCommaSelected));
     } else {
-        CListWalkProgress progress(this);
-        JoinWithProgress(*list, ExportSeparator(ExportCommaAll), text, &progress);
+        CProgressDlg progress(this);
+        progress.Run([&](IProgressSink& sink) {
+            JoinWithProgress(*list, ExportSeparator(ExportCommaAll), text, &sink);
+        });
     }
     if (!text.isEmpty())
         CopyTextToClipboard(text);

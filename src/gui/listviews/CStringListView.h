@@ -84,6 +84,10 @@ protected:
     // result; nothing without a list and its document.
     CListOpResult RunListOp(ListOpId id, const CListOpParams& params = {},
                             Feedback feedback = Feedback::Progress);
+    // Runs a walk that changes `list` behind the progress window. The walk
+    // changes a copy on the worker thread and the list takes it when the walk
+    // has ended, so nothing reads a list while it changes.
+    CListOutcome RunWalk(QStringList& list, const ListWalk& walk);
     // Keeps the books for an edit outside the catalogue, then shows it.
     void Finish(const CListOutcome& outcome);
     // Updates the views of a changed list, warns of a refusal and puts the

@@ -131,7 +131,7 @@ TEST(ListOpCatalogue, OperationsThatDoNotRewriteLeaveTheListAndTheDocumentAlone)
     for (ListOpId id :
          {ListOpId::SelectWords, ListOpId::SelectContaining, ListOpId::Export, ListOpId::CopyTo}) {
         CProjectList p({"red shoes", "blue"});
-        const CListOpResult r = ApplyListOp(p.doc, p.list, ListOp(id), {}, nullptr);
+        const CListOpResult r = ApplyListOp(p.doc, p.list, ListOp(id), {});
         EXPECT_FALSE(r.m_Outcome.m_bNotify) << ListOp(id).m_pszName;
         EXPECT_TRUE(r.m_strStatus.isEmpty()) << ListOp(id).m_pszName;
         EXPECT_EQ(p.list.Strings(), (QStringList{"red shoes", "blue"}));
@@ -142,7 +142,7 @@ TEST(ListOpCatalogue, OperationsThatDoNotRewriteLeaveTheListAndTheDocumentAlone)
 
 TEST(ListOpCatalogue, UndoThroughApplyListOutcomeStepsBackWithoutANewSnapshot) {
     CProjectList p({"b", "a"});
-    ApplyListOp(p.doc, p.list, ListOp(ListOpId::Uppercase), {}, nullptr);
+    ApplyListOp(p.doc, p.list, ListOp(ListOpId::Uppercase), {});
     p.doc.SetModifiedFlag(false); // saved
     const CListOpResult undo = ApplyListOutcome(p.doc, p.list, UndoList(p.list));
     EXPECT_EQ(p.list.Strings(), (QStringList{"b", "a"}));
