@@ -3,8 +3,13 @@ cmake_minimum_required(VERSION 3.25)
 # Fails when the libraries' links form a cycle, or when a library includes a
 # header of another library that it does not link (directly or through the
 # libraries it links): such an include compiles only by luck of link order
-# and hides a cycle.
+# and hides a cycle. Also fails when a library reaches one that it must stay
+# clear of (FORBIDDEN below).
 include(${GRAPH})
+
+# "library:library it must not reach": the keyword database needs text
+# helpers, not the network (nor libcurl with it).
+set(FORBIDDEN lexo_kwdb:lexo_fetch)
 
 # Which library owns each file.
 foreach(lib IN LISTS LIBRARIES)
@@ -32,6 +37,19 @@ foreach(lib IN LISTS LIBRARIES)
     math(EXPR failures "${failures} + 1")
   endif()
   set(REACH_${lib} ${reach})
+endforeach()
+
+foreach(rule IN LISTS FORBIDDEN)
+  string(REPLACE ":" ";" pair ${rule})
+  list(GET pair 0 lib)
+  list(GET pair 1 banned)
+  if(NOT lib IN_LIST LIBRARIES)
+    message(SEND_ERROR "${lib}: no such library (a rule names it)")
+    math(EXPR failures "${failures} + 1")
+  elseif(banned IN_LIST REACH_${lib})
+    message(SEND_ERROR "${lib} links ${banned}, which it must not depend on")
+    math(EXPR failures "${failures} + 1")
+  endif()
 endforeach()
 
 foreach(lib IN LISTS LIBRARIES)
@@ -63,4 +81,4 @@ if(failures GREATER 0)
   message(FATAL_ERROR "${failures} layering fault(s)")
 endif()
 list(LENGTH LIBRARIES count)
-message(STATUS "${count} libraries, no cycle, every include linked")
+message(STATUS "${count} libraries, no cycle, every include linked, no forbidden link")

@@ -5,7 +5,7 @@
 #include "core/kwdb/DataSource.h"
 #include "core/kwdb/ImportText.h"
 #include "core/kwdb/KeywordAddress.h"
-#include "core/fetch/TextHelpers.h"
+#include "core/text/TextHelpers.h"
 #include "core/util/CFileShareProgress.h"
 #include "core/util/CaseFold.h"
 #include "core/util/IProgressSink.h"

@@ -1,6 +1,6 @@
 #include "core/kwdb/CKeywordImporter.h"
 
-#include "core/fetch/TextHelpers.h"
+#include "core/text/TextHelpers.h"
 #include "core/kwdb/CKeywordDatabase.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "core/kwdb/CPgKeywordBackend.h"
 
 #include "core/app/CSettingsStore.h"
-#include "core/fetch/TextHelpers.h"
+#include "core/text/TextHelpers.h"
 #include "core/kwdb/CKeywordDatabase.h"
 #include "core/kwdb/CKeywordImporter.h"
 #include "core/kwdb/ImportText.h"

@@ -1,6 +1,6 @@
 #include "core/kwdb/ImportText.h"
 
-#include "core/fetch/TextHelpers.h"
+#include "core/text/TextHelpers.h"
 #include "core/util/CaseFold.h"
 #include "core/util/DateText.h"
 

@@ -4,7 +4,7 @@
 
 #include "core/app/CSettingsStore.h"
 #include "core/fetch/CHttpGet.h"
-#include "core/fetch/TextHelpers.h"
+#include "core/text/TextHelpers.h"
 #include "support/CFixtureWebServer.h"
 
 #include <gtest/gtest.h>

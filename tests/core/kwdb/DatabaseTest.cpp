@@ -1,7 +1,7 @@
 #include "KwdbTestUtil.h"
 
 #include "core/app/CSettingsStore.h"
-#include "core/fetch/TextHelpers.h"
+#include "core/text/TextHelpers.h"
 #include "core/kwdb/CKeywordDbViewCore.h"
 #include "core/kwdb/DataSource.h"
 #include "core/kwdb/ImportText.h"
