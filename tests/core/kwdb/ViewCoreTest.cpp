@@ -291,10 +291,10 @@ TEST_F(KwdbView, DeleteAllEmptiesTheCountPanes) {
 }
 
 TEST_F(KwdbView, ManySelectedRowsShowProgress) {
-    ASSERT_EQ(db.m_Database.Exec("BEGIN"), SQLITE_OK);
+    ASSERT_EQ(db.SqliteFile()->Exec("BEGIN"), SQLITE_OK);
     for (int i = 0; i < 200; ++i)
         ASSERT_TRUE(db.SetKeywordValue(QString("bulk %1").arg(i), "Keyword", QString("bulk %1").arg(i)));
-    ASSERT_EQ(db.m_Database.Exec("COMMIT"), SQLITE_OK);
+    ASSERT_EQ(db.SqliteFile()->Exec("COMMIT"), SQLITE_OK);
     db.RecountKeywords();
     ASSERT_TRUE(view.ApplySearch("bulk", "", false));
     QList<int> rows;
