@@ -1,14 +1,17 @@
 # cmake -DGRAPH=library-graph.cmake -P check_library_graph.cmake
 cmake_minimum_required(VERSION 3.25)
-# Fails when the libraries' links form a cycle, or when a library includes a
-# header of another library that it does not link (directly or through the
-# libraries it links): such an include compiles only by luck of link order
-# and hides a cycle. Also fails when a library reaches one that it must stay
-# clear of (FORBIDDEN below).
+# Fails when the libraries' links form a cycle, when a library includes a
+# header of another library that it does not link itself (an include that
+# works only through some other library's links hides what the library
+# really uses, and may hide a cycle), or when a library links one whose
+# headers none of its files include (a link that nothing uses makes the
+# graph say more than the code does). A library that only gathers others
+# (lexo_core) counts as linking each of them, and as used when one is.
+# Also fails when a library reaches one it must stay clear of (FORBIDDEN).
 include(${GRAPH})
 
-# "library:library it must not reach": the keyword database needs text
-# helpers, not the network (nor libcurl with it).
+# "library:library it must not reach through its links": the keyword
+# database needs text helpers, not the network (nor libcurl with it).
 set(FORBIDDEN lexo_kwdb:lexo_fetch)
 
 # Which library owns each file.
@@ -47,12 +50,29 @@ foreach(rule IN LISTS FORBIDDEN)
     message(SEND_ERROR "${lib}: no such library (a rule names it)")
     math(EXPR failures "${failures} + 1")
   elseif(banned IN_LIST REACH_${lib})
-    message(SEND_ERROR "${lib} links ${banned}, which it must not depend on")
+    message(SEND_ERROR "${lib} reaches ${banned} through its links, which it must not depend on")
     math(EXPR failures "${failures} + 1")
   endif()
 endforeach()
 
+# The libraries each library links itself, a gathering one opened up.
 foreach(lib IN LISTS LIBRARIES)
+  set(direct "")
+  foreach(l IN LISTS LINKS_${lib})
+    if(l IN_LIST LIBRARIES AND FILES_${l} STREQUAL "")
+      list(APPEND direct ${LINKS_${l}})
+    else()
+      list(APPEND direct ${l})
+    endif()
+  endforeach()
+  set(DIRECT_${lib} ${direct})
+endforeach()
+
+foreach(lib IN LISTS LIBRARIES)
+  if(FILES_${lib} STREQUAL "")
+    continue()
+  endif()
+  set(used "")
   foreach(f IN LISTS FILES_${lib})
     if(NOT EXISTS ${f})
       continue()
@@ -67,13 +87,36 @@ foreach(lib IN LISTS LIBRARIES)
           break()
         endif()
       endforeach()
-      if(owner STREQUAL "" OR owner STREQUAL lib OR owner IN_LIST REACH_${lib})
+      if(owner STREQUAL "" OR owner STREQUAL lib)
+        continue()
+      endif()
+      list(APPEND used ${owner})
+      if(owner IN_LIST DIRECT_${lib})
         continue()
       endif()
       file(RELATIVE_PATH shown ${CMAKE_CURRENT_LIST_DIR}/.. ${f})
-      message(SEND_ERROR "${shown} (${lib}) includes ${inc} of ${owner}, which ${lib} does not link")
+      message(SEND_ERROR "${shown} (${lib}) includes ${inc} of ${owner}, which ${lib} does not link itself")
       math(EXPR failures "${failures} + 1")
     endforeach()
+  endforeach()
+  foreach(l IN LISTS LINKS_${lib})
+    if(NOT l IN_LIST LIBRARIES)
+      continue()
+    endif()
+    set(members ${l})
+    if(FILES_${l} STREQUAL "")
+      set(members ${LINKS_${l}})
+    endif()
+    set(usedOne FALSE)
+    foreach(m IN LISTS members)
+      if(m IN_LIST used)
+        set(usedOne TRUE)
+      endif()
+    endforeach()
+    if(NOT usedOne)
+      message(SEND_ERROR "${lib} links ${l}, but none of its files includes a header of it")
+      math(EXPR failures "${failures} + 1")
+    endif()
   endforeach()
 endforeach()
 
@@ -81,4 +124,4 @@ if(failures GREATER 0)
   message(FATAL_ERROR "${failures} layering fault(s)")
 endif()
 list(LENGTH LIBRARIES count)
-message(STATUS "${count} libraries, no cycle, every include linked, no forbidden link")
+message(STATUS "${count} libraries, no cycle, each links what it includes and nothing more, no forbidden link")

@@ -11,14 +11,8 @@
 
 namespace {
 
-class CliKwdbServer : public ::testing::Test {
+class CliKwdbServer : public PgServerTest {
 protected:
-    void SetUp() override {
-        QString why;
-        server = CPgTestServer::Shared(why);
-        if (!server)
-            GTEST_SKIP() << "no PostgreSQL server for this test: " << why.toStdString();
-    }
     QString File(const QString& name) const { return QDir(home.path()).filePath(name); }
     CliResult Run(const QStringList& args, const QByteArray& input = QByteArray()) {
         return RunLexo(home.path(), args, input);
@@ -38,7 +32,6 @@ protected:
     }
 
     QTemporaryDir home;
-    CPgTestServer* server = nullptr;
 };
 
 } // namespace

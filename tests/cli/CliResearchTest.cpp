@@ -8,6 +8,8 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 class CliResearch : public ::testing::Test {
@@ -180,4 +182,43 @@ TEST_F(CliResearch, ResearchesAListAndResumes) {
     EXPECT_TRUE(rows[1].startsWith("red shoes,products,1,")) << rows[1].constData();
     EXPECT_EQ(ideas.out.count("blue shoes,products,"), 2);
     EXPECT_EQ(Run({"research", "--list", list, "red shoes", "--project", project}).exitCode, 2);
+}
+
+// A refusal is judged by its status and its page together, the whole way
+// from the server through the queue and the lookups to what is printed.
+TEST_F(CliResearch, RefusalsAreJudgedByTheirStatusAndPage) {
+    using namespace ResearchFixtureSite;
+    ASSERT_EQ(Run({"settings", "set", "Service Addresses", "Suggest Google", Base(server) + "/complete?hl={lang}&q="})
+                  .exitCode,
+              0);
+    // Too many requests: the suggestion service answers each query with 429.
+    for (const QString& query : SuggestionQueries("red shoes")) {
+        CFixtureWebServer::Reply tooMany = CFixtureWebServer::Page("");
+        tooMany.status = 429;
+        server.Serve("/complete?hl=en&q=" + UrlEncode(query), tooMany);
+    }
+    const QString duck = Target(server, BuildDuckDuckGoSearchUrl("red+shoes", "us"));
+    const struct {
+        int status;
+        CFixtureWebServer::Reply page;
+        bool blocked;
+    } cases[] = {
+        {403, FixturePage("duckduckgo-bot-challenge.html"), true},
+        {503, FixturePage("duckduckgo-bot-challenge.html"), true},
+        {503, CFixtureWebServer::Page("<html><body>Service Unavailable</body></html>"), false},
+        {404, FixturePage("duckduckgo-bot-challenge.html"), false},
+    };
+    bool first = true;
+    for (const auto& c : cases) {
+        CFixtureWebServer::Reply reply = c.page;
+        reply.status = c.status;
+        server.Serve(duck, reply);
+        const CliResult r = Run({"research", "red shoes", "--project", project});
+        ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+        EXPECT_EQ(r.out.contains("DuckDuckGo: blocked (challenge page)"), c.blocked)
+            << c.status << "\n" << r.out.constData();
+        if (std::exchange(first, false)) {
+            EXPECT_TRUE(r.out.contains("Suggest Google: blocked (challenge page)")) << r.out.constData();
+        }
+    }
 }

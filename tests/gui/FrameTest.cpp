@@ -165,7 +165,7 @@ TEST_F(FrameTest, TaskItemsChooseViewsAndPane) {
 TEST_F(FrameTest, TabChosenBeforeTheTaskViewComesKeepsItsView) {
     ASSERT_TRUE(Start());
     CMainFrame* f = app->Frame();
-    for (const QString tab : {QStringLiteral("Trends"), QStringLiteral("Workshop"), QStringLiteral("Kw Database")}) {
+    for (const QString& tab : {QStringLiteral("Trends"), QStringLiteral("Workshop"), QStringLiteral("Kw Database")}) {
         f->OnRibbonTabChanged(QStringLiteral("Research"));
         f->SelectTaskItem(CommandIds::TaskNewsIdeas);
         f->OnRibbonTabChanged(tab);

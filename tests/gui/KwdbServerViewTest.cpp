@@ -30,13 +30,9 @@ const char kSmallExport[] = "Keyword,Avg Search Volume,Advertiser Competition\n"
                             "red hat,-1,0.04\n"
                             "green scarf,200,0.5\n";
 
-class KwdbServerViewTest : public ::testing::Test {
+class KwdbServerViewTest : public PgServerTest {
 protected:
-    void SetUp() override {
-        QString why;
-        server = CPgTestServer::Shared(why);
-        if (!server)
-            GTEST_SKIP() << "no PostgreSQL server for this test: " << why.toStdString();
+    void SetUpWithServer() override {
         CModalSeam::Reset();
         CModalSeam::SetTestMode(true);
         app = std::make_unique<COrmondApp>();
@@ -76,7 +72,6 @@ protected:
     }
 
     TestSupport::ScopedSettingsHome home;
-    CPgTestServer* server = nullptr;
     std::unique_ptr<COrmondApp> app;
     CMainFrame* frame = nullptr;
 };

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QString>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -37,4 +38,20 @@ private:
     QString m_strBin;
     bool m_bAsPostgres = false;
     bool m_bRunning = false;
+};
+
+// The fixture of every test that talks to the server: skipped, with the
+// reason, when there is none; SetUpWithServer runs only when there is one.
+class PgServerTest : public ::testing::Test {
+protected:
+    void SetUp() final {
+        QString why;
+        server = CPgTestServer::Shared(why);
+        if (!server)
+            GTEST_SKIP() << "no PostgreSQL server for this test: " << why.toStdString();
+        SetUpWithServer();
+    }
+    virtual void SetUpWithServer() {}
+
+    CPgTestServer* server = nullptr;
 };

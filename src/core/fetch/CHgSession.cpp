@@ -103,8 +103,8 @@ struct CHgSession::Callbacks {
             if (code >= 100 && code < 200)
                 return n;
             s->m_nStatus = int(code);
-            if (code != 200) {
-                // Only a 200 answer's body is read.
+            if (code != 200 && !IsRefusalStatus(int(code))) {
+                // Only a 200 answer's body is read, and a refusal's.
                 s->m_bStoppedAtHeaders = true;
                 return 0;
             }
@@ -115,8 +115,16 @@ struct CHgSession::Callbacks {
     static size_t Write(char* data, size_t size, size_t count, void* self) {
         auto* s = static_cast<CHgSession*>(self);
         const size_t n = size * count;
-        if (s->m_nStatus != 200 || !s->m_pBody)
+        if ((s->m_nStatus != 200 && !IsRefusalStatus(s->m_nStatus)) || !s->m_pBody)
             return 0;
+        if (s->m_nStatus != 200) {
+            // Of a refusal, its first bytes are enough; the rest is left unread.
+            s->m_nRefusalBytes += qint64(n);
+            if (s->m_nRefusalBytes > HttpTransferLimits::kMaxRefusalBodyBytes) {
+                s->m_bStoppedAtHeaders = true;
+                return 0;
+            }
+        }
         for (size_t at = 0; at < n; at += HttpTransferLimits::kReadSize) {
             if (s->m_Request.IsCancelled())
                 return 0;
@@ -355,6 +363,7 @@ CHgSession::Answer CHgSession::Get(const QByteArray& url, const QList<QByteArray
     m_Phase = Phase::Connect;
     m_HeaderBlock.clear();
     m_nStatus = 0;
+    m_nRefusalBytes = 0;
     m_bResolving = m_bConnecting = m_bRequestSent = m_bStoppedAtHeaders = m_bReusable = false;
     Touch();
 

@@ -43,7 +43,7 @@ public:
         QString headers; // raw header block, each line ending in CR LF
         QString error;   // when not ok: the client's message, or a time-out
     };
-    // Takes the body of a 200 answer, at most HttpTransferLimits::kReadSize
+    // Takes the body of a 200 answer (and of a refusal: IsRefusalStatus), at most HttpTransferLimits::kReadSize
     // bytes at a time; false stops the transfer (the answer fails).
     using BodySink = std::function<bool(QByteArrayView piece)>;
 
@@ -112,6 +112,8 @@ private:
     bool m_bResolving = false;
     bool m_bConnecting = false;
     bool m_bRequestSent = false;
+    // Reading stopped on purpose: at the headers, or part-way through a refusal.
     bool m_bStoppedAtHeaders = false;
+    qint64 m_nRefusalBytes = 0;
     bool m_bReusable = false; // the last GET ended cleanly: its connection may serve again
 };

@@ -450,9 +450,11 @@ void CRequestQueue::OnRequestDone(quint32 nParam, CHttpGet* pRequest, const QStr
         } else {
             const QString& error = request.m_strError;
             const qsizetype lineEnd = error.indexOf(u"\r\n");
-            m_ResultHandler(tag, kind, lineEnd >= 0 ? error.left(lineEnd) : error,
-                            request.m_strResponseHeaders.isEmpty() ? error : request.m_strResponseHeaders,
-                            false);
+            QString answer = request.m_strResponseHeaders.isEmpty() ? error : request.m_strResponseHeaders;
+            // A refusal's page follows its header block: it may be a challenge.
+            if (!request.m_strResponseHeaders.isEmpty() && IsRefusalStatus(StatusOfHeaders(answer)))
+                answer += request.m_strText;
+            m_ResultHandler(tag, kind, lineEnd >= 0 ? error.left(lineEnd) : error, answer, false);
         }
     }
 

@@ -22,6 +22,25 @@ QList<QByteArray> SplitHeaderLines(const QString& lines) {
 
 } // namespace
 
+int StatusOfHeaders(QStringView headers) {
+    // "HTTP/1.1 429 Too Many Requests": the number after the first space.
+    if (!headers.startsWith(u"HTTP/"))
+        return 0;
+    const qsizetype space = headers.indexOf(u' ');
+    if (space < 0)
+        return 0;
+    int status = 0;
+    qsizetype i = space + 1;
+    for (; i < headers.size() && i < space + 4 && headers[i] >= u'0' && headers[i] <= u'9'; ++i)
+        status = status * 10 + (headers[i].unicode() - u'0');
+    return i == space + 4 ? status : 0;
+}
+
+QStringView PageAfterHeaders(QStringView answer) {
+    const qsizetype end = answer.indexOf(u"\r\n\r\n");
+    return end < 0 ? QStringView() : answer.sliced(end + 4);
+}
+
 // The value of the first header line that starts with "Location: ", else
 // with "location: " (HTTP/2 names are lower case); no other spelling counts.
 // Only whole header names count, so "Content-Location: " is not taken for it.

@@ -1,6 +1,7 @@
 #include "core/lookup/CLookupDriver.h"
 
 #include "core/app/CSettingsStore.h"
+#include "core/fetch/HttpTransfer.h"
 #include "core/text/TextHelpers.h"
 #include "core/lookup/CompetitionSources.h"
 #include "core/lookup/ResearchSources.h"
@@ -161,7 +162,7 @@ void CLookupDriver::Notice(const QString& message) {
 }
 
 void CLookupDriver::HandleSuggestionAnswer(const QString& tag, const QString& kind, const QString& text,
-                                           bool success) {
+                                           bool success, int status) {
     const SuggestionServiceRow* service = SuggestionServiceOfKind(kind);
     auto it = m_suggestionRuns.find(tag);
     if (!service || it == m_suggestionRuns.end())
@@ -170,10 +171,10 @@ void CLookupDriver::HandleSuggestionAnswer(const QString& tag, const QString& ki
     ++run.answered;
     QStringList suggestions;
     bool added = false;
-    if (ParseSuggestionAnswer(text, suggestions)) {
+    if (success && ParseSuggestionAnswer(text, suggestions)) {
         added = !suggestions.isEmpty();
         run.tally->Add(tag, suggestions);
-    } else if (success && IsChallengePage(text)) {
+    } else if (status == 429 || ((success || IsRefusalStatus(status)) && IsChallengePage(text))) {
         run.blocked = true;
         const QString source = QStringLiteral("Suggest ") + service->name.toString();
         m_queue.DoubleHostPause([&] {
@@ -239,7 +240,15 @@ bool CLookupDriver::ParseRequestResult(const QString& tag, const QString& kind, 
     // An answer over the page cap stores nothing: said, with its source.
     if (!success && text == u"Page too large")
         Notice(SourceOfKind(kind) + QStringLiteral(": Page too large"));
-    if (IsBlockedAnswer(kind, text, StatusOfHeaders(headers))) {
+    // A refusal (403, 429, 503) is judged by its page, which follows its header block.
+    const int status = StatusOfHeaders(headers);
+    const QString judged = success || !IsRefusalStatus(status) ? text : PageAfterHeaders(headers).toString();
+    if (SuggestionServiceOfKind(kind)) {
+        // Suggestion runs count every answer and report when their last is in.
+        HandleSuggestionAnswer(tag, kind, success ? text : judged, success, status);
+        return true;
+    }
+    if (IsBlockedAnswer(kind, judged, status)) {
         // Said, not hidden: the stored answer and the stamp stay, so the
         // next lookup asks again, and the host is asked less often.
         const QString source = SourceOfKind(kind);
@@ -253,11 +262,6 @@ bool CLookupDriver::ParseRequestResult(const QString& tag, const QString& kind, 
         if (m_onBlocked)
             m_onBlocked(source, BlockedMessage(source));
         Report(tag, kind, SourceAnswer::Blocked);
-        return true;
-    }
-    if (SuggestionServiceOfKind(kind)) {
-        // Suggestion runs report when their last answer is in.
-        reader->read(answer);
         return true;
     }
     // Stored means the reader wrote the source's stamp. Stamps keep whole

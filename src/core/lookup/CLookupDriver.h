@@ -158,7 +158,10 @@ public:
     ITweetsView* TweetsView() const;
     bool HasSuggestionRun(const QString& keyword) const { return m_suggestionRuns.contains(keyword); }
     int StartSuggestions(const QString& keyword, const QString& region);
-    void HandleSuggestionAnswer(const QString& tag, const QString& kind, const QString& text, bool success);
+    // status: the answer's HTTP status when known; a 429, or a refusal or
+    // 200 whose page (text) is a challenge, marks the service blocked.
+    void HandleSuggestionAnswer(const QString& tag, const QString& kind, const QString& text, bool success,
+                                int status = 0);
 
 private:
     void Notice(const QString& message);

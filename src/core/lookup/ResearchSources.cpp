@@ -1,5 +1,6 @@
 #include "core/lookup/ResearchSources.h"
 
+#include "core/fetch/HttpTransfer.h"
 #include "core/text/TextHelpers.h"
 #include "core/lookup/CLookupDriver.h"
 #include "core/lookup/CompetitionSources.h"
@@ -254,22 +255,8 @@ bool IsBlockedAnswer(const QString& kind, const QString& text, int status) {
         return false;
     if (status == 429)
         return true;
-    if (status == 403 || status == 503)
+    if (IsRefusalStatus(status))
         return IsChallengePage(text);
     // A page that reads as an answer is one, whatever else it holds.
     return IsChallengePage(text) && !reader->answers(kind, text);
-}
-
-int StatusOfHeaders(QStringView headers) {
-    // "HTTP/1.1 429 Too Many Requests": the number after the first space.
-    if (!headers.startsWith(u"HTTP/"))
-        return 0;
-    const qsizetype space = headers.indexOf(u' ');
-    if (space < 0)
-        return 0;
-    int status = 0;
-    qsizetype i = space + 1;
-    for (; i < headers.size() && i < space + 4 && headers[i] >= u'0' && headers[i] <= u'9'; ++i)
-        status = status * 10 + (headers[i].unicode() - u'0');
-    return i == space + 4 ? status : 0;
 }

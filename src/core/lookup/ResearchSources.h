@@ -97,6 +97,3 @@ const ResearchIdeaColumn* FindViewColumn(int viewCommand);
 // or 503 with a challenge page; any other status (200 or 0 for none known)
 // with a challenge, consent or captcha page that does not read as an answer.
 bool IsBlockedAnswer(const QString& kind, const QString& text, int status = 0);
-// The status code of the response header block's status line
-// ("HTTP/1.1 429 Too Many Requests"), 0 when it has none.
-int StatusOfHeaders(QStringView headers);

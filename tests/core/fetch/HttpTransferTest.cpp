@@ -4,6 +4,7 @@
 
 #include "core/app/CSettingsStore.h"
 #include "core/fetch/CHttpGet.h"
+#include "core/fetch/HttpTransfer.h"
 #include "core/text/TextHelpers.h"
 #include "support/CFixtureWebServer.h"
 
@@ -60,15 +61,19 @@ TEST_F(HttpTransfer, PageTextHeadersAndRequestLines) {
 }
 
 TEST_F(HttpTransfer, StatusesOtherThan200) {
+    // A refusal's page (it may be a challenge) follows its header block; no
+    // other failure's page is read.
     const struct {
         int status;
         const char* error;
+        bool pageFollows;
     } cases[] = {
-        {401, "Access Denied"}, {407, "Access Denied"}, {404, "Error: 404"},
-        {307, "Error: 307"},    {500, "Error: 500"},    {204, "Error: 204"},
+        {401, "Access Denied", false}, {407, "Access Denied", false}, {404, "Error: 404", false},
+        {307, "Error: 307", false},    {500, "Error: 500", false},    {204, "Error: 204", false},
+        {403, "Error: 403", true},     {429, "Error: 429", true},     {503, "Error: 503", true},
     };
     for (const auto& c : cases) {
-        Reply reply = CFixtureWebServer::Page("<p>not read</p>");
+        Reply reply = CFixtureWebServer::Page("<p>the page</p>");
         reply.status = c.status;
         const QString target = u"/status/%1"_s.arg(c.status);
         server.Serve(target, reply);
@@ -77,7 +82,17 @@ TEST_F(HttpTransfer, StatusesOtherThan200) {
         EXPECT_EQ(r.text, QString::fromLatin1(c.error)) << c.status;
         // The response headers come along when there were any.
         EXPECT_TRUE(r.headers.startsWith(u"HTTP/1.1 %1 "_s.arg(c.status))) << r.headers.toStdString();
+        EXPECT_EQ(StatusOfHeaders(r.headers), c.status);
+        EXPECT_EQ(PageAfterHeaders(r.headers), c.pageFollows ? u"<p>the page</p>"_s : QString()) << c.status;
     }
+    // Of a long refusal only its first part is read, and it still fails by its status.
+    Reply flood = CFixtureWebServer::Page(QByteArray(HttpTransferLimits::kMaxRefusalBodyBytes * 4, 'x'));
+    flood.status = 503;
+    server.Serve(u"/flood"_s, flood);
+    const CQueueHarness::Result cut = Fetch(u"/flood"_s);
+    EXPECT_FALSE(cut.success);
+    EXPECT_EQ(cut.text, u"Error: 503"_s);
+    EXPECT_LE(PageAfterHeaders(cut.headers).size(), HttpTransferLimits::kMaxRefusalBodyBytes);
     // An empty 200 body is a success with empty text.
     server.Serve(u"/empty"_s, CFixtureWebServer::Page(""));
     const CQueueHarness::Result r = Fetch(u"/empty"_s);

@@ -72,13 +72,9 @@ TEST(KeywordAddress, ServerAddressesAndPasswords) {
               "host='db.example' user='o\\'neil' dbname='kw' sslmode='require'");
 }
 
-class ServerDatabase : public ::testing::Test {
+class ServerDatabase : public PgServerTest {
 protected:
-    void SetUp() override {
-        QString why;
-        server = CPgTestServer::Shared(why);
-        if (!server)
-            GTEST_SKIP() << "no PostgreSQL server for this test: " << why.toStdString();
+    void SetUpWithServer() override {
         const QString name = QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name()).toLower();
         address = server->CreateDatabase(name);
         ASSERT_FALSE(address.isEmpty());
@@ -98,7 +94,6 @@ protected:
     }
 
     TestSupport::ScopedSettingsHome home;
-    CPgTestServer* server = nullptr;
     QString address, dbname;
     CKeywordDatabase db;
 };

@@ -9,7 +9,7 @@
 #include "core/util/DateText.h"
 #include "support/TestSupport.h"
 
-#include "QtPrinters.h"
+#include "core/research/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "core/lookup/CLookupDriver.h"
 
-#include "ResearchFixtureSite.h"
+#include "core/research/ResearchFixtureSite.h"
 #include "core/app/CSettingsStore.h"
 #include "core/fetch/CRequestQueue.h"
 #include "core/text/TextHelpers.h"
@@ -13,7 +13,7 @@
 #include "core/util/DateText.h"
 #include "support/QtEventLoop.h"
 
-#include "QtPrinters.h"
+#include "core/research/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -447,8 +447,10 @@ TEST_F(LookupDriverTest, BlockingStatusesAndPagesWithoutResults) {
         QString::fromUtf8(TestSupport::ReadAll(TestSupport::Fixture("google-unusual-traffic-429.html")));
     const QString noResults =
         QString::fromUtf8(TestSupport::ReadAll(TestSupport::Fixture("google-no-results-consent-link.html")));
-    const auto headers = [](const char* statusLine) {
-        return QString::fromLatin1(statusLine) + "\r\nContent-Type: text/html\r\n\r\n";
+    // As the queue hands answers on: a failure's text is its error, and a
+    // refusal's page follows its header block.
+    const auto headers = [](const char* statusLine, const QString& page = QString()) {
+        return QString::fromLatin1(statusLine) + "\r\nContent-Type: text/html\r\n\r\n" + page;
     };
     const struct {
         QString text;
@@ -458,11 +460,12 @@ TEST_F(LookupDriverTest, BlockingStatusesAndPagesWithoutResults) {
         const char* what;
     } cases[] = {
         {"Error: 429", headers("HTTP/1.1 429 Too Many Requests"), false, true, "429 without its page"},
-        {unusual, headers("HTTP/2 429"), false, true, "429 with the unusual-traffic page"},
-        {unusual, headers("HTTP/1.1 403 Forbidden"), false, true, "403 with a challenge page"},
+        {"Error: 429", headers("HTTP/2 429", unusual), false, true, "429 with the unusual-traffic page"},
+        {"Error: 403", headers("HTTP/1.1 403 Forbidden", unusual), false, true, "403 with a challenge page"},
         {unusual, headers("HTTP/1.1 200 OK"), true, true, "200 with a challenge page"},
-        {"Service Unavailable", headers("HTTP/1.1 503 Service Unavailable"), false, false, "503 without one"},
-        {"Error: 404", headers("HTTP/1.1 404 Not Found"), false, false, "404"},
+        {"Error: 503", headers("HTTP/1.1 503 Service Unavailable", "Service Unavailable"), false, false,
+         "503 without one"},
+        {"Error: 404", headers("HTTP/1.1 404 Not Found", unusual), false, false, "404, whatever its page"},
         {noResults, headers("HTTP/1.1 200 OK"), true, false, "no results and a cookie-settings link"},
     };
     for (const auto& c : cases) {
