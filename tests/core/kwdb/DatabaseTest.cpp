@@ -442,6 +442,19 @@ TEST_F(KwdbTest, AColumnThatCannotBeAddedFailsTheFile) {
     EXPECT_EQ(db.m_Columns, columns);
 }
 
+// A new column's type is one the table takes, never text for the statement
+// (a copied database brings its own type names).
+TEST_F(KwdbTest, ColumnTypesAreTheTableTypesOnly) {
+    const QStringList columns = db.m_Columns;
+    for (const char* type : {"INTEGER DEFAULT (1)", "TEXT CHECK (0)", "VARCHAR", ""})
+        EXPECT_FALSE(db.AddColumnIfMissing("Odd", type)) << type;
+    EXPECT_EQ(db.m_Columns, columns);
+    EXPECT_TRUE(db.AddColumnIfMissing("Odd", "integer"));
+    EXPECT_EQ(db.m_Columns.last(), "Odd");
+    // As the table says it, as a reopened file would read it.
+    EXPECT_EQ(db.m_ColumnTypes.last(), "INTEGER");
+}
+
 // Rows and month columns the file loses are counted in its message.
 TEST_F(KwdbTest, LostRowsAndMonthColumnsAreSaid) {
     QString message;
