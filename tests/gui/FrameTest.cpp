@@ -150,7 +150,7 @@ TEST_F(FrameTest, TaskItemsChooseViewsAndPane) {
     CView* results = f->TopView();
     EXPECT_EQ(results->Kind(), ViewKind::Results);
     EXPECT_TRUE(f->IsBasePaneOpen());
-    EXPECT_EQ(app->Document()->m_nCurrentView, CommandIds::TaskNewsIdeas);
+    EXPECT_EQ(app->Document()->CurrentView(), ResearchView::NewsIdeas);
     f->SelectTaskItem(CommandIds::TaskNewsIdeas); // the same kind: the view stays
     Settle();
     EXPECT_EQ(f->TopView(), results);

@@ -5,6 +5,7 @@
 #include "core/lookup/CLookupDriver.h"
 #include "core/lookup/CompetitionSources.h"
 #include "core/lookup/ResearchSources.h"
+#include "core/pages/StrategyPages.h"
 #include "core/project/COrmondDoc.h"
 #include "core/research/QtPrinters.h"
 #include "core/research/ResearchFixtureSite.h"
@@ -16,6 +17,7 @@
 #include "gui/command/CModalSeam.h"
 #include "gui/command/CommandIds.h"
 #include "gui/command/OpenUrl.h"
+#include "gui/command/TaskItems.h"
 #include "gui/dialogs/CKwEditDlg.h"
 #include "gui/dialogs/CMenuListDlg.h"
 #include "gui/listui/CBaseKeywordList.h"
@@ -167,22 +169,23 @@ TEST_F(ResearchViewTest, TypedKeywordIsLookedUpAndEachSourceShowsItsIdeas) {
     ASSERT_FALSE(titles.isEmpty());
     ASSERT_FALSE(semantic.isEmpty());
     const struct {
-        int item;
+        ResearchView view;
         QStringList rows;
     } sources[] = {
-        {CommandIds::TaskNewsIdeas, Lines(ResearchFixtureSite::kNews)},
-        {CommandIds::TaskProductIdeas, Lines(ResearchFixtureSite::kProduct)},
-        {CommandIds::TaskMarketplaceIdeas, Lines(ResearchFixtureSite::kEbay)},
-        {CommandIds::TaskRankedTitleIdeas, titles.split('\n', Qt::SkipEmptyParts)},
-        {CommandIds::TaskSemanticIdeas, semantic.split('\n', Qt::SkipEmptyParts)},
-        {CommandIds::TaskSocialIdeas, Lines(ResearchFixtureSite::kTweets)}, // from Reddit and Mastodon
-        {CommandIds::TaskSingleWordIdeas, {"[32782] red shoes"}},
+        {ResearchView::NewsIdeas, Lines(ResearchFixtureSite::kNews)},
+        {ResearchView::ProductIdeas, Lines(ResearchFixtureSite::kProduct)},
+        {ResearchView::MarketplaceIdeas, Lines(ResearchFixtureSite::kEbay)},
+        {ResearchView::RankedTitleIdeas, titles.split('\n', Qt::SkipEmptyParts)},
+        {ResearchView::SemanticIdeas, semantic.split('\n', Qt::SkipEmptyParts)},
+        {ResearchView::SocialIdeas, Lines(ResearchFixtureSite::kTweets)}, // from Reddit and Mastodon
+        // A view no column fills shows its task item and the keyword.
+        {ResearchView::SingleWordIdeas, {"[32782] red shoes"}},
     };
     for (const auto& s : sources) {
-        SCOPED_TRACE(s.item);
-        ASSERT_TRUE(Run(s.item));
+        SCOPED_TRACE(int(s.view));
+        ASSERT_TRUE(Run(TaskItems::ItemOfResearchView(s.view)));
         Settle();
-        EXPECT_EQ(Doc()->m_nCurrentView, s.item);
+        EXPECT_EQ(Doc()->CurrentView(), s.view);
         EXPECT_EQ(Rows(), s.rows);
     }
     EXPECT_TRUE(Doc()->IsModified());
@@ -468,7 +471,7 @@ TEST_F(ResearchViewTest, SuggestionsViewShowsItsProgress) {
     EXPECT_TRUE(line->text().startsWith("red shoes: not finished: 5 of 6 sources")) << line->text().toStdString();
 }
 
-TEST(ResearchSources, EveryIdeaColumnIsATaskItemOfItsCaption) {
+TEST(TaskItems, EveryCoreKeyIsATaskItemOfItsCaption) {
     QSet<int> items;
     for (const CTaskPanel::Group& group : CTaskPanel::Groups())
         for (const CTaskPanel::Item& item : group.items)
@@ -477,11 +480,33 @@ TEST(ResearchSources, EveryIdeaColumnIsATaskItemOfItsCaption) {
         for (const ResearchIdeaColumn& c : source.columns) {
             if (c.column.isEmpty())
                 continue;
-            const CCommandInfo* info = FindCommandInfo(c.viewCommand);
-            ASSERT_TRUE(info) << c.viewCommand;
-            EXPECT_EQ(info->caption, c.caption) << c.viewCommand;
-            EXPECT_TRUE(items.contains(c.viewCommand)) << c.viewCommand;
+            const int item = TaskItems::ItemOfResearchView(c.view);
+            const CCommandInfo* info = FindCommandInfo(item);
+            ASSERT_TRUE(info) << item;
+            EXPECT_EQ(info->caption, c.caption) << item;
+            EXPECT_TRUE(items.contains(item)) << item;
         }
+    // Each strategy page likewise.
+    for (const StrategyPages::StrategyPageRow& page : StrategyPages::StrategyPageTable) {
+        const int item = TaskItems::ItemOfStrategyPage(page.resource);
+        const CCommandInfo* info = FindCommandInfo(item);
+        ASSERT_TRUE(info) << page.resource;
+        EXPECT_EQ(info->caption, page.caption) << item;
+        EXPECT_EQ(TaskItems::StrategyPageOf(item), page.resource);
+    }
+    EXPECT_EQ(TaskItems::ItemOfStrategyPage(StrategyPages::kInitialPage), CommandIds::TaskStrategyIntroduction);
+    EXPECT_EQ(TaskItems::StrategyPageOf(CommandIds::TaskNewsIdeas), 0);
+    // Every research view has its own item, and no other id is one.
+    QSet<int> viewItems;
+    for (int key = int(ResearchView::ProductIdeas); key <= int(ResearchView::SuggestionIdeas); ++key) {
+        const auto view = ResearchView(key);
+        const int item = TaskItems::ItemOfResearchView(view);
+        EXPECT_TRUE(FindCommandInfo(item)) << key;
+        EXPECT_EQ(TaskItems::ResearchViewOf(item), std::optional<ResearchView>(view)) << key;
+        viewItems.insert(item);
+    }
+    EXPECT_EQ(viewItems.size(), int(ResearchView::SuggestionIdeas) + 1);
+    EXPECT_FALSE(TaskItems::ResearchViewOf(CommandIds::TaskStrategyIntroduction));
 }
 
 TEST_F(ResearchViewTest, EmptySocialMessagesViewSaysWhy) {

@@ -16,6 +16,7 @@
 #include "gui/command/CommandIds.h"
 #include "gui/command/IFrameServices.h"
 #include "gui/command/OpenUrl.h"
+#include "gui/command/TaskItems.h"
 #include "gui/dialogs/CKwEditDlg.h"
 #include "gui/pages/CStrategyView.h"
 #include "gui/pages/CTrendsCommands.h"
@@ -249,7 +250,7 @@ TEST_F(WebPagesTest, StrategyPagesShowTheirHeadingsAndPictures) {
     rows.push_back(&StrategyPages::StrategyPageTable.front());
     for (const StrategyPages::StrategyPageRow* row : rows) {
         SCOPED_TRACE(row->resource);
-        view.SelectContent(row->command);
+        view.SelectContent(TaskItems::ItemOfStrategyPage(row->resource));
         EXPECT_EQ(view.PageResource(), row->resource);
         const QString heading =
             RunScript(view, QStringLiteral("document.querySelector('h1') ? "

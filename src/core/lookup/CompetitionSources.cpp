@@ -514,7 +514,7 @@ bool StoreSocialMessages(COrmondDoc& doc, const QString& keyword, const QStringL
 
 QString SocialMessagesNotice(const COrmondDoc& doc) {
     const int row = doc.m_nCurrentRow;
-    const ResearchIdeaColumn* view = FindViewColumn(doc.m_nCurrentView);
+    const ResearchIdeaColumn* view = FindViewColumn(doc.CurrentView());
     if (row < 0 || row >= doc.m_ResearchTable.GetRowCount() || !view || view->column != ResearchColumns::kTweets ||
         !doc.m_ResearchTable.GetCellText(row, Column(ResearchColumns::kTweets)).isEmpty())
         return QString();
@@ -550,9 +550,6 @@ QString GetResearchText(const COrmondDoc& doc) {
     const int row = doc.m_nCurrentRow;
     if (row < 0 || row >= doc.m_ResearchTable.GetRowCount())
         return QString();
-    if (const ResearchIdeaColumn* view = FindViewColumn(doc.m_nCurrentView))
-        return doc.m_ResearchTable.GetCellText(row, Column(view->column));
-    return QStringLiteral("[%1] %2")
-        .arg(doc.m_nCurrentView)
-        .arg(doc.m_ResearchTable.GetCellText(row, Column(ResearchColumns::kKeyword)));
+    const ResearchIdeaColumn* view = FindViewColumn(doc.CurrentView());
+    return view ? doc.m_ResearchTable.GetCellText(row, Column(view->column)) : QString();
 }

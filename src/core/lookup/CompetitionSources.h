@@ -161,7 +161,7 @@ bool StoreSuggestions(COrmondDoc& doc, const QString& keyword, const QStringList
 
 // ---- Research views ----
 
-// The current row's cell for the current research view; "[view] keyword"
-// for a view outside the table; empty when the current row is not in the
-// table.
+// The current row's cell for the current research view; empty for a view
+// no column fills (the window shows its own placeholder) and when the
+// current row is not in the table.
 QString GetResearchText(const COrmondDoc& doc);

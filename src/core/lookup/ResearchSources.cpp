@@ -158,7 +158,7 @@ void ReadSuggestions(const ResearchAnswer& a) {
 }
 
 // A view of older projects: no source fills its column today.
-constexpr ResearchIdeaColumn kProductSearchView = {u"Product Search", 32786, u"From Product Search", u"", u""};
+constexpr ResearchIdeaColumn kProductSearchView = {u"Product Search", ResearchView::ProductSearch, u"From Product Search", u"", u""};
 
 } // namespace
 
@@ -167,35 +167,35 @@ const std::array<ResearchSourceRow, 6> ResearchSourceTable = {{
      StartAmazon,
      {{{kKindAmazon, u"", ReadAmazonSearch, AmazonAnswers, AmazonAddress},
        {kKindAmazonProducts, u"", ReadAmazonProducts, AmazonAnswers, AmazonAddress}}},
-     {{{kProduct, 32778, u"From Products That Sell", u"products", u"products"}}}},
+     {{{kProduct, ResearchView::ProductIdeas, u"From Products That Sell", u"products", u"products"}}}},
     {kNewsStamp,
      StartNews,
      {{{kKindRecentNews, u"", ReadNews, NewsAnswers, NewsAddress}}},
-     {{{kNews, 32784, u"From Recent News", u"news", u"headlines"}}}},
+     {{{kNews, ResearchView::NewsIdeas, u"From Recent News", u"news", u"headlines"}}}},
     {kTweetsStamp,
      StartTweets,
      {{{kKindReddit, u"Reddit", ReadReddit},
        {kKindMastodon, u"Mastodon", ReadMastodon},
        {kKindMastodonAfterReddit, u"Mastodon", ReadMastodon}}},
-     {{{kTweets, 32781, u"From Recent Social Messages", u"tweets", u"tweets"}}}},
+     {{{kTweets, ResearchView::SocialIdeas, u"From Recent Social Messages", u"tweets", u"tweets"}}}},
     {kEbayStamp,
      StartEbay,
      {{{kKindEbay, u"", ReadEbay, EbayAnswers, EbayAddress}}},
-     {{{kEbay, 32785, u"From Buy & Sell Marketplace", u"marketplace", u"listings"}}}},
+     {{{kEbay, ResearchView::MarketplaceIdeas, u"From Buy & Sell Marketplace", u"marketplace", u"listings"}}}},
     {kCompetitionStamp,
      StartCompetition,
      {{{u"Google", u"Google", ReadEngine, EngineAnswers, GoogleAddress, EngineBlocked},
        {u"Yahoo", u"Yahoo", ReadEngine, EngineAnswers, YahooAddress, EngineBlocked},
        {u"Bing", u"Bing", ReadEngine, EngineAnswers, BingAddress, EngineBlocked},
        {u"DuckDuckGo", u"DuckDuckGo", ReadEngine, EngineAnswers, DuckDuckGoAddress, EngineBlocked}}},
-     {{{kTitle, 32780, u"From Top Ranked Page Titles", u"titles", u"titles"},
-       {kSemantic, 32779, u"From Semantic Words", u"semantic", u"semantic words"}}},
+     {{{kTitle, ResearchView::RankedTitleIdeas, u"From Top Ranked Page Titles", u"titles", u"titles"},
+       {kSemantic, ResearchView::SemanticIdeas, u"From Semantic Words", u"semantic", u"semantic words"}}},
      u"",
      EngineCounts},
     {kSuggestionsStamp,
      StartSuggestions,
      {{{kSuggestKindPrefix, u"", ReadSuggestions}}},
-     {{{kSuggestions, 32787, u"From Search Suggestions", u"suggestions", u"suggestions"}}}},
+     {{{kSuggestions, ResearchView::SuggestionIdeas, u"From Search Suggestions", u"suggestions", u"suggestions"}}}},
 }};
 
 const ResearchSourceRow* FindResearchSource(QStringView name) {
@@ -241,12 +241,12 @@ QString IdeaColumnNames() {
     return names.join(QStringLiteral(", "));
 }
 
-const ResearchIdeaColumn* FindViewColumn(int viewCommand) {
+const ResearchIdeaColumn* FindViewColumn(ResearchView view) {
     for (const ResearchSourceRow& row : ResearchSourceTable)
         for (const ResearchIdeaColumn& column : row.columns)
-            if (!column.column.isEmpty() && column.viewCommand == viewCommand)
+            if (!column.column.isEmpty() && column.view == view)
                 return &column;
-    return viewCommand == kProductSearchView.viewCommand ? &kProductSearchView : nullptr;
+    return view == kProductSearchView.view ? &kProductSearchView : nullptr;
 }
 
 bool IsBlockedAnswer(const QString& kind, const QString& text, int status) {

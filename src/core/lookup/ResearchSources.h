@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/project/ResearchView.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -13,7 +15,7 @@ class IRequestQueue;
 // research-table column is the name followed by "-Last Check At", and the
 // name is the source's label in `lexo research`), how it sends its requests,
 // the readers of its request kinds, and the research-table columns it fills,
-// each with its task-panel item, its `lexo ideas --source` name and what one
+// each with its research view, its `lexo ideas --source` name and what one
 // idea is called. The lookup driver visits the sources in this order and
 // hands each answer to the reader of its kind; the research view,
 // `lexo research` and `lexo ideas` read their columns from here. A new
@@ -21,7 +23,7 @@ class IRequestQueue;
 
 struct ResearchIdeaColumn {
     QStringView column;    // research-table column, one idea per line
-    int viewCommand = 0;   // task-panel item that shows it
+    ResearchView view{};   // the research view that shows it
     QStringView caption;   // that item's caption
     QStringView ideasName; // `lexo ideas --source` name
     QStringView noun;      // "products": how `lexo research` counts them
@@ -87,10 +89,10 @@ const ResearchReader* FindResearchReader(QStringView kind, const ResearchSourceR
 const ResearchIdeaColumn* FindIdeaColumn(QStringView ideasName);
 // Every `lexo ideas` name, joined by ", ".
 QString IdeaColumnNames();
-// The column a research view (task-panel item) shows, or null: the source
-// columns and the "Product Search" column that projects may hold although
-// no source fills it today.
-const ResearchIdeaColumn* FindViewColumn(int viewCommand);
+// The column a research view shows, or null: the source columns and the
+// "Product Search" column that projects may hold although no source fills
+// it today.
+const ResearchIdeaColumn* FindViewColumn(ResearchView view);
 
 // Whether an answer of a kind whose reader can tell an answer (`answers`) is
 // the host blocking: status 429 (too many requests) whatever the page; 403

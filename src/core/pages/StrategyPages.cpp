@@ -5,13 +5,13 @@
 namespace StrategyPages {
 
 const std::array<StrategyPageRow, 6> StrategyPageTable = {{
-    {139, 32815, u"Introduction", 252, u"Strategic Keyword Brainstorming and Idea Generation Software!"},
-    {140, 32816, u"Target Market Analysis", 251,
+    {139, u"Introduction", 252, u"Strategic Keyword Brainstorming and Idea Generation Software!"},
+    {140, u"Target Market Analysis", 251,
      u"Strategic Keyword Research - Importance of Preliminary Target Market Analysis"},
-    {141, 32817, u"Keyword Research", 253, u"Strategic Keyword Research - Getting Started"},
-    {142, 32818, u"Competition Research", 254, u"Strategic Competition Research"},
-    {143, 32819, u"Web Page Strategy", 255, u"Creating the Perfect  Web Page Strategy"},
-    {144, 32820, u"Regional Research", 256, u"Importance of Regional Search Insights"},
+    {141, u"Keyword Research", 253, u"Strategic Keyword Research - Getting Started"},
+    {142, u"Competition Research", 254, u"Strategic Competition Research"},
+    {143, u"Web Page Strategy", 255, u"Creating the Perfect  Web Page Strategy"},
+    {144, u"Regional Research", 256, u"Importance of Regional Search Insights"},
 }};
 
 const StrategyPageRow* FindPageByResource(int resource) {
@@ -19,18 +19,6 @@ const StrategyPageRow* FindPageByResource(int resource) {
         if (row.resource == resource)
             return &row;
     return nullptr;
-}
-
-const StrategyPageRow* FindPageByCommand(int command) {
-    for (const StrategyPageRow& row : StrategyPageTable)
-        if (row.command == command)
-            return &row;
-    return nullptr;
-}
-
-int PageForCommand(int command) {
-    const StrategyPageRow* row = FindPageByCommand(command);
-    return row ? row->resource : 0;
 }
 
 QString StrategyPageBody(int resource, const QString& programPath) {

@@ -5,13 +5,12 @@
 
 #include <array>
 
-// The six built-in strategy pages: which task item shows which page
-// resource, its picture and its main heading.
+// The six built-in strategy pages, named by their page resource number:
+// caption, picture and main heading.
 namespace StrategyPages {
 
 struct StrategyPageRow {
     int resource;        // page resource number, 139..144
-    int command;         // task panel item
     QStringView caption; // the task item's caption
     int picture;         // picture resource number
     QStringView heading; // the page's main heading
@@ -21,13 +20,8 @@ extern const std::array<StrategyPageRow, 6> StrategyPageTable;
 // The page the strategy view starts on ("Introduction").
 inline constexpr int kInitialPage = 139;
 
-// Row of a page resource number or of a task item command; nullptr for
-// any other number.
+// Row of a page resource number; nullptr for any other number.
 const StrategyPageRow* FindPageByResource(int resource);
-const StrategyPageRow* FindPageByCommand(int command);
-
-// Page resource number shown for a task item, 0 when the item shows none.
-int PageForCommand(int command);
 
 // What the strategy view puts into its page's body for a page resource
 // number: the page's body, entity-decoded, with the program's addresses

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/lists/CUndoStringArray.h"
+#include "core/project/ResearchView.h"
 #include "core/research/CSearchResultTableData.h"
 #include "core/tables/CPivotedTableData.h"
 
@@ -38,6 +39,10 @@ public:
     // Market region: "us", "de" or "it".
     QString GetMarketRegion() const { return m_strMarketRegion; }
     void SetMarketRegion(const QString& code);
+
+    // What the research view shows.
+    ResearchView CurrentView() const { return m_eCurrentView; }
+    void SetCurrentView(ResearchView view) { m_eCurrentView = view; }
 
     // Research table rows and the trends caches.
     bool FindOrAddKeywordRow(const QString& keyword, int& index);
@@ -87,7 +92,6 @@ public:
     CPivotedTableData m_GhsTrendsCache;
     CPivotedTableData m_TrendsCache;
     CSearchResultTableData m_SearchResults; // not saved
-    int m_nCurrentView = 32784;
     int m_nCurrentRow = -1;
 
     // Hooks for the window: redraw the views, post a command to the main
@@ -119,5 +123,6 @@ private:
 
     QString m_strPathName;
     bool m_bModified = false;
+    ResearchView m_eCurrentView = ResearchView::NewsIdeas;
     LoadDamage m_Damage;
 };

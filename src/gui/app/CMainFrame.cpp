@@ -13,6 +13,7 @@
 #include "gui/command/CModalSeam.h"
 #include "gui/command/CommandIds.h"
 #include "gui/command/OpenUrl.h"
+#include "gui/command/TaskItems.h"
 #include "gui/listui/CBaseKeywordList.h"
 #include "gui/listui/CXTListBase.h"
 #include "gui/ribbon/CCommandTable.h"
@@ -166,7 +167,7 @@ CMainFrame::CMainFrame(COrmondDoc* doc, Options options, QWidget* parent)
         [this] { OpenUrl(CSettingsStore::Get(SettingsKeys::ServiceKeywordPlanner), this); },
         [](CCmdUI& ui) { ui.SetCheck(false); });
     OnCommandRange(CommandIds::TaskProductIdeas, CommandIds::TaskSuggestionIdeas, [this](int id) {
-        m_pDoc->m_nCurrentView = id;
+        m_pDoc->SetCurrentView(*TaskItems::ResearchViewOf(id));
         UpdateAllViews();
         ReplaceTopView(ViewKind::Results);
         ShowBasePane(true);
@@ -398,7 +399,7 @@ void CMainFrame::OnRibbonTabChanged(const QString& caption) {
         return;
     }
     SetTaskPanelShown(true);
-    SelectTaskItem(m_pDoc->m_nCurrentView);
+    SelectTaskItem(TaskItems::ItemOfResearchView(m_pDoc->CurrentView()));
     ShowStartView();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/pages/PageResources.h"
 #include "core/pages/StrategyPages.h"
+#include "gui/command/TaskItems.h"
 
 CStrategyView::CStrategyView(COrmondDoc* doc, QWidget* parent)
     : CWebPageView(ViewKind::Strategy, doc, parent,
@@ -12,7 +13,7 @@ CStrategyView::CStrategyView(COrmondDoc* doc, QWidget* parent)
 }
 
 void CStrategyView::SelectContent(int taskItemId) {
-    if (const int page = StrategyPages::PageForCommand(taskItemId))
+    if (const int page = TaskItems::StrategyPageOf(taskItemId))
         SetPageResource(page);
 }
 

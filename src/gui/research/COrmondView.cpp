@@ -6,6 +6,7 @@
 #include "core/research/SearchQueries.h"
 #include "core/util/CaseFold.h"
 #include "gui/command/OpenUrl.h"
+#include "gui/command/TaskItems.h"
 #include "gui/listui/CXTHeaderCtrlEx.h"
 #include "gui/listui/ListRowCommands.h"
 #include "gui/listviews/KeywordExport.h"
@@ -17,6 +18,17 @@
 namespace {
 
 const QString kRowNumberColumn = CColumnSpec::kRowNumberCaption.toString();
+
+// The current row's ideas; a view no column fills shows its task item and
+// the keyword.
+QString ResearchText(const COrmondDoc& doc) {
+    const int row = doc.m_nCurrentRow;
+    if (FindViewColumn(doc.CurrentView()) || row < 0 || row >= doc.m_ResearchTable.GetRowCount())
+        return GetResearchText(doc);
+    return QStringLiteral("[%1] %2")
+        .arg(TaskItems::ItemOfResearchView(doc.CurrentView()))
+        .arg(doc.m_ResearchTable.GetCellText(row, ResearchColumns::kKeyword.toString()));
+}
 
 } // namespace
 
@@ -46,7 +58,7 @@ CKeywordIdeaList::CKeywordIdeaList(QWidget* parent) : CXTListViewEx(parent) {
 
 const QStringList& CKeywordIdeaList::Ideas() const {
     const COrmondDoc* doc = GetDocument();
-    const QString text = doc ? GetResearchText(*doc) : QString();
+    const QString text = doc ? ResearchText(*doc) : QString();
     // The cell's text is shared, not copied: the same buffer is the same
     // text, so a long list is split once, not at every cell painted.
     if (!m_bHaveIdeas || text.constData() != m_strIdeasSource.constData() ||
@@ -165,7 +177,7 @@ void COrmondView::RefreshSuggestionProgress() {
     const ResearchSourceRow* source = FindResearchSource(ResearchColumns::kSuggestionsStamp);
     CResearchCommands* commands = CResearchCommands::Current();
     CLookupDriver* driver = commands ? commands->ExistingDriver() : nullptr;
-    if (doc && source && driver && doc->m_nCurrentView == source->columns[0].viewCommand &&
+    if (doc && source && driver && doc->CurrentView() == source->columns[0].view &&
         doc->m_nCurrentRow >= 0 && doc->m_nCurrentRow < doc->m_ResearchTable.GetRowCount()) {
         const QString keyword =
             doc->m_ResearchTable.GetCellText(doc->m_nCurrentRow, ResearchColumns::kKeyword.toString());
@@ -186,7 +198,7 @@ void COrmondView::RefreshSuggestionProgress() {
     if (doc)
         for (const ResearchSourceRow& row : ResearchSourceTable)
             for (const ResearchIdeaColumn& column : row.columns)
-                if (!column.column.isEmpty() && column.viewCommand == doc->m_nCurrentView)
+                if (!column.column.isEmpty() && column.view == doc->CurrentView())
                     shown = &row;
     if (text.isEmpty() && doc && commands && shown && doc->m_nCurrentRow >= 0 &&
         doc->m_nCurrentRow < doc->m_ResearchTable.GetRowCount() &&

@@ -306,7 +306,7 @@ TEST_F(CompetitionSourcesTest, EverySourceColumnHasItsViewAndIdeasName) {
             if (c.column.isEmpty())
                 continue;
             SCOPED_TRACE(c.column.toString().toStdString());
-            EXPECT_EQ(FindViewColumn(c.viewCommand), &c);
+            EXPECT_EQ(FindViewColumn(c.view), &c);
             EXPECT_EQ(FindIdeaColumn(c.ideasName), &c);
             names << c.ideasName.toString();
         }
@@ -314,10 +314,10 @@ TEST_F(CompetitionSourcesTest, EverySourceColumnHasItsViewAndIdeasName) {
     EXPECT_EQ(IdeaColumnNames(), names.join(", "));
     EXPECT_EQ(FindIdeaColumn(u"videos"), nullptr);
     // Older projects' product search column has a view but no source.
-    ASSERT_NE(FindViewColumn(32786), nullptr);
-    EXPECT_EQ(FindViewColumn(32786)->column, u"Product Search");
-    EXPECT_TRUE(FindViewColumn(32786)->ideasName.isEmpty());
-    EXPECT_EQ(FindViewColumn(32782), nullptr);
+    ASSERT_NE(FindViewColumn(ResearchView::ProductSearch), nullptr);
+    EXPECT_EQ(FindViewColumn(ResearchView::ProductSearch)->column, u"Product Search");
+    EXPECT_TRUE(FindViewColumn(ResearchView::ProductSearch)->ideasName.isEmpty());
+    EXPECT_EQ(FindViewColumn(ResearchView::SingleWordIdeas), nullptr);
 }
 
 TEST_F(CompetitionSourcesTest, EveryRequestKindFindsItsReader) {
@@ -371,15 +371,17 @@ TEST_F(CompetitionSourcesTest, ResearchTextOfTheCurrentView) {
     doc.m_ResearchTable.SetCellText(other, "Product Search", "ps\n");
     doc.m_ResearchTable.SetCellText(other, "Suggestions", "s\n");
     const struct {
-        int view;
+        ResearchView view;
         const char* text;
     } cases[] = {
-        {32778, "p\n"}, {32781, "t\n"}, {32786, "ps\n"}, {32784, ""}, {32782, "[32782] shoes"}, {32787, "s\n"},
+        {ResearchView::ProductIdeas, "p\n"}, {ResearchView::SocialIdeas, "t\n"},
+        {ResearchView::ProductSearch, "ps\n"}, {ResearchView::NewsIdeas, ""},
+        {ResearchView::SingleWordIdeas, ""}, {ResearchView::SuggestionIdeas, "s\n"},
     };
     doc.m_nCurrentRow = other;
     for (const auto& c : cases) {
-        doc.m_nCurrentView = c.view;
-        EXPECT_EQ(GetResearchText(doc).toStdString(), c.text) << c.view;
+        doc.SetCurrentView(c.view);
+        EXPECT_EQ(GetResearchText(doc).toStdString(), c.text) << int(c.view);
     }
     doc.m_nCurrentRow = 2;
     EXPECT_TRUE(GetResearchText(doc).isEmpty());
@@ -430,7 +432,7 @@ TEST_F(CompetitionSourcesTest, SocialAddressesAndWhyTheViewIsEmpty) {
     EXPECT_EQ(MastodonTagUrl("&&"), "");
 
     doc.m_nCurrentRow = 0;
-    doc.m_nCurrentView = FindIdeaColumn(u"tweets")->viewCommand;
+    doc.SetCurrentView(FindIdeaColumn(u"tweets")->view);
     EXPECT_TRUE(SocialMessagesNotice(doc).contains("yet"));
     // Reddit's answer stays until Mastodon's joins it.
     EXPECT_TRUE(StoreSocialMessages(doc, "red shoes", {"b", "a"}, false, true));

@@ -19,20 +19,17 @@ const QString kProgram = QStringLiteral("/opt/lexo/bin/lexo-workbench");
 
 } // namespace
 
-TEST(StrategyPagesTest, TaskItemsChooseTheirPages) {
+TEST(StrategyPagesTest, PagesAreFoundByTheirResource) {
     const struct {
-        int command;
         int page;
         int picture;
     } cases[] = {
-        {32815, 139, 252}, {32816, 140, 251}, {32817, 141, 253}, {32818, 142, 254},
-        {32819, 143, 255}, {32820, 144, 256}, {32814, 0, 0},     {32821, 0, 0},
+        {139, 252}, {140, 251}, {141, 253}, {142, 254}, {143, 255}, {144, 256}, {138, 0}, {145, 0},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(PageForCommand(c.command), c.page) << c.command;
-        const StrategyPageRow* row = FindPageByCommand(c.command);
-        EXPECT_EQ(row ? row->picture : 0, c.picture) << c.command;
-        EXPECT_EQ(FindPageByResource(c.page), row);
+        const StrategyPageRow* row = FindPageByResource(c.page);
+        EXPECT_EQ(row ? row->picture : 0, c.picture) << c.page;
+        EXPECT_EQ(row ? row->resource : c.page, c.page);
     }
     EXPECT_EQ(kInitialPage, 139);
 }
