@@ -26,11 +26,7 @@ constexpr QStringView kKeySeparator = u"::::";
 CRequestQueue::CRequestQueue(QObject* parent)
     : QObject(parent), m_Clock([] { return QDateTime::currentDateTimeUtc(); }),
       m_Random([] { return QRandomGenerator::global()->generate() & 0x7FFFFFFFu; }),
-      m_Transfer(HttpTransfer) {
-    // Before any worker exists: the HTTP client's global set-up is not
-    // thread-safe everywhere.
-    InitHttpTransfer();
-}
+      m_Transfer(HttpTransfer) {}
 
 CRequestQueue::~CRequestQueue() {
     StopWorkers();
@@ -403,6 +399,14 @@ CHttpGet* CRequestQueue::StartRequest(const QString& url, const QString& tag, co
     m_Requests.emplace(request, std::move(owned));
 
     const TransferProc transfer = m_Transfer;
+    // On the queue's thread before its first worker starts: the HTTP client's
+    // global set-up is not thread-safe everywhere, and is left out of the
+    // program's start.
+    if (!InitHttpTransfer()) {
+        request->m_strError = QStringLiteral("Network initialization failed.");
+        FinishRequest(*request);
+        return request;
+    }
     try {
         request->m_WorkerThread = std::thread([request, transfer] {
             transfer(*request);

@@ -107,7 +107,6 @@ CMainFrame::CMainFrame(COrmondDoc* doc, Options options, QWidget* parent)
     }
 
     RestorePlacement();
-    CreateTray();
     setWindowTitle(ProductTitle());
 
     m_pRequests = new CRequestQueue(this);
@@ -267,6 +266,9 @@ void CMainFrame::CreateTray() {
 }
 
 void CMainFrame::ToggleTray() {
+    // Made on first use: asking the desktop for its tray costs the start.
+    if (!m_pTray)
+        CreateTray();
     if (!m_pTray && !m_bInTray) {
         // Minimizing instead would do nothing visible without a window
         // manager; say why the window stays.
@@ -303,6 +305,9 @@ void CMainFrame::RestorePlacement() {
 }
 
 void CMainFrame::SaveSplitters() {
+    // Before the window first shows, the sizes are not the user's.
+    if (!testAttribute(Qt::WA_WState_Created))
+        return;
     const QList<int> main = m_pMainSplitter->sizes();
     if (main.size() == 2 && main[0] > 0)
         CSettingsStore::Set(SettingsKeys::TaskPanelWidth, main[0]);
