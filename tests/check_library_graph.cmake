@@ -7,12 +7,9 @@ cmake_minimum_required(VERSION 3.25)
 # headers none of its files include (a link that nothing uses makes the
 # graph say more than the code does). A library that only gathers others
 # (lexo_core) counts as linking each of them, and as used when one is.
-# Also fails when a library reaches one it must stay clear of (FORBIDDEN).
+# Also fails when a library reaches, through its links, one it must stay
+# clear of: -DFORBIDDEN="lib:other;..." (the rules are beside the test).
 include(${GRAPH})
-
-# "library:library it must not reach through its links": the keyword
-# database needs text helpers, not the network (nor libcurl with it).
-set(FORBIDDEN lexo_kwdb:lexo_fetch)
 
 # Which library owns each file.
 foreach(lib IN LISTS LIBRARIES)
