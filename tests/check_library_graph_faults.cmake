@@ -29,3 +29,15 @@ foreach(expected "A.h (a) includes c/C.h of c, which a does not link itself"
     message(FATAL_ERROR "the check did not say \"${expected}\":\n${said}")
   endif()
 endforeach()
+
+# A forbidden link is said too, though it is reached only through another
+# library.
+execute_process(COMMAND ${CMAKE_COMMAND} -DGRAPH=${WORK}/graph.cmake -DFORBIDDEN=a:c -P ${CHECK}
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+string(REGEX REPLACE "[ \t\r\n]+" " " said "${out} ${err}")
+foreach(expected "a reaches c through its links, which it must not depend on" "3 layering fault(s)")
+  string(FIND "${said}" "${expected}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the check did not say \"${expected}\":\n${said}")
+  endif()
+endforeach()
