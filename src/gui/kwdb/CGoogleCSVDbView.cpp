@@ -274,10 +274,11 @@ int CGoogleCSVDbView::DeleteSelected() {
     if (!keywordColumn)
         return 0;
     int deleted = 0;
-    {
-        CProgressDlg progress(this);
-        deleted = m_Core.DeleteSelected(m_pList->GetSelectedRows(), keywordColumn, &progress);
-    }
+    const QList<int> rows = m_pList->GetSelectedRows();
+    CProgressDlg progress(this);
+    if (!progress.Run(
+            [&](IProgressSink& sink) { deleted = m_Core.DeleteSelected(rows, keywordColumn, &sink); }))
+        return 0;
     m_pList->UnselectAllRows();
     UpdateProjectViews();
     return deleted;
