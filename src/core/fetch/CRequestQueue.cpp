@@ -4,7 +4,7 @@
 #include "core/fetch/CHgSession.h"
 #include "core/fetch/HostPacing.h"
 #include "core/fetch/HttpTransfer.h"
-#include "core/fetch/TextHelpers.h"
+#include "core/text/TextHelpers.h"
 #include "core/util/CaseFold.h"
 
 #include <QCoreApplication>
@@ -32,13 +32,6 @@ CRequestQueue::~CRequestQueue() {
     StopWorkers();
     // Kept-alive connections end with the queue that used them.
     CHgSession::CloseIdleConnections();
-}
-
-QString CRequestQueue::MakeRequestLine(const QString& url, const QString& tag, const QString& kind) {
-    QString line;
-    line.reserve(url.size() + tag.size() + kind.size() + 2 * kLineSeparator.size());
-    line.append(url).append(kLineSeparator).append(tag).append(kLineSeparator).append(kind);
-    return line;
 }
 
 void CRequestQueue::SplitRequestLine(const QString& line, QString& url, QString& tag, QString& kind) {

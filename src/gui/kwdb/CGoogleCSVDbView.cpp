@@ -210,7 +210,7 @@ bool CGoogleCSVDbView::SortList(int column, bool ascending) {
     if (frame)
         frame->RefreshBaseKeywordPane(-1);
     const CKeywordDatabase& db = GetKeywordDatabase();
-    if (frame && db.m_pRecordset && !db.m_pRecordset->IsOpen() && !db.m_strLastError.isEmpty())
+    if (frame && db.QueryClosed() && !db.m_strLastError.isEmpty())
         frame->SetStatusMessage(db.m_strLastError);
     m_pList->NotifySelectionChanged();
     return true;

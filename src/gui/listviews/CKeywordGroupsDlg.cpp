@@ -1,6 +1,6 @@
 #include "gui/listviews/CKeywordGroupsDlg.h"
 
-#include "core/fetch/TextHelpers.h"
+#include "core/text/TextHelpers.h"
 #include "core/lists/ListEditing.h"
 #include "core/project/COrmondDoc.h"
 #include "core/research/CSearchResultTableData.h"
