@@ -1,7 +1,5 @@
 #include "core/tables/CArchiveReader.h"
 
-#include "core/tables/CStringArena.h"
-
 #include <QtEndian>
 #include <cstring>
 
@@ -19,9 +17,9 @@ constexpr ClassInfo kClasses[] = {
     {"CPivotedTableData", 5}, {"CSearchResultTableData", 6},
 };
 
-int ClassIndex(const QByteArray& name) {
+int ClassIndex(QByteArrayView name) {
     for (int i = 0; i < int(sizeof(kClasses) / sizeof(kClasses[0])); ++i)
-        if (name == kClasses[i].name)
+        if (name == QByteArrayView(kClasses[i].name))
             return i;
     return -1;
 }
@@ -94,6 +92,21 @@ bool CArchiveReader::ReadRaw16(char16_t* dst, qint64 n) {
         for (qint64 i = 0; i < n; ++i)
             dst[i] = qFromLittleEndian(dst[i]);
     return true;
+}
+
+bool CArchiveReader::ReadText16(QString& s, qint64 n) {
+    if (n >= 0 && !m_bFailed && m_nBufPos + 2 * n <= m_nBufEnd && QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+        s = m_arena.Make(reinterpret_cast<const char16_t*>(m_pBuf + m_nBufPos), qsizetype(n));
+        m_nBufPos += 2 * n;
+        m_nPos += 2 * n;
+        return true;
+    }
+    if (n < 0 || n > BytesLeft() / 2) {
+        m_bFailed = true;
+        return false;
+    }
+    s.resize(qsizetype(n));
+    return ReadRaw16(reinterpret_cast<char16_t*>(s.data()), n);
 }
 
 bool CArchiveReader::ReadU16(quint16& v) {
@@ -268,7 +281,7 @@ bool CArchiveReader::ReadObjectHeader(const char* expectedClass, ObjectKind& kin
         return false;
     }
 
-    if (!IsKindOf(cls, ClassIndex(QByteArray(expectedClass)))) {
+    if (!IsKindOf(cls, ExpectedClassIndex(expectedClass))) {
         m_bFailed = true;
         return false;
     }
@@ -277,8 +290,20 @@ bool CArchiveReader::ReadObjectHeader(const char* expectedClass, ObjectKind& kin
     return true;
 }
 
+int CArchiveReader::ExpectedClassIndex(const char* className) {
+    for (ExpectedClass& e : m_expected) {
+        if (e.name == className)
+            return e.index;
+        if (!e.name) {
+            e = {className, ClassIndex(QByteArrayView(className))};
+            return e.index;
+        }
+    }
+    return ClassIndex(QByteArrayView(className));
+}
+
 int CArchiveReader::ClassNumber(const char* className) const {
-    const int cls = ClassIndex(QByteArray(className));
+    const int cls = ClassIndex(QByteArrayView(className));
     for (qsizetype i = 1; i < m_loaded.size(); ++i)
         if (m_loaded[i] == cls)
             return int(i);

@@ -5,9 +5,9 @@
 #include <QList>
 #include <QString>
 
-#include <utility>
+#include "core/tables/CStringArena.h"
 
-class CStringArena;
+#include <utility>
 
 // Reads the project file's archive. Every read checks the bytes left first,
 // so a damaged file fails cleanly and no length or count can make it
@@ -40,6 +40,9 @@ public:
     bool ReadString(QString& s, CStringArena* arena = nullptr);
     // n little-endian UTF-16 code units.
     bool ReadRaw16(char16_t* dst, qint64 n);
+    // n little-endian UTF-16 code units as a string; short ones share the
+    // blocks of the reader's own arena.
+    bool ReadText16(QString& s, qint64 n);
 
     enum class ObjectKind { Null, Object };
     // Reads an object record that must be of `expectedClass` (or a class
@@ -105,6 +108,15 @@ private:
 
     // The archive number of a class read so far, or -1.
     int ClassNumber(const char* className) const;
+    // The table index of a class name the caller expects; the few names
+    // callers pass are looked up once each.
+    int ExpectedClassIndex(const char* className);
+    struct ExpectedClass {
+        const char* name = nullptr;
+        int index = -1;
+    };
+    ExpectedClass m_expected[4];
+    CStringArena m_arena;
 
     // Archive numbers: index 0 is the null object; a class entry holds the
     // class's table index, an object entry -1.

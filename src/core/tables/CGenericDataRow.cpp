@@ -128,8 +128,8 @@ bool ReadValue(CArchiveReader& ar, CVariant& v) {
             ar.Fail();
             return false;
         }
-        QString s(qsizetype(bytes / 2), Qt::Uninitialized);
-        if (!ar.ReadRaw16(reinterpret_cast<char16_t*>(s.data()), s.size()) || !ar.Skip(bytes % 2))
+        QString s;
+        if (!ar.ReadText16(s, bytes / 2) || !ar.Skip(bytes % 2))
             return false;
         v = CVariant::Text(s);
         return true;
@@ -195,10 +195,8 @@ bool CGenericDataRow::Read(CArchiveReader& ar) {
             m_cells = QList<CGenericData>(); // gives the reservation back too
             return true;
         }
-        CGenericData cell;
-        if (!ReadValue(ar, cell.m_value))
+        if (!ReadValue(ar, m_cells.emplaceBack().m_value))
             return false;
-        m_cells.append(cell);
         if (ar.TakeRowEnd())
             break; // the rest of this row could not be found: its cells read empty
     }
