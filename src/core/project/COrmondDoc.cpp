@@ -31,14 +31,20 @@ void ReadList(CArchiveReader& ar, QStringList& list, CStringArena& arena) {
     quint32 n;
     if (!ar.ReadU32(n))
         return;
-    // Each string takes at least one byte.
-    list.reserve(ar.ReserveFor(n, 1));
-    for (quint32 i = 0; i < n; ++i) {
-        QString s;
-        if (!ar.ReadString(s, &arena))
-            return;
-        list.append(std::move(s));
+    // Each string takes at least one byte. The list grows ahead of the
+    // strings, each time by as many as it holds, and is read into in place.
+    list.resize(ar.ReserveFor(n, 1));
+    QString* at = list.data();
+    quint32 i = 0;
+    for (; i < n; ++i) {
+        if (i == quint32(list.size())) {
+            list.resize(qMin<qsizetype>(qsizetype(n), qMax<qsizetype>(256, 2 * list.size())));
+            at = list.data();
+        }
+        if (!ar.ReadString(at[i], &arena))
+            break;
     }
+    list.resize(i);
 }
 
 void TrimCache(CPivotedTableData& cache, int keep) {

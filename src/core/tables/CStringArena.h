@@ -15,6 +15,11 @@
 // places of strings already gone. Each string keeps a terminating zero.
 class CStringArena {
 public:
+    CStringArena() = default;
+    CStringArena(const CStringArena&) = delete;
+    CStringArena& operator=(const CStringArena&) = delete;
+    ~CStringArena() { ReturnSpareRefs(); }
+
     QString Make(const char16_t* text, qsizetype n) {
         if (n > kFirstBlock / 4)
             return QString(reinterpret_cast<const QChar*>(text), n);
@@ -22,24 +27,38 @@ public:
             // Each block twice the one before, up to 8 MB: a small project
             // takes little, a large one few blocks backed by huge pages.
             const qsizetype size = m_Block.isNull() ? kFirstBlock : std::min(m_Block.size() * 2, kLastBlock);
+            ReturnSpareRefs();
             m_Block = QString(size, Qt::Uninitialized);
             m_pBase = reinterpret_cast<char16_t*>(m_Block.data());
             AdviseHugePages(m_pBase, size_t(size) * sizeof(char16_t));
             m_nUsed = 0;
+            // One reference for each string the block can hold (each takes
+            // at least its zero), taken at once: a locked increment per
+            // string costs more than the copy of its text.
+            m_nSpareRefs = int(size);
+            m_Block.data_ptr().d_ptr()->ref_.fetchAndAddRelaxed(m_nSpareRefs);
         }
         char16_t* at = m_pBase + m_nUsed;
         std::memcpy(at, text, size_t(n) * sizeof(char16_t));
         at[n] = 0;
         m_nUsed += n + 1;
-        QString::DataPointer shared(m_Block.data_ptr().d_ptr(), at, n);
-        shared.d_ptr()->ref();
-        return QString(std::move(shared));
+        --m_nSpareRefs;
+        return QString(QString::DataPointer(m_Block.data_ptr().d_ptr(), at, n));
     }
 
 private:
+    // Gives back the references taken for strings the block did not get;
+    // the block's own keeps it alive.
+    void ReturnSpareRefs() {
+        if (m_nSpareRefs > 0)
+            m_Block.data_ptr().d_ptr()->ref_.fetchAndSubRelaxed(m_nSpareRefs);
+        m_nSpareRefs = 0;
+    }
+
     static constexpr qsizetype kFirstBlock = 1 << 14; // code units
     static constexpr qsizetype kLastBlock = 1 << 22;
     QString m_Block;
     char16_t* m_pBase = nullptr;
     qsizetype m_nUsed = 0;
+    int m_nSpareRefs = 0;
 };
