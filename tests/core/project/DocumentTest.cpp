@@ -89,13 +89,18 @@ TEST_F(DocumentTest, LoadedEntriesShareBlocksYetStandAlone) {
     for (int i = 0; i < 300000; ++i)
         doc.m_KeywordLists[size_t(i % 2)] << QStringLiteral("entry %1 \u00e9").arg(i);
     doc.m_KeywordLists[2] << QString(100000, QChar(u'w')) << "";
+    for (int r = 0; r < 2000; ++r)
+        doc.m_ResearchTable.SetCellText(r, QStringLiteral("Keyword"), QStringLiteral("cell %1 \u00e9").arg(r));
     const QString path = PathOf("many.LXWB");
     ASSERT_TRUE(doc.SaveDocument(path).ok);
 
-    QString kept, last;
+    QString kept, last, cell;
     {
         COrmondDoc back;
         ASSERT_TRUE(back.OpenDocument(path).ok);
+        cell = back.m_ResearchTable.GetCellText(1000, QStringLiteral("Keyword"));
+        EXPECT_EQ(cell, doc.m_ResearchTable.GetCellText(1000, QStringLiteral("Keyword")));
+        EXPECT_FALSE(cell.isDetached()); // it shares a block with the other cells
         for (int l = 0; l < 3; ++l)
             ASSERT_EQ(back.m_KeywordLists[size_t(l)], doc.m_KeywordLists[size_t(l)]);
         QStringList& list = back.m_KeywordLists[0];
@@ -115,6 +120,11 @@ TEST_F(DocumentTest, LoadedEntriesShareBlocksYetStandAlone) {
     }
     EXPECT_EQ(kept, doc.m_KeywordLists[0][doc.m_KeywordLists[0].size() / 2]);
     EXPECT_EQ(last, doc.m_KeywordLists[1].last());
+    // With the document gone each block is held by its strings alone: no
+    // reference taken while reading is left over.
+    for (const QString* s : {&kept, &last, &cell})
+        EXPECT_TRUE(s->isDetached()) << s->toStdString();
+    EXPECT_EQ(cell, doc.m_ResearchTable.GetCellText(1000, QStringLiteral("Keyword")));
 }
 
 TEST_F(DocumentTest, VersionTagDecidesAboutTheCaches) {
