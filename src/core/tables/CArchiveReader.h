@@ -48,7 +48,8 @@ public:
     // Reads an object record that must be of `expectedClass` (or a class
     // derived from it). Fails on an unknown class name, a class of the wrong
     // kind, a number not seen, or a reference to an object read before
-    // (tables never share objects).
+    // (tables never share objects). `expectedClass` is a name that lives as
+    // long as the program: it is remembered by its address.
     bool ReadObjectHeader(const char* expectedClass, ObjectKind& kind);
 
     qint64 BytesLeft() const { return m_nSize - m_nPos; }
