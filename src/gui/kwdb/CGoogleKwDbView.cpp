@@ -30,8 +30,7 @@ int CGoogleKwDbView::SendKeywordsToList(bool allRows) {
         return 0;
     list->append(keywords);
     list->SaveUndoState();
-    doc->SetModifiedFlag(true);
-    doc->UpdateAllViews();
+    doc->MarkListChanged(target);
     ShowSentToList(*doc, target, keywords.size());
     return int(keywords.size());
 }

@@ -94,8 +94,7 @@ void CKwListView::OnListChanged(bool takeSnapshot) {
         return;
     // This view shows the change at once, also without a frame to update it.
     RefreshFromList();
-    doc->SetModifiedFlag(true);
-    doc->UpdateAllViews();
+    doc->MarkListChanged(doc->IndexOfList(GetStringList()));
     if (takeSnapshot)
         if (CUndoStringArray* list = GetStringList())
             list->SaveUndoState();
