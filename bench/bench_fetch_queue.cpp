@@ -8,7 +8,7 @@
 // adds "?N" so no two are the same line. Settings go to a temporary folder.
 #include "core/app/CSettingsStore.h"
 #include "core/fetch/CRequestQueue.h"
-#include "core/fetch/TextHelpers.h"
+#include "core/text/TextHelpers.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,19 +1,52 @@
 #!/usr/bin/env bash
-# Start-up of the workbench to its first painted main window, from process
-# start, on an X server (Xvfb), with fresh settings each run. Prints the
-# hyperfine table and the peak memory at that point.
-#   bench/startup_bench.sh [RUNS]
+# Start-up of the workbench to its first painted main window, beside a bare
+# Qt Widgets main window of the same size (bench_bare_window), in one run on
+# one X server (Xvfb), from process start, with fresh settings each run. Both
+# end at their first paint. Prints the hyperfine table, the ratio of the
+# means and the peak memory of each at that point.
+#   bench/startup_bench.sh [RUNS] [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 RUNS="${1:-20}"
-BIN="$(pwd)/build/src/gui/lexo-workbench"
-[ -x "$BIN" ] || { echo "build first: make build" >&2; exit 1; }
-DISPLAY_NUM=":$((90 + RANDOM % 9))"
-Xvfb "$DISPLAY_NUM" -screen 0 1400x950x24 >/dev/null 2>&1 &
-XVFB=$!
+BUILD="$(cd "${2:-build}" && pwd)"
+BIN="$BUILD/src/gui/lexo-workbench"
+BARE="$BUILD/bench/bench_bare_window"
+for tool in "$BIN" "$BARE"; do
+  [ -x "$tool" ] || { echo "missing $tool: build lexo-workbench and bench_bare_window" >&2; exit 1; }
+done
+for t in hyperfine Xvfb xdotool; do command -v $t >/dev/null || { echo "missing $t" >&2; exit 1; }; done
 TMP="$(mktemp -d)"
+# A display of its own: the server picks a free number and writes it; it
+# stays up between runs (no reset when the last program leaves).
+Xvfb -displayfd 3 -screen 0 1400x950x24 -nolisten tcp -noreset 3>"$TMP/display" >/dev/null 2>&1 &
+XVFB=$!
 trap 'kill $XVFB 2>/dev/null || true; rm -rf "$TMP"' EXIT
-sleep 1
+for _ in $(seq 100); do
+  [ -s "$TMP/display" ] && break
+  sleep 0.1
+done
+DISPLAY_NUM=":$(head -n1 "$TMP/display")"
 export DISPLAY="$DISPLAY_NUM" LEXO_QUIT_AFTER_PAINT=1 XDG_CONFIG_HOME="$TMP/config" XDG_DATA_HOME="$TMP/data"
-"$BIN" 2>&1 | grep "peak memory" || true
-hyperfine --warmup 3 --runs "$RUNS" --prepare "rm -rf $TMP/config" "$BIN"
+
+# The peak memory at the first paint: the median of five starts.
+peak() {
+  for _ in 1 2 3 4 5; do
+    rm -rf "$TMP/config"
+    "$@" 2>&1 | sed -n 's/^peak memory: \([0-9]*\) kB$/\1/p'
+  done | sort -n | sed -n 3p
+}
+mem_bench=$(peak "$BIN")
+mem_bare=$(peak "$BARE")
+
+hyperfine ${HYPERFINE_OPTS:-} --warmup 3 --runs "$RUNS" --prepare "rm -rf $TMP/config" --export-json "$TMP/times.json" \
+  -n workbench "$BIN" -n "bare window" "$BARE"
+python3 - "$TMP/times.json" "$mem_bench" "$mem_bare" <<'PY'
+import json, sys
+r = {x["command"]: x for x in json.load(open(sys.argv[1]))["results"]}
+w, b = r["workbench"], r["bare window"]
+print(f"first paint: workbench {w['mean']*1000:.0f} ms (median {w['median']*1000:.0f}), "
+      f"bare window {b['mean']*1000:.0f} ms (median {b['median']*1000:.0f}): "
+      f"{w['mean']/b['mean']:.2f}x (medians {w['median']/b['median']:.2f}x)")
+print(f"peak memory at first paint: workbench {int(sys.argv[2])/1024:.0f} MB, "
+      f"bare window {int(sys.argv[3])/1024:.0f} MB")
+PY

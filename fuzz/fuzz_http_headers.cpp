@@ -2,7 +2,7 @@
 // the Location search, the charset read from the headers, and the
 // resolution of the location against the address that was asked for.
 #include "core/fetch/HttpTransfer.h"
-#include "core/fetch/TextHelpers.h"
+#include "core/text/TextHelpers.h"
 
 #include <QByteArray>
 #include <QString>

@@ -46,17 +46,17 @@ Workspace& Space() {
 int KeywordColumns(CKeywordDatabase& db, const QString& path) {
     QFile file(path);
     Check(file.open(QIODevice::ReadOnly));
-    CImportLineReader reader(db);
+    CImportLineReader reader(db.ColumnNames());
     CProgressTicker ticker(nullptr, 1);
     ReadImportLines(file, ticker, [&](QStringView line) {
         return reader.Read(line) != CImportLineReader::Line::Header;
     });
-    return CKeywordImporter::KeywordColumnCount(db, reader.Headers());
+    return CKeywordImporter::KeywordColumnCount(db.ColumnNames(), reader.Headers());
 }
 
 int TableRows(CKeywordDatabase& db) {
     int count = -1;
-    Check(CountTableRows(&db.m_Database, QStringLiteral("Keywords"), count) == KwdbStatus::Ok);
+    Check(CountTableRows(db.SqliteFile(), QStringLiteral("Keywords"), count) == KwdbStatus::Ok);
     return count;
 }
 

@@ -1,7 +1,7 @@
 // Fetched page bytes through the decoders: whole-buffer and chunked decoding
 // in every code page of the charset table (and a few without a converter),
 // then entity decoding and span removal on the text.
-#include "core/fetch/TextHelpers.h"
+#include "core/text/TextHelpers.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -7,6 +7,8 @@ cmake_minimum_required(VERSION 3.25)
 # headers none of its files include (a link that nothing uses makes the
 # graph say more than the code does). A library that only gathers others
 # (lexo_core) counts as linking each of them, and as used when one is.
+# Also fails when a library reaches, through its links, one it must stay
+# clear of: -DFORBIDDEN="lib:other;..." (the rules are beside the test).
 include(${GRAPH})
 
 # Which library owns each file.
@@ -32,6 +34,20 @@ foreach(lib IN LISTS LIBRARIES)
   endwhile()
   if(lib IN_LIST reach)
     message(SEND_ERROR "${lib} links itself through its libraries: a cycle")
+    math(EXPR failures "${failures} + 1")
+  endif()
+  set(REACH_${lib} ${reach})
+endforeach()
+
+foreach(rule IN LISTS FORBIDDEN)
+  string(REPLACE ":" ";" pair ${rule})
+  list(GET pair 0 lib)
+  list(GET pair 1 banned)
+  if(NOT lib IN_LIST LIBRARIES)
+    message(SEND_ERROR "${lib}: no such library (a rule names it)")
+    math(EXPR failures "${failures} + 1")
+  elseif(banned IN_LIST REACH_${lib})
+    message(SEND_ERROR "${lib} reaches ${banned} through its links, which it must not depend on")
     math(EXPR failures "${failures} + 1")
   endif()
 endforeach()
@@ -105,4 +121,4 @@ if(failures GREATER 0)
   message(FATAL_ERROR "${failures} layering fault(s)")
 endif()
 list(LENGTH LIBRARIES count)
-message(STATUS "${count} libraries, no cycle, each links what it includes and nothing more")
+message(STATUS "${count} libraries, no cycle, each links what it includes and nothing more, no forbidden link")

@@ -4,7 +4,7 @@
 #include "cli/CliSupport.h"
 #include "cli/LineFiles.h"
 
-#include "core/fetch/TextHelpers.h"
+#include "core/text/TextHelpers.h"
 #include "core/kwdb/CKeywordDatabase.h"
 #include "core/kwdb/ImportText.h"
 #include "core/lists/KeywordGroups.h"

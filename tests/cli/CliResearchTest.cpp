@@ -1,7 +1,7 @@
 // `lexo research` and `lexo ideas` against the fixture server.
 #include "CliRunner.h"
 
-#include "core/fetch/TextHelpers.h"
+#include "core/text/TextHelpers.h"
 #include "core/research/ResearchFixtureSite.h"
 #include "core/research/SearchSuggestions.h"
 

@@ -51,3 +51,26 @@ TEST(CommandRoute, FirstHandlerWinsAndUnhandledIsDisabled) {
     EXPECT_EQ(frame.ran, QList<int>{3});
     r.SetRouteProvider({});
 }
+
+// While work runs behind the progress window nothing starts: controls read
+// disabled, Execute refuses, and a posted command runs once the work ended.
+TEST(CommandRoute, BusyRefusesCommandsAndHoldsPostedOnes) {
+    Target view;
+    view.OnCommand(1, [&] { view.ran << 1; });
+    CCommandRouter& r = CCommandRouter::Instance();
+    r.SetRouteProvider([&] { return QList<CCommandTarget*>{&view}; });
+
+    r.SetBusy(true);
+    EXPECT_FALSE(r.Update(1).m_bEnabled);
+    EXPECT_FALSE(r.Execute(1));
+    EXPECT_FALSE(r.Execute(1, false));
+    r.PostCommand(1);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(view.ran.isEmpty());
+
+    r.SetBusy(false);
+    EXPECT_TRUE(r.Update(1).m_bEnabled);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.ran, QList<int>{1});
+    r.SetRouteProvider({});
+}

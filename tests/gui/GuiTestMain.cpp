@@ -1,4 +1,6 @@
 // GoogleTest main for GUI tests: one QApplication for the whole run.
+#include "core/app/ModuleLoader.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -8,6 +10,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Lexo"));
     QApplication::setApplicationName(QStringLiteral("Lexo Workbench Pro"));
+    ModuleLoader::AddSearchFolder(QStringLiteral(LEXO_BUILD_MODULE_DIR));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,6 +1,8 @@
 // Taking rows out of any extended list (row text, clipboard, CSV files, the
 // keyword of the selected row, browser searches) and the colour, font and
 // column dialogs.
+#include "ProgressWindowWatch.h"
+
 #include "core/app/CSettingsStore.h"
 #include "core/project/COrmondDoc.h"
 #include "core/tables/RowText.h"
@@ -31,7 +33,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 QT_BEGIN_NAMESPACE
@@ -194,12 +195,9 @@ TEST_F(ListRowsTest, ProgressWindowOnlyAboveOneHundredRows) {
             cells.append({QStringLiteral("k%1").arg(i)});
         view.Fill(cells);
         bool shown = false;
-        QTimer::singleShot(0, [&] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* p = qobject_cast<CProgressDlg*>(w); p && p->isVisible()) {
-                    shown = true;
-                    EXPECT_EQ(p->StatusLine()->text(), "Copying Data To Clipboard");
-                }
+        CProgressWindowWatch watch([&](CProgressDlg& p) {
+            shown = true;
+            EXPECT_EQ(p.StatusLine()->text(), "Copying Data To Clipboard");
         });
         CopyAllRows(view, u"Keyword");
         EXPECT_EQ(shown, rows > 100) << rows;
@@ -213,11 +211,7 @@ TEST_F(ListRowsTest, CancelKeepsTheRowsBuiltSoFar) {
     for (int i = 0; i < 500; ++i)
         cells.append({QStringLiteral("k%1").arg(i)});
     view.Fill(cells);
-    QTimer::singleShot(0, [] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* p = qobject_cast<CProgressDlg*>(w); p && p->isVisible())
-                p->CancelButton()->click();
-    });
+    CProgressWindowWatch watch([](CProgressDlg& p) { p.CancelButton()->click(); });
     QString text;
     EXPECT_EQ(BuildRowsText(view, text, "Exporting Data", u"Keyword", true), 500);
     EXPECT_EQ(text, "k0\r\n");

@@ -1,6 +1,8 @@
 // The keyword list views in the running workbench: the "Workshop" tab's
 // commands from the route to the changed list, the modified flag and the
 // undo history; their dialogs answered through the modal seam.
+#include "ProgressWindowWatch.h"
+
 #include "core/app/CSettingsStore.h"
 #include "core/kwdb/CKeywordDatabase.h"
 #include "core/project/COrmondDoc.h"
@@ -36,8 +38,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
 #include <QMenu>
@@ -46,9 +48,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 #include <QTreeWidget>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 QT_BEGIN_NAMESPACE
@@ -658,17 +658,12 @@ TEST_F(WorkshopTest, CancelInTheProgressWindowStopsTheWalk) {
     bool sawWindow = false;
     bool mainDisabled = false;
     QString status;
-    // Runs at the walk's first chance to let events through.
-    QTimer::singleShot(0, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            auto* progress = qobject_cast<CProgressDlg*>(w);
-            if (!progress || !progress->isVisible())
-                continue;
-            sawWindow = true;
-            status = progress->StatusLine()->text();
-            mainDisabled = !Frame()->isEnabled();
-            progress->CancelButton()->click();
-        }
+    // Cancel as the window shows, while the walk waits for its first report.
+    CProgressWindowWatch watch([&](CProgressDlg& progress) {
+        sawWindow = true;
+        status = progress.StatusLine()->text();
+        mainDisabled = !Frame()->isEnabled();
+        progress.CancelButton()->click();
     });
     EXPECT_TRUE(Run(CommandIds::ListUppercase));
     EXPECT_TRUE(sawWindow);

@@ -637,6 +637,9 @@ template <typename Change> bool Modify(Change&& change) {
     if (!change(model))
         return false;
     const QByteArray data = RewriteIni(bytes, model);
+    // A value stored again as it stands leaves the file alone.
+    if (data == bytes)
+        return true;
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly))
         return false;

@@ -18,11 +18,22 @@ QString ProgramFolder() {
     return QFileInfo(self.canonicalFilePath()).absolutePath();
 }
 
+QStringList& AddedFolders() {
+    static QStringList folders;
+    return folders;
+}
+
 } // namespace
 
 QStringList SearchFolders() {
     const QString program = ProgramFolder();
-    return {program, QDir::cleanPath(program + QLatin1Char('/') + QStringLiteral(LEXO_MODULE_DIR_FROM_BIN))};
+    return QStringList{program, QDir::cleanPath(program + QLatin1Char('/') + QStringLiteral(LEXO_MODULE_DIR_FROM_BIN))} +
+           AddedFolders();
+}
+
+void AddSearchFolder(const QString& folder) {
+    if (!AddedFolders().contains(folder))
+        AddedFolders() << folder;
 }
 
 void* Resolve(const QString& fileName, const char* symbol, QString& error) {

@@ -4,7 +4,7 @@
 #include "core/fetch/CHgSession.h"
 #include "core/fetch/HostPacing.h"
 #include "core/fetch/HttpTransfer.h"
-#include "core/fetch/TextHelpers.h"
+#include "core/text/TextHelpers.h"
 #include "core/util/CaseFold.h"
 
 #include <QCoreApplication>
@@ -26,23 +26,12 @@ constexpr QStringView kKeySeparator = u"::::";
 CRequestQueue::CRequestQueue(QObject* parent)
     : QObject(parent), m_Clock([] { return QDateTime::currentDateTimeUtc(); }),
       m_Random([] { return QRandomGenerator::global()->generate() & 0x7FFFFFFFu; }),
-      m_Transfer(HttpTransfer) {
-    // Before any worker exists: the HTTP client's global set-up is not
-    // thread-safe everywhere.
-    InitHttpTransfer();
-}
+      m_Transfer(HttpTransfer) {}
 
 CRequestQueue::~CRequestQueue() {
     StopWorkers();
     // Kept-alive connections end with the queue that used them.
     CHgSession::CloseIdleConnections();
-}
-
-QString CRequestQueue::MakeRequestLine(const QString& url, const QString& tag, const QString& kind) {
-    QString line;
-    line.reserve(url.size() + tag.size() + kind.size() + 2 * kLineSeparator.size());
-    line.append(url).append(kLineSeparator).append(tag).append(kLineSeparator).append(kind);
-    return line;
 }
 
 void CRequestQueue::SplitRequestLine(const QString& line, QString& url, QString& tag, QString& kind) {
@@ -410,6 +399,14 @@ CHttpGet* CRequestQueue::StartRequest(const QString& url, const QString& tag, co
     m_Requests.emplace(request, std::move(owned));
 
     const TransferProc transfer = m_Transfer;
+    // On the queue's thread before its first worker starts: the HTTP client's
+    // global set-up is not thread-safe everywhere, and is left out of the
+    // program's start.
+    if (!InitHttpTransfer()) {
+        request->m_strError = QStringLiteral("Network initialization failed.");
+        FinishRequest(*request);
+        return request;
+    }
     try {
         request->m_WorkerThread = std::thread([request, transfer] {
             transfer(*request);

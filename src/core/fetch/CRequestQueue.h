@@ -135,8 +135,8 @@ public:
     // long as this queue lives (at most 64 times the settings' pause).
     void DoubleHostPause(const QString& host);
 
-    // "URL::tag::kind", and back; a URL or tag holding "::" is cut there.
-    static QString MakeRequestLine(const QString& url, const QString& tag, const QString& kind);
+    // A request line (MakeRequestLine) back into its parts; a URL or tag
+    // holding "::" is cut there.
     static void SplitRequestLine(const QString& line, QString& url, QString& tag, QString& kind);
     // "tag::::kind" when both are set, else the one that is; split at the
     // first "::::", both empty when there is none.

@@ -3,7 +3,7 @@
 #include "core/fetch/CHgSession.h"
 #include "core/fetch/CHttpGet.h"
 #include "core/fetch/CRequestQueue.h"
-#include "core/fetch/TextHelpers.h"
+#include "core/text/TextHelpers.h"
 #include "core/util/CaseFold.h"
 #include "core/util/HugePages.h"
 

@@ -18,3 +18,13 @@ struct WebRequest {
     QString kind;
     RequestPriority priority = RequestPriority::Lookup;
 };
+
+// "URL::tag::kind": a request as one line, as a list of request lines keeps
+// it and as equal requests are found (CRequestQueue::SplitRequestLine reads
+// it back).
+inline QString MakeRequestLine(const QString& url, const QString& tag, const QString& kind) {
+    QString line;
+    line.reserve(url.size() + tag.size() + kind.size() + 4);
+    line.append(url).append(u"::").append(tag).append(u"::").append(kind);
+    return line;
+}

@@ -1,41 +1,23 @@
 #include "core/kwdb/CKeywordDatabase.h"
 
 #include "core/app/CSettingsStore.h"
-#include "core/kwdb/CKeywordImporter.h"
+#include "core/kwdb/CPgKeywordBackend.h"
+#include "core/kwdb/CSqliteKeywordBackend.h"
 #include "core/kwdb/DataSource.h"
 #include "core/kwdb/ImportText.h"
 #include "core/kwdb/KeywordAddress.h"
-#include "core/fetch/TextHelpers.h"
+#include "core/text/TextHelpers.h"
 #include "core/util/CFileShareProgress.h"
 #include "core/util/CaseFold.h"
 #include "core/util/IProgressSink.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QStringDecoder>
-#include <cerrno>
 #include <climits>
-#include <cstdio>
-#include <cstring>
 #include <optional>
-#include <sqlite3.h>
 
 namespace {
-
-const QString kTable = QStringLiteral("Keywords");
-
-// The table as the workbench creates it. "SID" numbers the rows in insertion
-// order and is never reused; "Keyword" compares ignoring case (A-Z), so the
-// unique index refuses "Red Shoes" beside "red shoes"; the column types are
-// enforced, so a text such as "High" is refused by a number column.
-const char16_t* const kSchema[] = {
-    u"CREATE TABLE [Keywords] (SID INTEGER PRIMARY KEY AUTOINCREMENT, Keyword TEXT COLLATE NOCASE) STRICT",
-    u"CREATE UNIQUE INDEX KeywordIndex ON [Keywords] (Keyword)",
-    u"ALTER TABLE [Keywords] ADD [Avg Search Volume] INTEGER",
-    u"ALTER TABLE [Keywords] ADD [Advertiser Competition] REAL",
-};
 
 QString FormatQueryDate(QDate d) {
     return QStringLiteral("%1/%2/%3")
@@ -54,15 +36,36 @@ void CutOrderBy(QString& text) {
 
 } // namespace
 
-CKeywordDatabase::CKeywordDatabase() = default;
+CKeywordDatabase::CKeywordDatabase() : m_pBackend(std::make_unique<CSqliteKeywordBackend>()) {}
 
 CKeywordDatabase::~CKeywordDatabase() {
     CloseKeywordDatabase(*this);
 }
 
-void CKeywordDatabase::CloseRecordset() {
-    if (m_pRecordset)
-        m_pRecordset->Close();
+void CloseKeywordDatabase(CKeywordDatabase& db) {
+    db.m_pBackend->Close();
+    db.m_pBackend = std::make_unique<CSqliteKeywordBackend>();
+    db.m_bQueryMade = false;
+    db.m_strQuery.clear();
+    db.m_Columns.clear();
+    db.m_ColumnTypes.clear();
+    db.m_nTotalRows = 0;
+    db.m_nShownRows = 0;
+}
+
+bool CKeywordDatabase::IsServer() const {
+    return dynamic_cast<const CPgKeywordBackend*>(m_pBackend.get()) != nullptr;
+}
+
+CSqliteDatabase* CKeywordDatabase::SqliteFile() const {
+    auto* file = dynamic_cast<CSqliteKeywordBackend*>(m_pBackend.get());
+    return file ? &file->Database() : nullptr;
+}
+
+const CGCSVColumnNames& CKeywordDatabase::ColumnNames() {
+    if (m_ColumnNames.IsEmpty())
+        LoadColumnNames(m_ColumnNames);
+    return m_ColumnNames;
 }
 
 int CKeywordDatabase::FindColumn(const QString& name) const {
@@ -73,14 +76,7 @@ int CKeywordDatabase::FindColumn(const QString& name) const {
 }
 
 void CKeywordDatabase::ReloadColumns() {
-    if (m_pBackend) {
-        if (!m_pBackend->ReadColumns(m_Columns, m_ColumnTypes)) {
-            m_Columns.clear();
-            m_ColumnTypes.clear();
-        }
-        return;
-    }
-    if (GetTableColumns(kTable, m_Columns, &m_Database, &m_ColumnTypes) < 0) {
+    if (!m_pBackend->ReadColumns(m_Columns, m_ColumnTypes)) {
         m_Columns.clear();
         m_ColumnTypes.clear();
     }
@@ -88,64 +84,18 @@ void CKeywordDatabase::ReloadColumns() {
 
 // ---- Opening and creating ----
 
-bool CKeywordDatabase::CreateKeywordDatabase(const QString& finalPath, const QString& dataSourceName) {
+bool CKeywordDatabase::CreateKeywordDatabase(const QString& path, const QString& dataSourceName) {
     CloseKeywordDatabase(*this);
-    if (KeywordAddress::IsServerAddress(finalPath))
-        return OpenServer(finalPath, true);
-    const QFileInfo fi(finalPath);
-    // An existing file is replaced only by a complete new one, made beside it.
-    const bool replacing = fi.exists() && !fi.isDir();
-    const QString path = replacing ? finalPath + QStringLiteral(".new") : finalPath;
-    const auto removeWithJournals = [](const QString& file) {
-        QFile::remove(file);
-        // A journal left beside a file would be played into the next one there.
-        for (const char* suffix : {"-journal", "-wal", "-shm"})
-            QFile::remove(file + QLatin1String(suffix));
-    };
-    if (replacing)
-        removeWithJournals(path);
-    const auto failed = [&] {
-        if (replacing) {
-            CloseKeywordDatabase(*this);
-            removeWithJournals(path);
-        }
+    if (KeywordAddress::IsServerAddress(path)) {
+        m_strLastError.clear();
+        return OpenServer(path, true);
+    }
+    CSqliteKeywordBackend file;
+    if (!file.Create(path, dataSourceName)) {
+        m_strLastError = file.ErrorText();
         return false;
-    };
-    QString message;
-    if (CreateAccessFile(path, &message) != KwdbStatus::Ok) {
-        m_strLastError = message;
-        return failed();
     }
-    if (AddDataSource(path, dataSourceName, QStringLiteral("Data Source For Keyword Database"), false, false,
-                      &message) != KwdbStatus::Ok) {
-        m_strLastError = message;
-        return failed();
-    }
-    if (OpenDataSource(&m_Database, dataSourceName, QString(), QString(), false, false) != KwdbStatus::Ok) {
-        m_strLastError = m_Database.ErrorText();
-        return failed();
-    }
-    bool ok = m_Database.Exec(QStringLiteral("BEGIN")) == SQLITE_OK;
-    for (const char16_t* statement : kSchema)
-        ok = ok && ExecuteSql(&m_Database, QString::fromUtf16(statement)) == KwdbStatus::Ok;
-    ok = ok && m_Database.Exec(QStringLiteral("COMMIT")) == SQLITE_OK;
-    if (!ok) {
-        m_strLastError = m_Database.ErrorText();
-        if (m_Database.InTransaction())
-            m_Database.Exec(QStringLiteral("ROLLBACK"));
-        CloseKeywordDatabase(*this);
-        return failed();
-    }
-    if (replacing) {
-        CloseKeywordDatabase(*this);
-        if (std::rename(QFile::encodeName(path).constData(), QFile::encodeName(finalPath).constData()) != 0) {
-            m_strLastError = QString::fromLocal8Bit(std::strerror(errno));
-            return failed();
-        }
-        for (const char* suffix : {"-journal", "-wal", "-shm"})
-            QFile::remove(finalPath + QLatin1String(suffix));
-    }
-    return OpenKeywordDatabase(finalPath, dataSourceName);
+    return OpenKeywordDatabase(path, dataSourceName);
 }
 
 bool CKeywordDatabase::OpenKeywordDatabase(const QString& path, const QString& dataSourceName) {
@@ -153,37 +103,34 @@ bool CKeywordDatabase::OpenKeywordDatabase(const QString& path, const QString& d
     m_strLastError.clear();
     if (KeywordAddress::IsServerAddress(path))
         return OpenServer(path, false);
-    if (!QFileInfo(path).isFile()) {
-        m_strLastError = QStringLiteral("no such file");
+    auto file = std::make_unique<CSqliteKeywordBackend>();
+    if (!file->Open(path, dataSourceName)) {
+        m_strLastError = file->ErrorText();
         return false;
     }
-    QString message;
-    if (AddDataSource(path, dataSourceName, QStringLiteral("Data Source For Keyword Database"), false, false,
-                      &message) != KwdbStatus::Ok) {
-        m_strLastError = message;
-        return false;
-    }
-    bool ok =
-        OpenDataSource(&m_Database, dataSourceName, QString(), QString(), false, false) == KwdbStatus::Ok;
-    if (!ok)
-        m_strLastError = m_Database.ErrorText();
-    ok = ok && ExecuteSql(&m_Database, QStringLiteral("SELECT [Keyword] FROM [Keywords]")) == KwdbStatus::Ok;
-    if (ok)
-        ReloadColumns();
-    else if (m_strLastError.isEmpty())
-        m_strLastError = m_Database.ErrorText();
-    if (ok && !m_Columns.isEmpty()) {
-        RecountKeywords();
+    m_pBackend = std::move(file);
+    return Opened(path);
+}
+
+bool CKeywordDatabase::Opened(const QString& path) {
+    ReloadColumns();
+    if (m_Columns.isEmpty()) {
+        m_strLastError = m_pBackend->ErrorText();
+        CloseKeywordDatabase(*this);
         ApplyFilter();
-        if (m_bRememberPath)
-            CSettingsStore::Set(SettingsKeys::LastKeywordDatabase, QFileInfo(path).absoluteFilePath());
-        return true;
+        return false;
     }
-    if (!m_Database.IsOpen())
-        RemoveDataSource(dataSourceName);
-    CloseKeywordDatabase(*this);
+    RecountKeywords();
     ApplyFilter();
-    return false;
+    if (m_bRememberPath) {
+        if (KeywordAddress::IsServerAddress(path)) {
+            CSettingsStore::Set(SettingsKeys::LastKeywordDatabase, path);
+            KeywordAddress::RememberServer(path);
+        } else {
+            CSettingsStore::Set(SettingsKeys::LastKeywordDatabase, QFileInfo(path).absoluteFilePath());
+        }
+    }
+    return true;
 }
 
 bool CKeywordDatabase::EnsureKeywordDatabase() {
@@ -205,124 +152,52 @@ bool CKeywordDatabase::EnsureKeywordDatabase() {
 }
 
 void CKeywordDatabase::RecountKeywords() {
-    if (m_pBackend) {
-        qint64 rows = 0;
-        m_nTotalRows = m_pBackend->CountRows(rows) ? int(qMin<qint64>(rows, INT_MAX)) : 0;
-        return;
-    }
-    int count = 0;
-    if (CountTableRows(&m_Database, kTable, count) != KwdbStatus::Ok)
-        count = 0;
-    m_nTotalRows = count;
+    qint64 rows = 0;
+    m_nTotalRows = m_pBackend->CountRows(rows) ? int(qMin<qint64>(rows, INT_MAX)) : 0;
 }
 
 // ---- Writing and deleting ----
 
 bool CKeywordDatabase::SetKeywordValue(const QString& keyword, const QString& column, const QString& value) {
-    if (m_pBackend)
-        return ServerSetKeywordValue(keyword, column, value);
     const QString v = value.left(255);
-    if (AsciiCase::Equal(column, KwdbColumns::Keyword)) {
-        if (AsciiCase::Equal(GetKeywordValue(keyword, KwdbColumns::Keyword), keyword))
-            return true;
-        CSqliteStatement stmt;
-        if (!IsOpen() || m_Database.Prepare(QStringLiteral("INSERT INTO [Keywords] ([Keyword]) VALUES (?1)"),
-                                            stmt) != SQLITE_OK)
-            return false;
-        stmt.BindText(1, v);
-        return stmt.Step() == SQLITE_DONE;
-    }
+    if (AsciiCase::Equal(column, KwdbColumns::Keyword))
+        return AddKeywordUnlessThere(*m_pBackend, keyword, v);
     const int index = FindColumn(column);
     if (index < 0 || !IsOpen())
         return false;
     // The engine would keep a text in a number column; the database refuses it.
     const std::optional<CDbValue> typed = ConvertForColumn(v, m_ColumnTypes.value(index));
-    if (!typed)
-        return false;
-    CSqliteStatement stmt;
-    if (m_Database.Prepare(QStringLiteral("UPDATE [Keywords] SET %1 = ?1 WHERE [Keyword] = ?2")
-                               .arg(QuoteIdentifier(m_Columns[index])),
-                           stmt) != SQLITE_OK)
-        return false;
-    stmt.Bind(1, *typed);
-    stmt.BindText(2, keyword);
-    return stmt.Step() == SQLITE_DONE;
+    return typed && m_pBackend->SetKeywordValue(keyword, m_Columns[index], &*typed);
 }
 
 bool CKeywordDatabase::AddColumnIfMissing(const QString& column, const QString& type) {
     if (FindColumn(column) >= 0)
         return true;
     CloseRecordset();
-    if (m_pBackend) {
-        if (!m_pBackend->AddColumn(column, type))
-            return false;
-        ReloadColumns();
-        return FindColumn(column) >= 0;
-    }
-    if (ExecuteSql(&m_Database,
-                   QStringLiteral("ALTER TABLE [Keywords] ADD %1 %2").arg(QuoteIdentifier(column), type)) !=
-        KwdbStatus::Ok)
+    if (!m_pBackend->AddColumn(column, type))
         return false;
-    m_Columns.append(column);
-    m_ColumnTypes.append(type);
-    return true;
+    ReloadColumns();
+    return FindColumn(column) >= 0;
 }
 
 bool CKeywordDatabase::SetKeywordMonthlyVolume(const QString& keyword, const QString& column, qint64 number) {
-    if (m_pBackend)
-        return ServerSetMonthlyVolume(keyword, column, number);
     if (FindColumn(column) < 0) {
         if (!AddColumnIfMissing(column, QStringLiteral("INTEGER")))
             return false;
         ApplyFilter();
     }
-    CSqliteStatement stmt;
-    if (m_Database.Prepare(QStringLiteral("UPDATE [Keywords] SET %1 = ?1 WHERE [Keyword] = ?2")
-                               .arg(QuoteIdentifier(m_Columns[FindColumn(column)])),
-                           stmt) != SQLITE_OK)
-        return false;
-    stmt.BindInt64(1, number);
-    stmt.BindText(2, keyword);
-    return stmt.Step() == SQLITE_DONE;
+    const CDbValue value = CDbValue::OfInteger(number);
+    return m_pBackend->SetKeywordValue(keyword, m_Columns[FindColumn(column)], &value);
 }
 
 QString CKeywordDatabase::GetKeywordValue(const QString& keyword, const QString& column) {
-    if (m_pBackend)
-        return ServerKeywordValue(keyword, column);
-    CVariant v;
-    if (LookupValue(kTable, column, KwdbColumns::Keyword, keyword, v, false, &m_Database) != KwdbStatus::Ok)
-        return QString();
-    return VariantToText(v).trimmed();
+    return KeywordValueText(*m_pBackend, keyword, column);
 }
 
 int CKeywordDatabase::DeleteKeywords(const QStringList& keywords, IProgressSink* progress) {
     m_nShownRows = 0;
     CloseRecordset();
-    qint64 deleted = 0;
-    CSqliteStatement stmt;
-    if (m_pBackend)
-        deleted = m_pBackend->DeleteKeywords(keywords, progress);
-    else if (IsOpen() && m_Database.Prepare(QStringLiteral("DELETE FROM [Keywords] WHERE [Keyword] = ?1"),
-                                            stmt) == SQLITE_OK) {
-        // One transaction: a thousand deletes are one write of the file.
-        const bool transaction = m_Database.Exec(QStringLiteral("BEGIN")) == SQLITE_OK;
-        const bool show = keywords.size() > 100;
-        CProgressTicker ticker(show ? progress : nullptr, keywords.size(),
-                               show ? QStringLiteral("Deleting Keywords") : QString());
-        for (qsizetype i = 0; i < keywords.size(); ++i) {
-            stmt.Reset();
-            stmt.BindText(1, keywords[i]);
-            if (stmt.Step() == SQLITE_DONE)
-                deleted += m_Database.Changes();
-            if (show && !ticker.Step(i + 1))
-                break;
-        }
-        stmt.Reset();
-        if (transaction && m_Database.Exec(QStringLiteral("COMMIT")) != SQLITE_OK) {
-            m_Database.Exec(QStringLiteral("ROLLBACK"));
-            deleted = 0;
-        }
-    }
+    const qint64 deleted = m_pBackend->DeleteKeywords(keywords, progress);
     if (deleted > 0)
         RecountKeywords();
     ApplyFilter();
@@ -335,8 +210,7 @@ int CKeywordDatabase::DeleteAllKeywords() {
     const int before = m_nTotalRows;
     m_nShownRows = 0;
     CloseRecordset();
-    if (m_pBackend ? m_pBackend->DeleteAll()
-                   : ExecuteSql(&m_Database, QStringLiteral("DELETE FROM [Keywords]")) == KwdbStatus::Ok)
+    if (m_pBackend->DeleteAll())
         RecountKeywords();
     ApplyFilter();
     return before - m_nTotalRows;
@@ -345,19 +219,19 @@ int CKeywordDatabase::DeleteAllKeywords() {
 // ---- Import ----
 
 bool CKeywordDatabase::IsColumnAlias(const QString& header, const QString& canonical) {
-    if (m_ColumnNames.IsEmpty())
-        LoadColumnNames(m_ColumnNames);
-    return m_ColumnNames.IsColumnAlias(header, canonical);
+    return ColumnNames().IsColumnAlias(header, canonical);
 }
 
 bool CKeywordDatabase::ImportKeywordRow(const QStringList& headers, const QStringList& values,
                                         const QString& year) {
     if (headers.size() != values.size())
         return false;
-    CKeywordImporter importer(*this, headers, year);
-    const bool stored = importer.ImportRow(values);
-    if (importer.ColumnsChanged())
+    bool changed = false;
+    const bool stored = m_pBackend->ImportRow(ColumnNames(), headers, values, year, changed);
+    if (changed) {
+        ReloadColumns();
         ApplyFilter();
+    }
     return stored;
 }
 
@@ -365,81 +239,17 @@ int CKeywordDatabase::ImportCsvFile(const QString& path, QString& message, const
                                     IProgressSink* progress) {
     message.clear();
     const QFileInfo fi(path);
-    const QString name = fi.fileName();
     const QString yearText =
         year.isEmpty() ? QString::number(DeriveImportYear(fi.birthTime(), QDate::currentDate())) : year;
-    if (m_pBackend) {
-        bool changed = false;
-        const int stored = m_pBackend->ImportCsvFile(*this, path, message, yearText, progress, changed);
-        if (changed)
-            ReloadColumns();
-        if (stored > 0 || changed) {
-            RecountKeywords();
-            ApplyFilter();
-        }
-        return stored;
-    }
-    QFile file(path);
-    if (fi.isDir() || !file.open(QIODevice::ReadOnly)) {
-        message = QStringLiteral("%1: Unable To Open File.").arg(name);
-        return 0;
-    }
-
-    // The write lock from the start: a second import of the same file waits
-    // here (the busy timeout) for the first to end, and then reads the
-    // columns that one added, instead of adding them again.
-    const bool transaction = IsOpen() && m_Database.Exec(QStringLiteral("BEGIN IMMEDIATE")) == SQLITE_OK;
-    if (transaction)
+    bool changed = false;
+    const int stored = m_pBackend->ImportCsvFile(ColumnNames(), path, message, yearText, progress, changed);
+    if (changed)
         ReloadColumns();
-    std::optional<CKeywordImporter> importer;
-    CImportLineReader reader(*this);
-    int count = 0;
-    auto processLine = [&](QStringView line) {
-        switch (reader.Read(line)) {
-        case CImportLineReader::Line::Header:
-            importer.emplace(*this, reader.Headers(), yearText);
-            break;
-        case CImportLineReader::Line::Row:
-            if (importer->ImportRow(reader.Fields()))
-                ++count;
-            break;
-        default:
-            break;
-        }
-    };
-
-    CProgressTicker ticker(progress, qMax<qint64>(file.size(), 1));
-    const bool readFailed = !ReadImportLines(file, ticker, [&](QStringView line) {
-        processLine(line);
-        return !(importer && importer->Failed());
-    });
-
-    const bool failed = (importer && importer->Failed()) || readFailed;
-    bool columnsChanged = importer && importer->ColumnsChanged();
-    if (transaction) {
-        if (failed || m_Database.Exec(QStringLiteral("COMMIT")) != SQLITE_OK) {
-            const QString why = readFailed                       ? file.errorString()
-                                : importer && importer->Failed() ? importer->ErrorText()
-                                                                 : m_Database.ErrorText();
-            if (m_Database.InTransaction())
-                m_Database.Exec(QStringLiteral("ROLLBACK"));
-            // The columns the file added went with it.
-            ReloadColumns();
-            columnsChanged = true;
-            count = 0;
-            message = QStringLiteral("%1: Unable To Import File (%2).").arg(name, why);
-        }
-    } else if (failed) {
-        message = QStringLiteral("%1: Unable To Import File (%2).").arg(name, file.errorString());
-        count = 0;
-    }
-    if (message.isEmpty())
-        message = reader.Notes(name);
-    if (count > 0 || columnsChanged) {
+    if (stored > 0 || changed) {
         RecountKeywords();
         ApplyFilter();
     }
-    return count;
+    return stored;
 }
 
 QStringList ListCsvFiles(const QString& folder) {
@@ -477,12 +287,11 @@ bool CKeywordDatabase::ApplyFilter() {
         return false;
     if (m_strFilter.isEmpty())
         m_strFilter = QStringLiteral("All Keywords");
-    if (!m_pRecordset)
-        m_pRecordset = std::make_unique<CKeywordQuery>(&m_Database);
+    m_bQueryMade = true;
     m_nShownRows = 0;
     if (!IsOpen())
         return false;
-    m_pRecordset->Close();
+    m_pBackend->CloseQuery();
     if (AsciiCase::Equal(m_strFilter, u"all keywords")) {
         m_strWhere.clear();
     } else if (m_strFilter.contains(QLatin1String("SQL:"), Qt::CaseInsensitive)) {
@@ -495,26 +304,16 @@ bool CKeywordDatabase::ApplyFilter() {
     }
     m_strSelect = m_strWhere.isEmpty() ? QStringLiteral("SELECT * FROM [Keywords]")
                                        : QStringLiteral("SELECT * FROM [Keywords] WHERE ") + m_strWhere;
-    if (m_pBackend) {
-        if (!m_pBackend->OpenQuery(m_strWhere)) {
-            m_strLastError = m_pBackend->ErrorText();
-            return false;
-        }
-        CutOrderBy(m_strWhere);
-        CutOrderBy(m_strSelect);
-        m_nShownRows = int(qMin<qint64>(m_pBackend->QueryRowCount(), INT_MAX));
-        return true;
-    }
-    if (OpenQuery(m_strSelect, m_pRecordset.get()) != KwdbStatus::Ok) {
-        m_strLastError = m_pRecordset->ErrorText();
-        m_nShownRows = 0;
+    if (!m_pBackend->OpenQuery(m_strWhere)) {
+        m_strLastError = m_pBackend->ErrorText();
         return false;
     }
+    m_strQuery = m_strWhere;
     // The open query keeps its ordering; the texts kept for counting and
     // for a header click's ordering do not.
     CutOrderBy(m_strWhere);
     CutOrderBy(m_strSelect);
-    m_nShownRows = CountQueryRows(m_pRecordset.get(), kTable, m_strWhere);
+    m_nShownRows = int(qMin<qint64>(m_pBackend->QueryRowCount(), INT_MAX));
     return true;
 }
 
@@ -524,40 +323,38 @@ bool CKeywordDatabase::SetFilter(const QString& filter) {
 }
 
 void CKeywordDatabase::WithEveryRow(const std::function<void()>& work) {
-    std::unique_ptr<CKeywordQuery> kept = std::move(m_pRecordset);
     const QString filter = m_strFilter;
     const QString where = m_strWhere;
     const QString select = m_strSelect;
+    const QString query = m_strQuery;
+    const bool made = m_bQueryMade;
+    const bool wasOpen = m_pBackend->IsQueryOpen();
     const int shown = m_nShownRows;
     m_strFilter = QStringLiteral("All Keywords");
     ApplyFilter();
     work();
-    if (m_pRecordset)
-        m_pRecordset->Close();
-    m_pRecordset = std::move(kept);
+    m_pBackend->CloseQuery();
     m_strFilter = filter;
     m_strWhere = where;
     m_strSelect = select;
+    m_strQuery = query;
+    m_bQueryMade = made;
     m_nShownRows = shown;
-    if (m_pBackend && m_pBackend->IsOpen() && !m_pBackend->OpenQuery(m_strWhere))
+    // The view's query again, with its order.
+    if (wasOpen && !m_pBackend->OpenQuery(m_strQuery))
         m_strLastError = m_pBackend->ErrorText();
 }
 
 void CKeywordDatabase::SortQuery(const QString& caption, bool ascending) {
-    if (!m_pRecordset)
+    if (!m_bQueryMade)
         return;
     const QString column = caption == QLatin1String("#") ? KwdbColumns::Sid : caption;
-    const QString statement = m_strSelect + QStringLiteral(" ORDER BY ") + QuoteIdentifier(column) +
-                              (ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
-    m_pRecordset->Close();
-    if (m_pBackend) {
-        const QString order = statement.mid(m_strSelect.size() + 1); // "ORDER BY [column] ..."
-        if (!m_pBackend->OpenQuery(m_strWhere.isEmpty() ? order : m_strWhere + u' ' + order))
-            m_strLastError = m_pBackend->ErrorText();
-        return;
-    }
-    if (OpenQuery(statement, m_pRecordset.get()) != KwdbStatus::Ok)
-        m_strLastError = m_pRecordset->ErrorText();
+    const QString order = QStringLiteral("ORDER BY ") + QuoteIdentifier(column) +
+                          (ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
+    m_pBackend->CloseQuery();
+    m_strQuery = m_strWhere.isEmpty() ? order : m_strWhere + u' ' + order;
+    if (!m_pBackend->OpenQuery(m_strQuery))
+        m_strLastError = m_pBackend->ErrorText();
 }
 
 QString CKeywordDatabase::GetKeywordCellText(int row, const QString& column) {
@@ -569,8 +366,6 @@ QString CKeywordDatabase::GetKeywordCellText(int row, const QString& column) {
 }
 
 int CKeywordDatabase::GetFieldValue(int column, int row, CVariant& out) {
-    if (!m_pBackend)
-        return GetFieldAt(column, row, m_pRecordset.get(), out);
     CDbField field;
     const int rc = m_pBackend->ReadField(column, row, field);
     return rc != 0 ? rc : FieldToVariant(out, field);

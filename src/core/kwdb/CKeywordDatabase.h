@@ -19,26 +19,23 @@ class IProgressSink;
 // the answer; false when cancelled.
 using KwdbPrompt = std::function<bool(const QString& caption, const QString& prompt, QString& answer)>;
 
-// The keyword database of the workbench: one per run. It holds the
-// connection to the open database file, the view's current query and the
-// state the import and the view share. Failures are results (booleans,
-// counts, texts); nothing here shows anything.
+// The keyword database of the workbench: one per run. It holds where the
+// database lives (a file or a server, behind IKeywordBackend), the view's
+// current query and the state the import and the view share. Failures are
+// results (booleans, counts, texts); nothing here shows anything.
 struct CKeywordDatabase {
     CKeywordDatabase();
     ~CKeywordDatabase();
     CKeywordDatabase(const CKeywordDatabase&) = delete;
     CKeywordDatabase& operator=(const CKeywordDatabase&) = delete;
 
-    CSqliteDatabase m_Database;
-    // The database when its address names a server instead of a file.
+    // The open database; a closed file when none is open, never null.
     std::unique_ptr<IKeywordBackend> m_pBackend;
     // Asks for the server's password when libpq's own means (~/.pgpass,
     // PGPASSWORD) give none; the answer is kept only by the connection.
     std::function<bool(const QString& address, QString& password)> m_fnPassword;
     // How a server runs its queries (the workbench: on a worker thread).
     KwdbBlockingRunner m_fnRunBlocking;
-    // The view's current query; closed by every statement that changes the table.
-    std::unique_ptr<CKeywordQuery> m_pRecordset;
     // Columns of [Keywords] in table order, with their declared types.
     QStringList m_Columns;
     QStringList m_ColumnTypes;
@@ -59,10 +56,17 @@ struct CKeywordDatabase {
     // The engine's reason for the last refused query or statement.
     QString m_strLastError;
 
-    bool IsOpen() const { return m_Database.IsOpen() || (m_pBackend && m_pBackend->IsOpen()); }
+    bool IsOpen() const { return m_pBackend->IsOpen(); }
     // The file's path, or the server's address.
-    QString GetPath() const { return m_pBackend ? m_pBackend->Address() : m_Database.GetPath(); }
-    bool IsServer() const { return m_pBackend != nullptr; }
+    QString GetPath() const { return m_pBackend->Address(); }
+    bool IsServer() const;
+    // The file's connection, or null on a server.
+    CSqliteDatabase* SqliteFile() const;
+    // The view's query was set up (a table with rows was shown) and is not
+    // open now: its last statement failed, or a change closed it.
+    bool QueryClosed() const { return m_bQueryMade && !m_pBackend->IsQueryOpen(); }
+    // The planner's column names, loaded on first use.
+    const CGCSVColumnNames& ColumnNames();
 
     // ---- Opening and creating ----
     // Replaces any file at the path by a new database with the empty table.
@@ -127,13 +131,22 @@ struct CKeywordDatabase {
     bool ExpandQueryTemplate(QString& text);
 
 private:
-    void CloseRecordset();
-    // The server side of the operations above (CKeywordDatabaseServer.cpp).
+    friend void CloseKeywordDatabase(CKeywordDatabase& db);
+    void CloseRecordset() { m_pBackend->CloseQuery(); }
+    // The database is open: reads its columns and rows, shows them and
+    // remembers where it is. False (and closed again) when it has no columns.
+    bool Opened(const QString& path);
+    // Connects to a server (CKeywordDatabaseServer.cpp); false with
+    // m_strLastError set.
     bool OpenServer(const QString& address, bool create);
-    bool ServerSetKeywordValue(const QString& keyword, const QString& column, const QString& value);
-    bool ServerSetMonthlyVolume(const QString& keyword, const QString& column, qint64 number);
-    QString ServerKeywordValue(const QString& keyword, const QString& column);
+
+    // The condition (with its order) of the view's open query.
+    QString m_strQuery;
+    bool m_bQueryMade = false;
 };
+
+// Closes the database; the filter texts stay.
+void CloseKeywordDatabase(CKeywordDatabase& db);
 
 // The "{UITEXT:prompt}" and "[TODAY]", "[TODAY-N]", "[TODAY+N]" placeholders
 // of a condition; `today` is the local date. See CKeywordDatabase.

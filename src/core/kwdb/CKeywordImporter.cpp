@@ -1,66 +1,25 @@
 #include "core/kwdb/CKeywordImporter.h"
 
-#include "core/fetch/TextHelpers.h"
-#include "core/kwdb/CKeywordDatabase.h"
+#include "core/kwdb/CSqliteKeywordBackend.h"
+#include "core/text/TextHelpers.h"
 
 #include <algorithm>
 #include <sqlite3.h>
 
-namespace {
-
-const QString kKeywords = QStringLiteral("Keywords");
-const QString kAvgVolume = QStringLiteral("Approx Avg Search Volume");
-const QString kMonthVolume = QStringLiteral("Approx Search Volume:");
-const QString kCompetition = QStringLiteral("Advertiser Competition");
-const QString kCpc = QStringLiteral("Estimated Avg. CPC");
-
-} // namespace
-
-CKeywordImporter::CKeywordImporter(CKeywordDatabase& db, const QStringList& headers, const QString& year)
-    : m_Db(db) {
+CKeywordImporter::CKeywordImporter(CSqliteKeywordBackend& file, const CGCSVColumnNames& names,
+                                   const QStringList& headers, const QString& year)
+    : m_File(file) {
     m_Columns.reserve(size_t(headers.size()));
     for (const QString& h : headers) {
-        const QString header = ReplaceHeaderAlias(h).trimmed();
-        Column c;
-        QString month;
-        if (db.IsColumnAlias(header, kKeywords)) {
-            c.kind = KeywordColumn;
-        } else if (db.IsColumnAlias(header, kAvgVolume)) {
-            c = {Number, TargetOf(KwdbColumns::AvgSearchVolume)};
-        } else if (db.IsColumnAlias(header, kMonthVolume)) {
-            month = MonthColumnFromHeader(header, year);
-            c = {Month, month.isEmpty() ? -1 : TargetOf(month)};
-        } else if (db.IsColumnAlias(header, kCompetition)) {
-            c = {Number, TargetOf(KwdbColumns::AdvertiserCompetition)};
-        } else if (db.IsColumnAlias(header, kCpc)) {
-            c = {Cpc, TargetOf(KwdbColumns::EstimatedAvgCpc)};
-        } else {
-            // Today's "Keyword Stats" exports.
-            switch (ClassifyPlannerHeader(header, month)) {
-            case PlannerColumn::Month:
-                c = {Month, TargetOf(month)};
-                break;
-            case PlannerColumn::IndexedCompetition:
-                c = {IndexedCompetition, TargetOf(KwdbColumns::AdvertiserCompetition)};
-                break;
-            case PlannerColumn::BidLow:
-                c = {Cpc, TargetOf(KwdbColumns::TopOfPageBidLow)};
-                break;
-            case PlannerColumn::BidHigh:
-                c = {Cpc, TargetOf(KwdbColumns::TopOfPageBidHigh)};
-                break;
-            case PlannerColumn::None:
-                break;
-            }
-        }
-        m_Columns.push_back(c);
+        const ExportColumn c = ClassifyExportHeader(names, h, year);
+        m_Columns.push_back({c.kind, c.column.isEmpty() ? -1 : TargetOf(c.column)});
     }
 }
 
-int CKeywordImporter::KeywordColumnCount(CKeywordDatabase& db, const QStringList& headers) {
+int CKeywordImporter::KeywordColumnCount(const CGCSVColumnNames& names, const QStringList& headers) {
     int count = 0;
     for (const QString& h : headers)
-        if (db.IsColumnAlias(ReplaceHeaderAlias(h).trimmed(), kKeywords))
+        if (ClassifyExportHeader(names, h, QString()).kind == ExportColumnKind::Keyword)
             ++count;
     return count;
 }
@@ -106,7 +65,7 @@ CImportLineReader::Line CImportLineReader::Read(QStringView line) {
         QStringList headers;
         for (QStringView f : m_Fields)
             headers.append(f.toString());
-        if (!CKeywordImporter::NamesKeywordColumn(m_Db, headers))
+        if (!CKeywordImporter::NamesKeywordColumn(m_Names, headers))
             return Line::Preamble;
         for (const QString& h : headers)
             if (IsMonthHeaderOutOfRange(h))
@@ -165,7 +124,7 @@ bool CKeywordImporter::Check(int rc) {
         return true;
     if (IsFatalSqliteResult(rc)) {
         m_bFailed = true;
-        m_strError = QString::fromUtf8(sqlite3_errmsg(m_Db.m_Database.Handle()));
+        m_strError = QString::fromUtf8(sqlite3_errmsg(m_File.Database().Handle()));
     }
     return false;
 }
@@ -173,10 +132,10 @@ bool CKeywordImporter::Check(int rc) {
 bool CKeywordImporter::Known(Target& t) {
     // Columns only come during an import, so a column found stays found.
     if (!t.known) {
-        const int index = m_Db.FindColumn(t.name);
+        const int index = m_File.FindColumn(t.name);
         if (index >= 0) {
             t.known = true;
-            t.affinity = AffinityOf(m_Db.m_ColumnTypes.value(index));
+            t.affinity = AffinityOf(m_File.ColumnType(index));
         }
     }
     return t.known;
@@ -185,12 +144,12 @@ bool CKeywordImporter::Known(Target& t) {
 bool CKeywordImporter::EnsureColumn(Target& t, const QString& type) {
     if (Known(t))
         return true;
-    if (!m_Db.AddColumnIfMissing(t.name, type)) {
+    if (!m_File.AddColumn(t.name, type)) {
         // Every row would lose this column's value: the whole file fails
         // (at SQLite's column limit, for one).
         m_bFailed = true;
         m_strError = QStringLiteral("column \"%1\" could not be added: %2")
-                         .arg(t.name, QString::fromUtf8(sqlite3_errmsg(m_Db.m_Database.Handle())));
+                         .arg(t.name, QString::fromUtf8(sqlite3_errmsg(m_File.Database().Handle())));
         return false;
     }
     m_bColumnsChanged = true;
@@ -221,7 +180,7 @@ bool CKeywordImporter::Store(Segment& seg, int target, const CDbValue& value) {
     CSqliteStatement& stmt = m_Updates[target];
     if (!stmt.IsValid()) {
         const int rc =
-            m_Db.m_Database.Prepare(QStringLiteral("UPDATE [Keywords] SET %1 = ?1 WHERE [Keyword] = ?2")
+            m_File.Database().Prepare(QStringLiteral("UPDATE [Keywords] SET %1 = ?1 WHERE [Keyword] = ?2")
                                         .arg(QuoteIdentifier(m_Targets[size_t(target)].name)),
                                     stmt, true);
         if (rc != SQLITE_OK)
@@ -258,7 +217,7 @@ bool CKeywordImporter::Flush(Segment& seg) {
                     "INSERT INTO [Keywords] ([Keyword]%1) VALUES (?1%2) ON CONFLICT ([Keyword]) DO %3")
                     .arg(names, params,
                          sets.isEmpty() ? QStringLiteral("NOTHING") : QStringLiteral("UPDATE SET ") + sets);
-            const int rc = m_Db.m_Database.Prepare(sql, stmt, true);
+            const int rc = m_File.Database().Prepare(sql, stmt, true);
             if (rc != SQLITE_OK) {
                 m_Upserts.erase(key);
                 m_pLastUpsert = nullptr;
@@ -266,7 +225,7 @@ bool CKeywordImporter::Flush(Segment& seg) {
                     return false;
                 // A table without a unique keyword index takes the stores one by one.
                 m_bGather = false;
-                bool any = m_Db.SetKeywordValue(seg.keyword, KwdbColumns::Keyword, seg.keyword);
+                bool any = m_File.AddKeyword(seg.keyword);
                 for (size_t k = 0; k < seg.targets.size(); ++k)
                     any = Store(seg, seg.targets[k], seg.values[k]) || any;
                 return any;
@@ -293,7 +252,7 @@ bool CKeywordImporter::ImportRow(const QStringList& values) {
 }
 
 bool CKeywordImporter::ImportRow(const QList<QStringView>& values) {
-    if (values.size() != qsizetype(m_Columns.size()) || m_bFailed || !m_Db.IsOpen())
+    if (values.size() != qsizetype(m_Columns.size()) || m_bFailed || !m_File.IsOpen())
         return false;
     bool any = false;
     // Columns left of the keyword column go to the empty keyword, one by one.
@@ -302,11 +261,11 @@ bool CKeywordImporter::ImportRow(const QList<QStringView>& values) {
     QString number;
     for (size_t i = 0; i < m_Columns.size() && !m_bFailed; ++i) {
         const Column& c = m_Columns[i];
-        if (c.kind == Skip || (c.kind != KeywordColumn && c.target < 0))
+        if (c.kind == ExportColumnKind::Skip || (c.kind != ExportColumnKind::Keyword && c.target < 0))
             continue;
         const QStringView v = values[qsizetype(i)].trimmed();
         switch (c.kind) {
-        case KeywordColumn: {
+        case ExportColumnKind::Keyword: {
             any = Flush(seg) || any;
             const bool plain = !NeedsKeywordCleaning(v);
             seg.Start(plain ? v : QStringView(), m_Targets.size());
@@ -316,18 +275,18 @@ bool CKeywordImporter::ImportRow(const QList<QStringView>& values) {
             seg.keyword.truncate(255);
             if (m_bGather && !seg.keyword.isEmpty() && seg.keyword.size() <= 255)
                 seg.gathered = true;
-            else if (m_Db.SetKeywordValue(seg.keyword, KwdbColumns::Keyword, seg.keyword))
+            else if (m_File.AddKeyword(seg.keyword))
                 any = true;
             else
-                Check(sqlite3_extended_errcode(m_Db.m_Database.Handle()));
+                Check(sqlite3_extended_errcode(m_File.Database().Handle()));
             break;
         }
-        case Month:
+        case ExportColumnKind::Month:
             if (v.isEmpty() || !EnsureColumn(m_Targets[size_t(c.target)], QStringLiteral("INTEGER")))
                 break;
             any = Store(seg, c.target, CDbValue::OfInteger(LeadingInteger(v))) || any;
             break;
-        case Cpc: {
+        case ExportColumnKind::Cpc: {
             if (v.isEmpty())
                 break;
             Target& t = m_Targets[size_t(c.target)];
@@ -346,7 +305,7 @@ bool CKeywordImporter::ImportRow(const QList<QStringView>& values) {
                 any = Store(seg, c.target, *value) || any;
             break;
         }
-        case Number: {
+        case ExportColumnKind::Number: {
             Target& t = m_Targets[size_t(c.target)];
             if (v.isEmpty() || !Known(t))
                 break;
@@ -355,7 +314,7 @@ bool CKeywordImporter::ImportRow(const QList<QStringView>& values) {
                 any = Store(seg, c.target, *value) || any;
             break;
         }
-        case IndexedCompetition: {
+        case ExportColumnKind::IndexedCompetition: {
             if (v.isEmpty() || !Known(m_Targets[size_t(c.target)]))
                 break;
             const std::optional<double> n = ParseNumber(v);
@@ -363,7 +322,7 @@ bool CKeywordImporter::ImportRow(const QList<QStringView>& values) {
                 any = Store(seg, c.target, CDbValue::OfReal(*n / 100.0)) || any;
             break;
         }
-        case Skip:
+        case ExportColumnKind::Skip:
             break;
         }
     }

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-struct CKeywordDatabase;
+class CGCSVColumnNames;
+class CSqliteKeywordBackend;
 
 // The lines of a planner export as both importers meet them: a preamble
 // (today's exports) until the line that names the keyword column, then rows
@@ -19,7 +20,7 @@ class CImportLineReader {
 public:
     enum class Line { Empty, Preamble, Header, Row, Skipped };
 
-    explicit CImportLineReader(CKeywordDatabase& db) : m_Db(db) {}
+    explicit CImportLineReader(const CGCSVColumnNames& names) : m_Names(names) {}
 
     // Splits the line; Headers() holds the header once one was read and
     // Fields() the fields of the last line. A row whose fields do not line
@@ -36,7 +37,7 @@ public:
     QString Notes(const QString& fileName) const;
 
 private:
-    CKeywordDatabase& m_Db;
+    const CGCSVColumnNames& m_Names;
     QString m_Storage;
     QList<QStringView> m_Fields;
     QStringList m_Headers;
@@ -48,7 +49,7 @@ private:
     QStringList m_MonthsOutOfRange;
 };
 
-// Stores the data rows of one export header into the keyword database.
+// Stores the data rows of one export header into a keyword database file.
 //
 // Row by row the result is that of storing cell by cell: the keyword column
 // inserts the keyword unless it is there (ignoring case), every later
@@ -62,7 +63,8 @@ private:
 // Failed() is then true and the caller rolls back.
 class CKeywordImporter {
 public:
-    CKeywordImporter(CKeywordDatabase& db, const QStringList& headers, const QString& year);
+    CKeywordImporter(CSqliteKeywordBackend& file, const CGCSVColumnNames& names, const QStringList& headers,
+                     const QString& year);
 
     // True when at least one value of the row was stored.
     bool ImportRow(const QStringList& values);
@@ -75,15 +77,14 @@ public:
 
     // How many headers of the line name the keyword column; each starts a
     // keyword of its own on every row.
-    static int KeywordColumnCount(CKeywordDatabase& db, const QStringList& headers);
-    static bool NamesKeywordColumn(CKeywordDatabase& db, const QStringList& headers) {
-        return KeywordColumnCount(db, headers) > 0;
+    static int KeywordColumnCount(const CGCSVColumnNames& names, const QStringList& headers);
+    static bool NamesKeywordColumn(const CGCSVColumnNames& names, const QStringList& headers) {
+        return KeywordColumnCount(names, headers) > 0;
     }
 
 private:
-    enum Kind { Skip, KeywordColumn, Month, Number, Cpc, IndexedCompetition };
     struct Column {
-        Kind kind = Skip;
+        ExportColumnKind kind = ExportColumnKind::Skip;
         int target = -1; // into m_Targets
     };
     // A database column the header fills, with what is known of it so far.
@@ -109,7 +110,7 @@ private:
     bool Flush(Segment& seg);
     bool Check(int rc);
 
-    CKeywordDatabase& m_Db;
+    CSqliteKeywordBackend& m_File;
     std::vector<Column> m_Columns;
     std::vector<Target> m_Targets;
     Segment m_Segment;

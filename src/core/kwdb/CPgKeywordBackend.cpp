@@ -1,11 +1,11 @@
 #include "core/kwdb/CPgKeywordBackend.h"
 
 #include "core/app/CSettingsStore.h"
-#include "core/fetch/TextHelpers.h"
-#include "core/kwdb/CKeywordDatabase.h"
+#include "core/kwdb/CGCSVColumnNames.h"
 #include "core/kwdb/CKeywordImporter.h"
 #include "core/kwdb/ImportText.h"
 #include "core/kwdb/PgDialect.h"
+#include "core/text/TextHelpers.h"
 #include "core/util/CaseFold.h"
 #include "core/util/IProgressSink.h"
 
@@ -128,12 +128,6 @@ int FindName(const QStringList& names, const QString& name) {
     return -1;
 }
 
-const QString kKeywords = QStringLiteral("Keywords");
-const QString kAvgVolume = QStringLiteral("Approx Avg Search Volume");
-const QString kMonthVolume = QStringLiteral("Approx Search Volume:");
-const QString kCompetition = QStringLiteral("Advertiser Competition");
-const QString kCpc = QStringLiteral("Estimated Avg. CPC");
-
 // The keyword column's indexes: unique ignoring case, and trigrams for
 // substring searches.
 QString KeywordIndexStatement() {
@@ -150,46 +144,16 @@ QString TrigramIndexStatement() {
 // table by COPY and merged by one statement.
 class CPgFileImport {
 public:
-    CPgFileImport(CKeywordDatabase& db, const QStringList& headers, const QString& year,
+    CPgFileImport(const CGCSVColumnNames& columnNames, const QStringList& headers, const QString& year,
                   const QStringList& names, const QStringList& types) {
         m_Columns.reserve(size_t(headers.size()));
         for (const QString& h : headers) {
-            const QString header = ReplaceHeaderAlias(h).trimmed();
-            Column c;
-            QString month;
-            if (db.IsColumnAlias(header, kKeywords)) {
-                c.kind = KeywordColumn;
-            } else if (db.IsColumnAlias(header, kAvgVolume)) {
-                c = {Number, TargetOf(KwdbColumns::AvgSearchVolume, names, types)};
-            } else if (db.IsColumnAlias(header, kMonthVolume)) {
-                month = MonthColumnFromHeader(header, year);
-                c = {Month, month.isEmpty() ? -1 : TargetOf(month, names, types)};
-            } else if (db.IsColumnAlias(header, kCompetition)) {
-                c = {Number, TargetOf(KwdbColumns::AdvertiserCompetition, names, types)};
-            } else if (db.IsColumnAlias(header, kCpc)) {
-                c = {Cpc, TargetOf(KwdbColumns::EstimatedAvgCpc, names, types)};
-            } else {
-                switch (ClassifyPlannerHeader(header, month)) {
-                case PlannerColumn::Month:
-                    c = {Month, TargetOf(month, names, types)};
-                    break;
-                case PlannerColumn::IndexedCompetition:
-                    c = {IndexedCompetition, TargetOf(KwdbColumns::AdvertiserCompetition, names, types)};
-                    break;
-                case PlannerColumn::BidLow:
-                    c = {Cpc, TargetOf(KwdbColumns::TopOfPageBidLow, names, types)};
-                    break;
-                case PlannerColumn::BidHigh:
-                    c = {Cpc, TargetOf(KwdbColumns::TopOfPageBidHigh, names, types)};
-                    break;
-                case PlannerColumn::None:
-                    break;
-                }
-            }
+            const ExportColumn e = ClassifyExportHeader(columnNames, h, year);
+            const Column c{e.kind, e.column.isEmpty() ? -1 : TargetOf(e.column, names, types)};
             // Month columns hold whole numbers; a new bid column real ones.
             if (c.target >= 0 && !m_Targets[size_t(c.target)].known)
                 m_Targets[size_t(c.target)].affinity =
-                    c.kind == Month ? ColumnAffinity::Integer : ColumnAffinity::Real;
+                    c.kind == ExportColumnKind::Month ? ColumnAffinity::Integer : ColumnAffinity::Real;
             m_Columns.push_back(c);
         }
         m_Values.resize(m_Targets.size());
@@ -210,11 +174,11 @@ public:
         QString number;
         for (size_t i = 0; i < m_Columns.size(); ++i) {
             const Column& c = m_Columns[i];
-            if (c.kind == Skip || (c.kind != KeywordColumn && c.target < 0))
+            if (c.kind == ExportColumnKind::Skip || (c.kind != ExportColumnKind::Keyword && c.target < 0))
                 continue;
             const QStringView v = values[qsizetype(i)].trimmed();
             switch (c.kind) {
-            case KeywordColumn: {
+            case ExportColumnKind::Keyword: {
                 Flush();
                 QString keyword = NeedsKeywordCleaning(v) ? CleanImportKeyword(v.toString()) : v.toString();
                 // A keyword beyond the column's 255 characters is cut, its values kept.
@@ -222,13 +186,13 @@ public:
                 StartSegment(keyword);
                 break;
             }
-            case Month:
+            case ExportColumnKind::Month:
                 if (v.isEmpty())
                     break;
                 Need(c.target);
                 Store(c.target, CDbValue::OfInteger(LeadingInteger(v)));
                 break;
-            case Cpc: {
+            case ExportColumnKind::Cpc: {
                 if (v.isEmpty())
                     break;
                 Need(c.target);
@@ -243,7 +207,7 @@ public:
                     Store(c.target, *value);
                 break;
             }
-            case Number: {
+            case ExportColumnKind::Number: {
                 const Target& t = m_Targets[size_t(c.target)];
                 if (v.isEmpty() || !t.known)
                     break;
@@ -252,7 +216,7 @@ public:
                     Store(c.target, *value);
                 break;
             }
-            case IndexedCompetition: {
+            case ExportColumnKind::IndexedCompetition: {
                 if (v.isEmpty() || !m_Targets[size_t(c.target)].known)
                     break;
                 const std::optional<double> n = ParseNumber(v);
@@ -260,7 +224,7 @@ public:
                     Store(c.target, CDbValue::OfReal(*n / 100.0));
                 break;
             }
-            case Skip:
+            case ExportColumnKind::Skip:
                 break;
             }
         }
@@ -359,9 +323,8 @@ public:
     static constexpr qint64 kBulkRows = 10000;
 
 private:
-    enum Kind { Skip, KeywordColumn, Month, Number, Cpc, IndexedCompetition };
     struct Column {
-        Kind kind = Skip;
+        ExportColumnKind kind = ExportColumnKind::Skip;
         int target = -1;
     };
     struct Target {
@@ -754,7 +717,7 @@ int CPgKeywordBackend::ReadField(int column, qint64 row, CDbField& out) {
     return 0;
 }
 
-int CPgKeywordBackend::ImportCsvFile(CKeywordDatabase& db, const QString& path, QString& message,
+int CPgKeywordBackend::ImportCsvFile(const CGCSVColumnNames& columnNames, const QString& path, QString& message,
                                      const QString& year, IProgressSink* progress, bool& columnsChanged) {
     columnsChanged = false;
     message.clear();
@@ -781,7 +744,7 @@ int CPgKeywordBackend::ImportCsvFile(CKeywordDatabase& db, const QString& path, 
     m_Pages.clear();
 
     std::optional<CPgFileImport> importer;
-    CImportLineReader reader(db);
+    CImportLineReader reader(columnNames);
     int count = 0;
     bool copyFailed = false;
     auto send = [&](bool force) {
@@ -797,7 +760,7 @@ int CPgKeywordBackend::ImportCsvFile(CKeywordDatabase& db, const QString& path, 
     auto processLine = [&](QStringView line) {
         switch (reader.Read(line)) {
         case CImportLineReader::Line::Header:
-            importer.emplace(db, reader.Headers(), year, names, types);
+            importer.emplace(columnNames, reader.Headers(), year, names, types);
             if (!m_Conn.Run(QStringLiteral("BEGIN")) || !m_Conn.Run(importer->StageStatement()) ||
                 !m_Conn.CopyBegin(QStringLiteral("COPY lexo_stage FROM STDIN")))
                 copyFailed = true;
@@ -848,6 +811,14 @@ int CPgKeywordBackend::ImportCsvFile(CKeywordDatabase& db, const QString& path, 
     if (message.isEmpty())
         message = reader.Notes(name);
     return count;
+}
+
+bool CPgKeywordBackend::ImportRow(const CGCSVColumnNames&, const QStringList&, const QStringList&, const QString&,
+                                  bool& columnsChanged) {
+    // A server takes whole files, each in one transaction.
+    columnsChanged = false;
+    m_Conn.SetError(QStringLiteral("a server imports whole files only"));
+    return false;
 }
 
 bool CPgKeywordBackend::AddColumn(const QString& column, const QString& type) {

@@ -35,11 +35,14 @@ public:
 
     bool OpenQuery(const QString& condition) override;
     void CloseQuery() override;
+    bool IsQueryOpen() const override { return m_bQueryOpen; }
     qint64 QueryRowCount() const override { return qint64(m_Keys.size()); }
     int ReadField(int column, qint64 row, CDbField& out) override;
 
-    int ImportCsvFile(CKeywordDatabase& db, const QString& path, QString& message, const QString& year,
-                      IProgressSink* progress, bool& columnsChanged) override;
+    int ImportCsvFile(const CGCSVColumnNames& columnNames, const QString& path, QString& message,
+                      const QString& year, IProgressSink* progress, bool& columnsChanged) override;
+    bool ImportRow(const CGCSVColumnNames& columnNames, const QStringList& headers, const QStringList& values,
+                   const QString& year, bool& columnsChanged) override;
 
     bool SetKeywordValue(const QString& keyword, const QString& column, const CDbValue* value) override;
     bool AddColumn(const QString& column, const QString& type) override;

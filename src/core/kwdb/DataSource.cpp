@@ -1,6 +1,5 @@
 #include "core/kwdb/DataSource.h"
 
-#include "core/kwdb/CKeywordDatabase.h"
 #include "core/kwdb/CKeywordQuery.h"
 #include "core/kwdb/CSqliteDatabase.h"
 #include "core/util/CaseFold.h"
@@ -209,6 +208,13 @@ int CountQueryRows(CKeywordQuery* query, const QString& table, const QString& co
 int LookupValue(const QString& table, const QString& column, const QString& keyColumn, const QString& key,
                 CVariant& out, bool unicode, CSqliteDatabase* connection) {
     Q_UNUSED(unicode);
+    CDbField field;
+    const int rc = LookupField(table, column, keyColumn, key, field, connection);
+    return rc != KwdbStatus::Ok ? rc : FieldToVariant(out, field);
+}
+
+int LookupField(const QString& table, const QString& column, const QString& keyColumn, const QString& key,
+                CDbField& out, CSqliteDatabase* connection) {
     if (!connection || table.isEmpty() || column.isEmpty() || keyColumn.isEmpty())
         return KwdbStatus::MissingArgument;
     if (!connection->IsOpen())
@@ -225,10 +231,10 @@ int LookupValue(const QString& table, const QString& column, const QString& keyC
         return KwdbStatus::NoRow;
     if (rc != SQLITE_ROW)
         return KwdbStatus::ReadFailed;
-    CDbField field = stmt.ReadField(0);
+    out = stmt.ReadField(0);
     const QString type = AsciiCase::Lower(stmt.ColumnDeclType(0));
-    field.dateColumn = type.contains(u"date") || type.contains(u"time");
-    return FieldToVariant(out, field);
+    out.dateColumn = type.contains(u"date") || type.contains(u"time");
+    return KwdbStatus::Ok;
 }
 
 int OpenQuery(const QString& statement, CKeywordQuery* query) {
@@ -275,25 +281,5 @@ int FieldToVariant(CVariant& out, const CDbField& field) {
         return KwdbStatus::Ok;
     default:
         return KwdbStatus::NotConvertible;
-    }
-}
-
-void CloseKeywordDatabase(CKeywordDatabase& db) {
-    if (db.m_pRecordset)
-        db.m_pRecordset.reset();
-    const QString connect = db.m_Database.GetConnect();
-    db.m_pBackend.reset();
-    db.m_Database.Close();
-    db.m_Columns.clear();
-    db.m_ColumnTypes.clear();
-    db.m_nTotalRows = 0;
-    db.m_nShownRows = 0;
-    if (!connect.isEmpty() && !db.m_Database.IsOpen()) {
-        // The data source goes with the connection.
-        const qsizetype start = connect.indexOf(QLatin1String("DSN="));
-        if (start >= 0) {
-            const qsizetype end = connect.indexOf(u';', start);
-            RemoveDataSource(connect.mid(start + 4, end < 0 ? -1 : end - start - 4));
-        }
     }
 }

@@ -8,7 +8,6 @@
 class CKeywordQuery;
 class CSqliteDatabase;
 struct CDbField;
-struct CKeywordDatabase;
 
 // The thin layer between the keyword database and the engine. Every
 // operation returns one of these codes and never throws.
@@ -63,6 +62,9 @@ int CountQueryRows(CKeywordQuery* query, const QString& table, const QString& co
 // its callers; every text is Unicode here.
 int LookupValue(const QString& table, const QString& column, const QString& keyColumn, const QString& key,
                 CVariant& out, bool unicode, CSqliteDatabase* connection);
+// The same field as the engine hands it over (0, -1, -6, -7, -9 or -10).
+int LookupField(const QString& table, const QString& column, const QString& keyColumn, const QString& key,
+                CDbField& out, CSqliteDatabase* connection);
 int OpenQuery(const QString& statement, CKeywordQuery* query);
 int GetFieldAt(int column, int row, CKeywordQuery* query, CVariant& out);
 // Integers become type 3 (type 20 beyond 32 bits), reals 5, texts 8, reals
@@ -70,4 +72,3 @@ int GetFieldAt(int column, int row, CKeywordQuery* query, CVariant& out);
 // returned); NULL and binary data give -11.
 int FieldToVariant(CVariant& out, const CDbField& field);
 
-void CloseKeywordDatabase(CKeywordDatabase& db);

@@ -1,6 +1,7 @@
 #include "core/kwdb/ImportText.h"
 
-#include "core/fetch/TextHelpers.h"
+#include "core/kwdb/CGCSVColumnNames.h"
+#include "core/text/TextHelpers.h"
 #include "core/util/CaseFold.h"
 #include "core/util/DateText.h"
 
@@ -386,4 +387,34 @@ QStringConverter::Encoding TakeByteOrderMark(QByteArray& head) {
     }
     head.remove(0, skip);
     return encoding;
+}
+
+ExportColumn ClassifyExportHeader(const CGCSVColumnNames& names, const QString& rawHeader, const QString& year) {
+    const QString header = ReplaceHeaderAlias(rawHeader).trimmed();
+    using K = ExportColumnKind;
+    if (names.IsColumnAlias(header, QStringLiteral("Keywords")))
+        return {K::Keyword, QString()};
+    if (names.IsColumnAlias(header, QStringLiteral("Approx Avg Search Volume")))
+        return {K::Number, KwdbColumns::AvgSearchVolume};
+    if (names.IsColumnAlias(header, QStringLiteral("Approx Search Volume:")))
+        return {K::Month, MonthColumnFromHeader(header, year)};
+    if (names.IsColumnAlias(header, QStringLiteral("Advertiser Competition")))
+        return {K::Number, KwdbColumns::AdvertiserCompetition};
+    if (names.IsColumnAlias(header, QStringLiteral("Estimated Avg. CPC")))
+        return {K::Cpc, KwdbColumns::EstimatedAvgCpc};
+    // Today's "Keyword Stats" exports.
+    QString month;
+    switch (ClassifyPlannerHeader(header, month)) {
+    case PlannerColumn::Month:
+        return {K::Month, month};
+    case PlannerColumn::IndexedCompetition:
+        return {K::IndexedCompetition, KwdbColumns::AdvertiserCompetition};
+    case PlannerColumn::BidLow:
+        return {K::Cpc, KwdbColumns::TopOfPageBidLow};
+    case PlannerColumn::BidHigh:
+        return {K::Cpc, KwdbColumns::TopOfPageBidHigh};
+    case PlannerColumn::None:
+        break;
+    }
+    return {};
 }

@@ -94,6 +94,21 @@ enum class PlannerColumn { None, Month, IndexedCompetition, BidLow, BidHigh };
 // after next year, gives None.
 inline constexpr int kFirstMonthColumnYear = 1990;
 PlannerColumn ClassifyPlannerHeader(const QString& header, QString& monthColumn);
+// What one header of a planner export fills, as both importers (file and
+// server) read it: nothing, the keyword, or a database column that takes a
+// month's searches, a number, a bid or an indexed competition (0 to 100).
+enum class ExportColumnKind { Skip, Keyword, Month, Number, Cpc, IndexedCompetition };
+struct ExportColumn {
+    ExportColumnKind kind = ExportColumnKind::Skip;
+    // The database column; empty for Skip, Keyword and a month not recognised.
+    QString column;
+};
+class CGCSVColumnNames;
+// The header goes through ReplaceHeaderAlias first; the old exports'
+// canonical columns (by the planner's names in every language) come before
+// today's "Keyword Stats" columns. `year` is that of month headers without one.
+ExportColumn ClassifyExportHeader(const CGCSVColumnNames& names, const QString& header, const QString& year);
+
 // A month header of today's exports whose year is outside that range: the
 // column is left out, and the import says so.
 bool IsMonthHeaderOutOfRange(const QString& header);

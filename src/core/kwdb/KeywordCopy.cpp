@@ -16,18 +16,13 @@
 
 namespace {
 
-int ReadRawField(CKeywordDatabase& db, int column, int row, CDbField& out) {
-    if (db.m_pBackend)
-        return db.m_pBackend->ReadField(column, row, out);
-    return db.m_pRecordset ? db.m_pRecordset->ReadField(column, row, out) : -1;
-}
-
 bool ReadLastSid(CKeywordDatabase& db, qint64& last) {
     last = 0;
     if (auto* pg = dynamic_cast<CPgKeywordBackend*>(db.m_pBackend.get()))
         return pg->ReadSidCounter(last);
+    CSqliteDatabase* file = db.SqliteFile();
     CSqliteStatement stmt;
-    if (db.m_Database.Prepare(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'Keywords'"), stmt) !=
+    if (!file || file->Prepare(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'Keywords'"), stmt) !=
         SQLITE_OK)
         return true; // no row handed out yet
     if (stmt.Step() == SQLITE_ROW)
@@ -124,7 +119,7 @@ bool CopyKeywordDatabase(const QString& from, const QString& to, bool replace, I
         if (!dest.AddColumnIfMissing(source.m_Columns[c], source.m_ColumnTypes.value(c)))
             return fail(QStringLiteral("%1: cannot add the column \"%2\" (%3)")
                             .arg(to, source.m_Columns[c],
-                                 dest.m_pBackend ? dest.m_pBackend->ErrorText() : dest.m_Database.ErrorText()));
+                                 dest.m_pBackend->ErrorText()));
     // The target's columns in the source's order.
     std::vector<int> map;
     for (const QString& name : dest.m_Columns)
@@ -146,7 +141,7 @@ bool CopyKeywordDatabase(const QString& from, const QString& to, bool replace, I
     auto readRow = [&](qint64 r) {
         for (size_t c = 0; c < map.size(); ++c) {
             row[c] = CDbField();
-            if (map[c] >= 0 && ReadRawField(source, map[c], int(r), row[c]) != 0)
+            if (map[c] >= 0 && source.m_pBackend->ReadField(map[c], r, row[c]) != 0)
                 return false;
         }
         return true;
@@ -185,7 +180,7 @@ bool CopyKeywordDatabase(const QString& from, const QString& to, bool replace, I
             return fail(QStringLiteral("%1: %2").arg(to, text));
         }
     } else {
-        CSqliteDatabase& file = dest.m_Database;
+        CSqliteDatabase& file = *dest.SqliteFile();
         QString params;
         for (size_t c = 0; c < map.size(); ++c)
             params += (c ? QStringLiteral(", ?") : QStringLiteral("?")) + QString::number(c + 1);

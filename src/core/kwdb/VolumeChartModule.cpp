@@ -5,21 +5,7 @@
 namespace VolumeChartModule {
 
 const CVolumeChartModule* Load(QString& error) {
-    static QString why;
-    static const CVolumeChartModule* const module = [] () -> const CVolumeChartModule* {
-        auto entry = reinterpret_cast<EntryFn>(ModuleLoader::Resolve(QLatin1String(kFileName), kEntry, why));
-        if (!entry)
-            return nullptr;
-        const CVolumeChartModule* m = entry();
-        if (!m || m->m_nVersion != kVersion) {
-            why = QStringLiteral("%1 is of another version than this program").arg(QLatin1String(kFileName));
-            return nullptr;
-        }
-        return m;
-    }();
-    if (!module)
-        error = why;
-    return module;
+    return ModuleLoader::Load<CVolumeChartModule>(kFileName, kEntry, kVersion, error);
 }
 
 } // namespace VolumeChartModule

@@ -25,7 +25,6 @@ namespace VolumeChartModule {
 inline constexpr int kVersion = 1;
 inline constexpr char kFileName[] = "liblexo-charts.so";
 inline constexpr char kEntry[] = "lexo_volume_chart_module";
-using EntryFn = const CVolumeChartModule* (*)();
 
 // The module, loaded on the first call; nullptr with `error` saying where it
 // was looked for when it is not installed or is of another version.

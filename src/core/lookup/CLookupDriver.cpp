@@ -2,7 +2,7 @@
 
 #include "core/app/CSettingsStore.h"
 #include "core/fetch/HttpTransfer.h"
-#include "core/fetch/TextHelpers.h"
+#include "core/text/TextHelpers.h"
 #include "core/lookup/CompetitionSources.h"
 #include "core/lookup/ResearchSources.h"
 #include "core/pages/TrendsClient.h"

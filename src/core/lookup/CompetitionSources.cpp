@@ -1,6 +1,6 @@
 #include "core/lookup/CompetitionSources.h"
 
-#include "core/fetch/TextHelpers.h"
+#include "core/text/TextHelpers.h"
 #include "core/lists/ListEditing.h"
 #include "core/lookup/ResearchSources.h"
 #include "core/project/COrmondDoc.h"

@@ -1,7 +1,7 @@
 #include "core/lookup/ResearchSources.h"
 
 #include "core/fetch/HttpTransfer.h"
-#include "core/fetch/TextHelpers.h"
+#include "core/text/TextHelpers.h"
 #include "core/lookup/CLookupDriver.h"
 #include "core/lookup/CompetitionSources.h"
 #include "core/project/COrmondDoc.h"

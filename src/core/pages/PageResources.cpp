@@ -1,6 +1,6 @@
 #include "core/pages/PageResources.h"
 
-#include "core/fetch/TextHelpers.h"
+#include "core/text/TextHelpers.h"
 
 #include <QFile>
 

@@ -3,7 +3,7 @@
 #include "core/app/CSettingsStore.h"
 #include "core/app/SettingsKeys.h"
 #include "core/fetch/CRequestQueue.h"
-#include "core/fetch/TextHelpers.h"
+#include "core/text/TextHelpers.h"
 #include "core/project/COrmondDoc.h"
 #include "core/util/DateText.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/app/CSettingsStore.h"
 #include "core/app/SettingsKeys.h"
-#include "core/fetch/TextHelpers.h"
+#include "core/text/TextHelpers.h"
 #include "core/project/COrmondDoc.h"
 #include "core/util/CaseFold.h"
 
@@ -87,29 +87,6 @@ template <class Fn> void ForEachTrendLine(const QString& raw, Fn fn) {
     }
 }
 
-// Text for the page: the characters that could start markup or end an
-// attribute are written as references.
-void AppendEscaped(QString& out, QStringView text) {
-    for (const QChar ch : text) {
-        switch (ch.unicode()) {
-        case u'&':
-            out += u"&amp;";
-            break;
-        case u'<':
-            out += u"&lt;";
-            break;
-        case u'>':
-            out += u"&gt;";
-            break;
-        case u'"':
-            out += u"&quot;";
-            break;
-        default:
-            out += ch;
-        }
-    }
-}
-
 // Only web addresses from the answer become links; anything else (a script
 // or data address, a relative path) would act inside the page.
 bool IsWebAddress(QStringView text) {
@@ -148,7 +125,7 @@ QString SearchTerm(QStringView phrase) {
 void AppendSearchLink(QString& out, const QString& host, QStringView pathAndQuery, const QString& term,
                       QStringView label) {
     out += u"&nbsp; <a href=\"";
-    AppendEscaped(out, host);
+    out += host.toHtmlEscaped();
     out += pathAndQuery;
     out += term;
     out += u"\">";
@@ -163,7 +140,7 @@ void AppendPhraseLinks(QString& out, QStringView phrase, const TrendsLinkHosts& 
         out += u"&nbsp; ";
     out += u"<a href=\"";
     out += kPhraseLinkOpen;
-    AppendEscaped(out, phrase);
+    out += phrase.toString().toHtmlEscaped();
     out += kPhraseLinkClose;
     out += u"\">Analyze</a>";
     const QString term = SearchTerm(phrase);
@@ -179,7 +156,7 @@ void AppendFieldLink(QString& out, QStringView field, QStringView label) {
     if (!IsShownLink(field))
         return;
     out += u"&nbsp; <a href=\"";
-    AppendEscaped(out, field);
+    out += field.toString().toHtmlEscaped();
     out += u"\">";
     out += label;
     out += u"</a>";
@@ -189,7 +166,7 @@ void AppendIndexAndPhrase(QString& out, int n, QStringView phrase) {
     out += u"<div class=\"indexbox\"><p>";
     out += QString::number(n);
     out += u"</p>\n</div>\n<div class=\"phrasebox\"><p><b>";
-    AppendEscaped(out, phrase);
+    out += phrase.toString().toHtmlEscaped();
     out += u"</b></p>\n</div>\n";
 }
 
@@ -198,7 +175,7 @@ void AppendIndexAndPhrase(QString& out, int n, QStringView phrase) {
 void AppendDateBox(QString& out, QStringView field) {
     const qsizetype colon = field.lastIndexOf(u':');
     out += u"<div class=\"datebox\"><p>";
-    AppendEscaped(out, colon < 0 ? field : field.first(colon));
+    out += (colon < 0 ? field : field.first(colon)).toString().toHtmlEscaped();
     out += u"</p>\n</div>\n";
 }
 
@@ -255,7 +232,7 @@ void AppendTrendsControls(QString& out, const Fields& f, const TrendsLinkHosts& 
     const bool twitter = f.size() > kTrendsTwitterField && IsWebAddress(f[kTrendsTwitterField]);
     if (twitter) {
         out += u"<a href=\"";
-        AppendEscaped(out, f[kTrendsTwitterField]);
+        out += f[kTrendsTwitterField].toString().toHtmlEscaped();
         out += u"\">Twitter</a>";
     }
     AppendPhraseLinks(out, f[0], hosts, twitter);

@@ -1,7 +1,7 @@
 #include "core/research/CSearchResultTableData.h"
 
 #include "core/app/CSettingsStore.h"
-#include "core/fetch/TextHelpers.h"
+#include "core/text/TextHelpers.h"
 #include "core/research/CStopWordFilter.h"
 #include "core/research/IRequestQueue.h"
 #include "core/research/MarkerSearch.h"

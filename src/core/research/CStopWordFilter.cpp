@@ -1,6 +1,6 @@
 #include "core/research/CStopWordFilter.h"
 
-#include "core/fetch/TextHelpers.h"
+#include "core/text/TextHelpers.h"
 #include "core/util/CaseFold.h"
 
 namespace {

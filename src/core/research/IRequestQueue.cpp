@@ -1,17 +1,6 @@
 #include "core/research/IRequestQueue.h"
 
-#include "core/fetch/TextHelpers.h"
-
-QString MakeRequestLine(const QString& url, const QString& tag, const QString& kind) {
-    QString line;
-    line.reserve(url.size() + tag.size() + kind.size() + 4);
-    line += url;
-    line += u"::";
-    line += tag;
-    line += u"::";
-    line += kind;
-    return line;
-}
+#include "core/text/TextHelpers.h"
 
 bool CRequestLineList::Queue(const WebRequest& request, bool atFront) {
     return QueueRequestLine(MakeRequestLine(request.url, request.tag, request.kind), atFront);

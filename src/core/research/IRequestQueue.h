@@ -20,9 +20,6 @@ public:
     virtual void DoubleHostPause(const QString& /*host*/) {}
 };
 
-// "%s::%s::%s" of URL, tag and kind.
-QString MakeRequestLine(const QString& url, const QString& tag, const QString& kind);
-
 // The fetch engine's QueueRequest (kind, tag, URL, at front) on any queue.
 inline bool QueueRequest(IRequestQueue& queue, const QString& kind, const QString& tag, const QString& url,
                          bool atFront, RequestPriority priority = RequestPriority::Lookup) {

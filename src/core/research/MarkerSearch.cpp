@@ -1,6 +1,6 @@
 #include "core/research/MarkerSearch.h"
 
-#include "core/fetch/TextHelpers.h"
+#include "core/text/TextHelpers.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/fetch/CMarkerFinder.h"
+#include "core/text/CMarkerFinder.h"
 
 #include <QString>
 #include <QStringView>

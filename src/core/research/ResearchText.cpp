@@ -1,6 +1,6 @@
 #include "core/research/ResearchText.h"
 
-#include "core/fetch/TextHelpers.h"
+#include "core/text/TextHelpers.h"
 #include "core/research/MarkerSearch.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "core/research/ResultParsers.h"
 
-#include "core/fetch/TextHelpers.h"
+#include "core/text/TextHelpers.h"
 #include "core/research/MarkerSearch.h"
 #include "core/research/PageReading.h"
 

@@ -1,7 +1,7 @@
 #include "core/research/SearchQueries.h"
 
 #include "core/app/CSettingsStore.h"
-#include "core/fetch/TextHelpers.h"
+#include "core/text/TextHelpers.h"
 #include "core/util/CaseFold.h"
 
 using namespace SettingsKeys;

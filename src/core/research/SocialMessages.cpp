@@ -1,7 +1,7 @@
 #include "core/research/SocialMessages.h"
 
 #include "core/app/CSettingsStore.h"
-#include "core/fetch/TextHelpers.h"
+#include "core/text/TextHelpers.h"
 #include "core/research/PageReading.h"
 #include "core/research/ResearchText.h"
 

@@ -5,7 +5,7 @@
 #include "core/app/CSettingsStore.h"
 #include "core/app/SettingsKeys.h"
 #include "core/fetch/CRequestQueue.h"
-#include "core/fetch/TextHelpers.h"
+#include "core/text/TextHelpers.h"
 #include "core/project/COrmondDoc.h"
 #include "gui/app/CBusyIndicator.h"
 #include "gui/app/CTaskPanel.h"
@@ -107,7 +107,6 @@ CMainFrame::CMainFrame(COrmondDoc* doc, Options options, QWidget* parent)
     }
 
     RestorePlacement();
-    CreateTray();
     setWindowTitle(ProductTitle());
 
     m_pRequests = new CRequestQueue(this);
@@ -282,6 +281,9 @@ void CMainFrame::CreateTray() {
 }
 
 void CMainFrame::ToggleTray() {
+    // Made on first use: asking the desktop for its tray costs the start.
+    if (!m_pTray)
+        CreateTray();
     if (!m_pTray && !m_bInTray) {
         // Minimizing instead would do nothing visible without a window
         // manager; say why the window stays.
@@ -318,6 +320,9 @@ void CMainFrame::RestorePlacement() {
 }
 
 void CMainFrame::SaveSplitters() {
+    // Before the window first shows, the sizes are not the user's.
+    if (!testAttribute(Qt::WA_WState_Created))
+        return;
     const QList<int> main = m_pMainSplitter->sizes();
     if (main.size() == 2 && main[0] > 0)
         CSettingsStore::Set(SettingsKeys::TaskPanelWidth, main[0]);

@@ -3,7 +3,6 @@
 #include "core/app/BrowserLinks.h"
 #include "core/app/CSettingsStore.h"
 #include "core/app/SettingsKeys.h"
-#include "core/fetch/HttpTransfer.h"
 #include "core/project/COrmondDoc.h"
 #include "gui/app/CAboutDlg.h"
 #include "gui/app/CMainFrame.h"
@@ -119,12 +118,6 @@ COrmondApp::~COrmondApp() {
 }
 
 bool COrmondApp::InitInstance(const QStringList& arguments) {
-    // The network layer stands for the sockets start-up of the original.
-    if (!InitHttpTransfer()) {
-        CModalSeam::Message(nullptr, QStringLiteral("Network initialization failed."), CModalSeam::OkOnly,
-                            CModalSeam::Critical);
-        return false;
-    }
     RegisterListViews(*this);
     RegisterResearchViews(*this);
     RegisterPageViews(*this);

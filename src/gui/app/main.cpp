@@ -4,6 +4,7 @@
 #include "gui/app/CScreenshotRunner.h"
 #include "gui/app/CUiMapWriter.h"
 #include "gui/app/Manual.h"
+#include "gui/app/QuitAfterPaint.h"
 #include "gui/app/WorkbenchUsage.h"
 #include "gui/pages/CWebPageView.h"
 #include "gui/ribbon/CRibbonBar.h"
@@ -17,29 +18,6 @@
 #include <cstring>
 
 namespace {
-
-// For the start-up benchmark: quits once the main window has painted and
-// reports the peak memory so far.
-class CQuitAfterPaint : public QObject {
-public:
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() == QEvent::Paint && !m_bDone) {
-            m_bDone = true;
-            QTimer::singleShot(0, qApp, [] {
-                QFile status(QStringLiteral("/proc/self/status"));
-                if (status.open(QIODevice::ReadOnly))
-                    for (const QByteArray& line : status.readAll().split('\n'))
-                        if (line.startsWith("VmHWM:"))
-                            std::fprintf(stderr, "peak memory: %s\n", line.mid(6).trimmed().constData());
-                QApplication::quit();
-            });
-        }
-        return QObject::eventFilter(watched, e);
-    }
-
-private:
-    bool m_bDone = false;
-};
 
 // The browser engine starts once the main window has painted: the window
 // shows at once, its page views fill in a moment later.

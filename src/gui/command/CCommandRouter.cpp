@@ -4,6 +4,8 @@
 
 #include <QTimer>
 
+#include <utility>
+
 CCommandRouter& CCommandRouter::Instance() {
     static CCommandRouter* router = new CCommandRouter; // lives as long as the process
     return *router;
@@ -21,6 +23,10 @@ CCmdUI CCommandRouter::Update(int id) const {
     CCmdUI ui(id);
     if (!m_route)
         return ui;
+    if (m_bBusy) {
+        ui.Enable(false);
+        return ui;
+    }
     for (CCommandTarget* target : m_route())
         if (target && target->OnUpdateCmdUI(ui))
             break;
@@ -38,7 +44,7 @@ bool CCommandRouter::ExecuteText(int id, const QString& text, bool fromUser) {
 }
 
 bool CCommandRouter::Run(int id, bool fromUser, const std::function<bool(CCommandTarget&)>& run) {
-    if (!m_route || (fromUser && !Update(id).m_bEnabled))
+    if (!m_route || m_bBusy || (fromUser && !Update(id).m_bEnabled))
         return false;
     for (CCommandTarget* target : m_route()) {
         if (target && run(*target)) {
@@ -52,7 +58,24 @@ bool CCommandRouter::Run(int id, bool fromUser, const std::function<bool(CComman
 
 void CCommandRouter::PostCommand(int id) {
     QMetaObject::invokeMethod(
-        this, [this, id] { Execute(id, false); }, Qt::QueuedConnection);
+        this,
+        [this, id] {
+            if (m_bBusy)
+                m_Deferred << id;
+            else
+                Execute(id, false);
+        },
+        Qt::QueuedConnection);
+}
+
+void CCommandRouter::SetBusy(bool busy) {
+    if (m_bBusy == busy)
+        return;
+    m_bBusy = busy;
+    if (!busy)
+        for (int id : std::exchange(m_Deferred, {}))
+            PostCommand(id);
+    RequestUpdate();
 }
 
 void CCommandRouter::RequestUpdate() {

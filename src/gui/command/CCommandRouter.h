@@ -37,6 +37,12 @@ public:
     // Asks every registered control to refresh its state now.
     void RequestUpdate();
 
+    // While long work runs behind the progress window no command starts:
+    // Execute refuses, every control reads disabled, and posted commands
+    // wait until the work has ended.
+    void SetBusy(bool busy);
+    bool IsBusy() const { return m_bBusy; }
+
 Q_SIGNALS:
     // Emitted when controls should re-read their state (after a command and
     // on idle).
@@ -49,4 +55,6 @@ private:
     bool Run(int id, bool fromUser, const std::function<bool(CCommandTarget&)>& run);
     RouteProvider m_route;
     bool m_bUpdatePending = false;
+    bool m_bBusy = false;
+    QList<int> m_Deferred;
 };

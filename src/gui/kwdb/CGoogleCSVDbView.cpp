@@ -193,7 +193,7 @@ bool CGoogleCSVDbView::SortList(int column, bool ascending) {
     if (frame)
         frame->RefreshBaseKeywordPane(-1);
     const CKeywordDatabase& db = GetKeywordDatabase();
-    if (frame && db.m_pRecordset && !db.m_pRecordset->IsOpen() && !db.m_strLastError.isEmpty())
+    if (frame && db.QueryClosed() && !db.m_strLastError.isEmpty())
         frame->SetStatusMessage(db.m_strLastError);
     m_pList->NotifySelectionChanged();
     return true;
@@ -255,10 +255,11 @@ int CGoogleCSVDbView::DeleteSelected() {
     if (!keywordColumn)
         return 0;
     int deleted = 0;
-    {
-        CProgressDlg progress(this);
-        deleted = m_Core.DeleteSelected(m_pList->GetSelectedRows(), keywordColumn, &progress);
-    }
+    const QList<int> rows = m_pList->GetSelectedRows();
+    CProgressDlg progress(this);
+    if (!progress.Run(
+            [&](IProgressSink& sink) { deleted = m_Core.DeleteSelected(rows, keywordColumn, &sink); }))
+        return 0;
     m_pList->UnselectAllRows();
     UpdateProjectViews();
     return deleted;

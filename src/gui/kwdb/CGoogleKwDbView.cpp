@@ -18,10 +18,9 @@ int CGoogleKwDbView::SendKeywordsToList(bool allRows) {
     QList<int> storage;
     const QList<int>* rows = Rows(allRows, storage);
     QStringList keywords;
-    {
-        CProgressDlg progress(this);
-        keywords = m_Core.KeywordsToSend(rows, &progress);
-    }
+    CProgressDlg progress(this);
+    if (!progress.Run([&](IProgressSink& sink) { keywords = m_Core.KeywordsToSend(rows, &sink); }))
+        return 0;
     if (!doc || keywords.isEmpty())
         return 0;
     const int target = CMenuListDlg::ChooseExportTarget(window());

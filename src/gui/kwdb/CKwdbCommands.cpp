@@ -243,10 +243,9 @@ int CKwdbCommands::ImportCsvFiles(const QStringList& files, bool failuresAsList)
     const int before = m_Db.m_nTotalRows;
     QString report;
     int stored = 0;
-    {
-        CProgressDlg progress(parent);
-        stored = m_Db.ImportCsvFiles(files, report, &progress);
-    }
+    CProgressDlg progress(parent);
+    if (!progress.Run([&](IProgressSink& sink) { stored = m_Db.ImportCsvFiles(files, report, &sink); }))
+        return 0;
     if (report.endsWith(u'\n'))
         report.chop(1);
     if (IFrameServices* frame = IFrameServices::Instance())

@@ -5,46 +5,30 @@
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 
-#include <atomic>
-#include <thread>
-
 bool RunServerQuery(QWidget* parent, const std::function<bool()>& work, const std::function<void()>& cancel) {
-    std::atomic<bool> done{false};
     bool result = false;
-    std::thread worker([&] {
-        result = work();
-        done = true;
-    });
-    {
-        // Shown only when the query takes a while; it keeps the main window
-        // from starting another command on the same connection meanwhile.
-        CProgressDlg progress(parent);
-        QElapsedTimer clock;
-        clock.start();
-        bool shown = false;
-        bool cancelled = false;
-        while (!done) {
-            if (!shown && clock.elapsed() > 300) {
-                progress.SetStatusText(ServerTexts::Querying);
-                progress.Start();
-                shown = true;
-            }
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            if (shown && !cancelled && progress.IsCancelled()) {
-                cancelled = true;
-                cancel();
-            }
-            if (!done)
-                QThread::msleep(5);
-        }
+    // Asked by work that already runs behind a progress window: its window
+    // stops the statement too.
+    if (QThread::currentThread() != QCoreApplication::instance()->thread()) {
+        CProgressDlg::RunStoppable([&] { result = work(); }, cancel);
+        return result;
     }
-    worker.join();
+    // Shown only when the query takes a while; meanwhile no other command
+    // starts on the same connection.
+    CProgressDlg progress(parent);
+    QTimer slow;
+    slow.setSingleShot(true);
+    QObject::connect(&slow, &QTimer::timeout, &progress,
+                     [&progress] { progress.SetStatusText(ServerTexts::Querying); });
+    slow.start(300);
+    if (!progress.Run([&](IProgressSink&) { result = work(); }, cancel))
+        return false;
     return result;
 }
 

@@ -15,8 +15,6 @@
 #include <QDir>
 #include <QLabel>
 
-#include <memory>
-
 namespace {
 
 // The cells as the list shows them.
@@ -94,15 +92,16 @@ int BuildRowsText(QWidget* parent, IRowTextSource& source, QString& out, const Q
                   QStringView columns, const RowText::RowSpans& rows) {
     if (RowText::SplitColumnList(columns).isEmpty())
         return 0;
-    std::unique_ptr<CProgressDlg> progress;
-    if (RowText::CountRows(rows) > ListRowTexts::kProgressRowThreshold) {
-        progress = std::make_unique<CProgressDlg>(parent);
-        // In place before the window first paints.
-        progress->StatusLine()->setText(progressTitle);
-        progress->SetStatusText(progressTitle);
-        progress->SetPosition(0);
-    }
-    return int(RowText::BuildRowsText(source, out, columns, rows, progress.get()));
+    if (RowText::CountRows(rows) <= ListRowTexts::kProgressRowThreshold)
+        return int(RowText::BuildRowsText(source, out, columns, rows, nullptr));
+    CProgressDlg progress(parent);
+    qsizetype built = 0;
+    progress.Run([&](IProgressSink& sink) {
+        sink.SetStatusText(progressTitle);
+        sink.SetPosition(0);
+        built = RowText::BuildRowsText(source, out, columns, rows, &sink);
+    });
+    return int(built);
 }
 
 int BuildRowsText(CXTListBase& list, QString& out, const QString& progressTitle, QStringView columns,

@@ -1,6 +1,6 @@
 #include "gui/listviews/CKeywordGroupsDlg.h"
 
-#include "core/fetch/TextHelpers.h"
+#include "core/text/TextHelpers.h"
 #include "core/lists/ListEditing.h"
 #include "core/project/COrmondDoc.h"
 #include "core/research/CSearchResultTableData.h"
@@ -157,42 +157,50 @@ void CKeywordGroupsDlg::Regroup() {
             it = volumes.insert(keyword, lookup(keyword));
         return *it;
     };
-    {
-        CProgressDlg progress(this);
-        IProgressSink* sink = m_Entries.size() > 20000 ? &progress : nullptr;
+    // The choices, the volumes and the research rows are read here (answers
+    // that arrive meanwhile change the rows); the grouping itself runs behind
+    // the progress window when the list is long.
+    CResultGroupOptions options;
+    QList<qint64> strength;
+    QStringList cells;
+    if (byResults) {
+        cells = ResultCellsOf(m_Entries, m_pDoc->m_ResearchTable);
+        options.m_nMinShared = m_pMinShared->value();
+        options.m_nDepth = m_pDepth->value();
+        options.m_Mode = m_pMode->currentIndex() == 1 ? ResultGroupMode::Hard : ResultGroupMode::Soft;
+        QStringList engines;
+        for (const QCheckBox* box : std::as_const(m_Engines))
+            if (box->isChecked())
+                engines << box->text();
+        // All of them: every engine that answered, whatever its name;
+        // none: no engine (a name is never empty).
+        if (engines.size() < m_Engines.size())
+            options.m_Engines = engines.isEmpty() ? QStringList{QString()} : engines;
+        if (lookup) {
+            strength.reserve(m_Entries.size());
+            for (const QString& e : std::as_const(m_Entries))
+                strength << volumeOf(e);
+        }
+    }
+    const QString base = m_pBase->text();
+    const int share = m_pShare->value();
+    const auto group = [&](IProgressSink* sink) {
         if (byResults) {
-            CResultGroupOptions options;
-            options.m_nMinShared = m_pMinShared->value();
-            options.m_nDepth = m_pDepth->value();
-            options.m_Mode = m_pMode->currentIndex() == 1 ? ResultGroupMode::Hard : ResultGroupMode::Soft;
-            QStringList engines;
-            for (const QCheckBox* box : std::as_const(m_Engines))
-                if (box->isChecked())
-                    engines << box->text();
-            // All of them: every engine that answered, whatever its name;
-            // none: no engine (a name is never empty).
-            if (engines.size() < m_Engines.size())
-                options.m_Engines = engines.isEmpty() ? QStringList{QString()} : engines;
-            QList<qint64> strength;
-            if (lookup) {
-                strength.reserve(m_Entries.size());
-                for (const QString& e : std::as_const(m_Entries))
-                    strength << volumeOf(e);
-            }
-            CResultGrouping grouping = GroupByResults(
-                m_Entries, ResultCellsOf(m_Entries, m_pDoc->m_ResearchTable), strength, options, sink);
+            CResultGrouping grouping = GroupByResults(m_Entries, cells, strength, options, sink);
             m_Grouping = std::move(grouping.m_Grouping);
             m_Shared = std::move(grouping.m_Shared);
             m_nNotResearched = grouping.m_NotResearched.isEmpty() || m_Grouping.m_Groups.isEmpty()
                                    ? 0
                                    : m_Grouping.m_Groups.last().m_Entries.size();
         } else {
-            m_Grouping =
-                GroupKeywords(m_Entries, m_pBase->text(), m_pShare->value(), SplitTerms(StopWordList), sink);
+            m_Grouping = GroupKeywords(m_Entries, base, share, SplitTerms(StopWordList), sink);
             m_Shared.clear();
             m_nNotResearched = 0;
         }
-    }
+    };
+    CProgressDlg progress(this);
+    if (m_Entries.size() <= 20000 || !progress.Run([&](IProgressSink& sink) { group(&sink); }))
+        group(nullptr);
     m_pTree->clear();
     m_pAddresses->setVisible(byResults);
     const QLocale locale;

@@ -58,10 +58,10 @@ void CKwListView::OnCheckNegatives() {
     if (!list || !negatives)
         return;
     CNegativeCheck check;
-    {
-        CProgressDlg progress(this);
-        check = FindBlockedEntries(*list, *negatives, list->size() > 20000 ? &progress : nullptr);
-    }
+    CProgressDlg progress(this);
+    if (list->size() <= 20000 ||
+        !progress.Run([&](IProgressSink& sink) { check = FindBlockedEntries(*list, *negatives, &sink); }))
+        check = FindBlockedEntries(*list, *negatives, nullptr);
     if (check.m_Blocked.isEmpty()) {
         CModalSeam::Message(this, QStringLiteral("No entry of this list is blocked by \"My Negative Keywords\"."));
         return;

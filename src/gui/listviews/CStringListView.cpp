@@ -23,9 +23,7 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QKeyEvent>
-#include <QLabel>
 
 #include <climits>
 #include <optional>
@@ -45,40 +43,6 @@ bool ConfirmLargeOutput(QWidget* parent, const CListEstimate& estimate) {
 
 const QString kTextExtension = QStringLiteral("txt");
 const QString kTextFilter = QStringLiteral("Text Files (*.txt)|*.txt|All Files (*.*)|*.*||");
-
-// The progress window of one walk. The walks report only when the
-// percentage changes; in between, a walk whose items are slow still lets
-// events run here, so the window paints and Cancel is taken.
-class CListWalkProgress final : public IProgressSink {
-public:
-    explicit CListWalkProgress(QWidget* view) : m_dlg(view) {}
-
-    void SetStatusText(const QString& text) override {
-        // In place before the window first paints.
-        m_dlg.StatusLine()->setText(text);
-        m_dlg.SetStatusText(text);
-        m_quiet.start();
-    }
-    void SetPosition(int percent) override {
-        m_nLast = percent;
-        m_dlg.SetPosition(percent);
-        m_quiet.start();
-    }
-    bool IsCancelled() override {
-        if ((++m_nChecks & 63) == 0 && m_quiet.isValid() && m_quiet.elapsed() >= kQuietMs) {
-            m_dlg.SetPosition(m_nLast);
-            m_quiet.start();
-        }
-        return m_dlg.IsCancelled();
-    }
-
-private:
-    static constexpr qint64 kQuietMs = 50;
-    CProgressDlg m_dlg;
-    QElapsedTimer m_quiet;
-    int m_nLast = 0;
-    unsigned m_nChecks = 0;
-};
 
 // The wait cursor for the life of the object.
 class CWaitCursor {
@@ -346,6 +310,16 @@ void CStringListView::SelectRowList(const QList<qsizetype>& rows) {
     SelectRanges(std::move(spans));
 }
 
+CListOutcome CStringListView::RunWalk(QStringList& list,
+                                      const std::function<CListOutcome(QStringList&, IProgressSink*)>& walk) {
+    QStringList changed = list;
+    CListOutcome outcome;
+    CProgressDlg progress(this);
+    if (progress.Run([&](IProgressSink& sink) { outcome = walk(changed, &sink); }))
+        list = std::move(changed);
+    return outcome;
+}
+
 void CStringListView::Finish(const CListOutcome& outcome) {
     if (outcome.m_bNotify)
         OnListChanged(outcome.m_bSnapshot);
@@ -392,8 +366,9 @@ void CStringListView::OnAddKeywords() {
         return;
     CListOutcome outcome;
     {
-        CListWalkProgress progress(this);
-        outcome = AddKeywordsFromText(dlg.GetText(), *list, ListTexts::kKeywordDelimiters, &progress);
+        outcome = RunWalk(*list, [&, text = dlg.GetText()](QStringList& l, IProgressSink* p) {
+            return AddKeywordsFromText(text, l, ListTexts::kKeywordDelimiters, p);
+        });
     }
     Finish(outcome);
 }
@@ -408,8 +383,8 @@ void CStringListView::OnImportKeywords() {
         return;
     CListOutcome outcome;
     {
-        CListWalkProgress progress(this);
-        outcome = ::ImportKeywords(path, *list, &progress);
+        outcome =
+            RunWalk(*list, [&](QStringList& l, IProgressSink* p) { return ::ImportKeywords(path, l, p); });
     }
     Finish(outcome);
 }
@@ -421,8 +396,9 @@ void CStringListView::OnPasteKeywords() {
         return;
     CListOutcome outcome;
     {
-        CListWalkProgress progress(this);
-        outcome = AddKeywordsFromText(text, *list, ListTexts::kKeywordDelimiters, &progress);
+        outcome = RunWalk(*list, [&](QStringList& l, IProgressSink* p) {
+            return AddKeywordsFromText(text, l, ListTexts::kKeywordDelimiters, p);
+        });
     }
     Finish(outcome);
 }
@@ -456,8 +432,8 @@ void CStringListView::OnRemoveDuplicateEntries() {
     {
         // The sort that finds the duplicates shows the wait cursor.
         CWaitCursor wait;
-        CListWalkProgress progress(this);
-        outcome = RemoveDuplicateKeywords(*list, &progress);
+        outcome =
+            RunWalk(*list, [&](QStringList& l, IProgressSink* p) { return RemoveDuplicateKeywords(l, p); });
     }
     Finish(outcome);
     if (!outcome.m_strMessage.isEmpty())
@@ -478,8 +454,10 @@ void CStringListView::OnRemoveByWordCount(int comparisonPreset) {
         return;
     CListOutcome outcome;
     {
-        CListWalkProgress progress(this);
-        outcome = ::RemoveByWordCount(*list, dlg.GetNumber(), dlg.GetComparison(), &progress);
+        outcome = RunWalk(*list, [&, number = dlg.GetNumber(),
+                                  comparison = dlg.GetComparison()](QStringList& l, IProgressSink* p) {
+            return ::RemoveByWordCount(l, number, comparison, p);
+        });
     }
     Finish(outcome);
 }
@@ -495,8 +473,10 @@ void CStringListView::OnRemoveEntriesContaining(int positionPreset) {
         return;
     CListOutcome outcome;
     {
-        CListWalkProgress progress(this);
-        outcome = ::RemoveEntriesContaining(*list, dlg.GetText(), dlg.GetPosition(), &progress);
+        outcome = RunWalk(
+            *list, [&, text = dlg.GetText(), position = dlg.GetPosition()](QStringList& l, IProgressSink* p) {
+                return ::RemoveEntriesContaining(l, text, position, p);
+            });
     }
     Finish(outcome);
 }
@@ -512,8 +492,10 @@ void CStringListView::OnRemoveSubstrings(int positionPreset) {
         return;
     CListOutcome outcome;
     {
-        CListWalkProgress progress(this);
-        outcome = ::RemoveSubstrings(*list, dlg.GetText(), dlg.GetPosition(), &progress);
+        outcome = RunWalk(
+            *list, [&, text = dlg.GetText(), position = dlg.GetPosition()](QStringList& l, IProgressSink* p) {
+                return ::RemoveSubstrings(l, text, position, p);
+            });
     }
     Finish(outcome);
 }
@@ -528,8 +510,10 @@ void CStringListView::OnRemoveCharacters(int positionPreset) {
         return;
     CListOutcome outcome;
     {
-        CListWalkProgress progress(this);
-        outcome = ::RemoveCharacters(*list, dlg.GetCharacters(), dlg.GetPosition(), &progress);
+        outcome = RunWalk(*list, [&, characters = dlg.GetCharacters(),
+                                  position = dlg.GetPosition()](QStringList& l, IProgressSink* p) {
+            return ::RemoveCharacters(l, characters, position, p);
+        });
     }
     Finish(outcome);
     // The views are updated once more, without a snapshot.
@@ -546,8 +530,8 @@ void CStringListView::OnRemoveRepeatedCharacters() {
         return;
     CListOutcome outcome;
     {
-        CListWalkProgress progress(this);
-        outcome = ::RemoveRepeatedCharacters(*list, &progress);
+        outcome = RunWalk(*list,
+                          [&](QStringList& l, IProgressSink* p) { return ::RemoveRepeatedCharacters(l, p); });
     }
     Finish(outcome);
 }
@@ -558,8 +542,8 @@ void CStringListView::OnCollapseRepeatedSpaces() {
         return;
     CListOutcome outcome;
     {
-        CListWalkProgress progress(this);
-        outcome = ::CollapseRepeatedSpaces(*list, &progress);
+        outcome =
+            RunWalk(*list, [&](QStringList& l, IProgressSink* p) { return ::CollapseRepeatedSpaces(l, p); });
     }
     Finish(outcome);
 }
@@ -572,8 +556,8 @@ void CStringListView::OnChangeCase(int change) {
         return;
     CListOutcome outcome;
     {
-        CListWalkProgress progress(this);
-        outcome = ::ChangeCase(*list, change, &progress);
+        outcome =
+            RunWalk(*list, [&](QStringList& l, IProgressSink* p) { return ::ChangeCase(l, change, p); });
     }
     Finish(outcome);
 }
@@ -584,9 +568,9 @@ void CStringListView::OnApplyMatchType(int type, bool multiply) {
         return;
     CListOutcome outcome;
     {
-        CListWalkProgress progress(this);
-        outcome =
-            multiply ? MultiplyMatchType(*list, type, &progress) : ::ApplyMatchType(*list, type, &progress);
+        outcome = RunWalk(*list, [&](QStringList& l, IProgressSink* p) {
+            return multiply ? MultiplyMatchType(l, type, p) : ::ApplyMatchType(l, type, p);
+        });
     }
     Finish(outcome);
 }
@@ -606,9 +590,11 @@ void CStringListView::OnReplaceInEntries(bool multiply) {
         return;
     CListOutcome outcome;
     {
-        CListWalkProgress progress(this);
-        outcome = multiply ? MultiplyByReplace(*list, dlg.GetFindText(), dlg.GetReplaceText(), &progress)
-                           : ::ReplaceInEntries(*list, dlg.GetFindText(), dlg.GetReplaceText(), &progress);
+        outcome = RunWalk(*list, [&, findText = dlg.GetFindText(),
+                                  replaceText = dlg.GetReplaceText()](QStringList& l, IProgressSink* p) {
+            return multiply ? MultiplyByReplace(l, findText, replaceText, p)
+                            : ::ReplaceInEntries(l, findText, replaceText, p);
+        });
     }
     Finish(outcome);
 }
@@ -629,8 +615,10 @@ void CStringListView::OnAppendWords(int positionPreset, bool modifying) {
     // The choice offers start (0) and end (1) only: the position codes.
     CListOutcome outcome;
     {
-        CListWalkProgress progress(this);
-        outcome = ::AppendWords(*list, dlg.GetText(), dlg.GetPosition(), modifying, &progress);
+        outcome = RunWalk(
+            *list, [&, text = dlg.GetText(), position = dlg.GetPosition()](QStringList& l, IProgressSink* p) {
+                return ::AppendWords(l, text, position, modifying, p);
+            });
     }
     Finish(outcome);
 }
@@ -645,8 +633,9 @@ void CStringListView::OnGenerateMisspellings() {
         return;
     CListOutcome outcome;
     {
-        CListWalkProgress progress(this);
-        outcome = ::GenerateMisspellings(*list, dlg.GetKinds(), &progress);
+        outcome = RunWalk(*list, [&, kinds = dlg.GetKinds()](QStringList& l, IProgressSink* p) {
+            return ::GenerateMisspellings(l, kinds, p);
+        });
     }
     Finish(outcome);
 }
@@ -657,8 +646,7 @@ void CStringListView::OnRecombineWords() {
         return;
     CListOutcome outcome;
     {
-        CListWalkProgress progress(this);
-        outcome = ::RecombineWords(*list, &progress);
+        outcome = RunWalk(*list, [&](QStringList& l, IProgressSink* p) { return ::RecombineWords(l, p); });
     }
     Finish(outcome);
 }
@@ -702,8 +690,9 @@ void CStringListView::OnExportToFile(int form) {
     if (IsSelectedForm(form)) {
         text = JoinSelected(*list, SelectedRowList(), ExportSeparator(form));
     } else {
-        CListWalkProgress progress(this);
-        JoinWithProgress(*list, ExportSeparator(form), text, &progress);
+        CProgressDlg progress(this);
+        progress.Run(
+            [&](IProgressSink& sink) { JoinWithProgress(*list, ExportSeparator(form), text, &sink); });
     }
     const qsizetype entries = IsSelectedForm(form) ? GetSelectedCount() : list->size();
     if (!text.isEmpty())
@@ -718,8 +707,10 @@ void CStringListView::OnCopyCommaList(bool selectedOnly) {
     if (selectedOnly) {
         text = JoinSelected(*list, SelectedRowList(), ExportSeparator(ExportCommaSelected));
     } else {
-        CListWalkProgress progress(this);
-        JoinWithProgress(*list, ExportSeparator(ExportCommaAll), text, &progress);
+        CProgressDlg progress(this);
+        progress.Run([&](IProgressSink& sink) {
+            JoinWithProgress(*list, ExportSeparator(ExportCommaAll), text, &sink);
+        });
     }
     if (!text.isEmpty())
         CopyTextToClipboard(text);

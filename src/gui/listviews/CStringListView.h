@@ -6,6 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class IProgressSink;
+
 // One ordered list of strings shown as a two-column list ("#" the row number,
 // "Keyword" the entry) in virtual mode: the list holds no copy of the
 // entries, it asks for the text of each cell on screen. It carries every
@@ -83,6 +87,11 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
+    // Runs a walk that changes `list` behind the progress window. The walk
+    // changes a copy on the worker thread and the list takes it when the walk
+    // has ended, so nothing reads a list while it changes.
+    CListOutcome RunWalk(QStringList& list,
+                         const std::function<CListOutcome(QStringList&, IProgressSink*)>& walk);
     // Runs a list operation's outcome through OnListChanged as it says, and
     // says on the status bar what it did.
     void Finish(const CListOutcome& outcome);

@@ -4,6 +4,7 @@
 #include "core/util/CaseFold.h"
 #include "gui/command/CModalSeam.h"
 #include "gui/command/IFrameServices.h"
+#include "gui/pages/WebBrowserModule.h"
 
 #include <QApplication>
 #include <QJsonArray>
@@ -11,12 +12,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
-#include <QWebEngineNewWindowRequest>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineScript>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
 
 #include <unistd.h>
 
@@ -36,36 +31,6 @@ QStringView WithoutTrailingSlashes(QStringView address) {
 }
 
 } // namespace
-
-// The page: asks the view about navigations and new windows, and keeps a
-// silent view's script dialogs out of sight.
-class CWebPageView::CPage : public QWebEnginePage {
-public:
-    CPage(QWebEngineProfile* profile, CWebPageView* view) : QWebEnginePage(profile, view), m_pView(view) {}
-
-protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
-        return m_pView->AcceptNavigation(url, isMainFrame);
-    }
-    // New windows are asked for through newWindowRequested; whatever the
-    // view does with it, no second browser window is made.
-    QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
-
-    void javaScriptAlert(const QUrl&, const QString& msg) override {
-        if (!m_pView->IsSilent())
-            CModalSeam::Message(m_pView->window(), msg);
-    }
-    bool javaScriptConfirm(const QUrl&, const QString& msg) override {
-        return !m_pView->IsSilent() && CModalSeam::Message(m_pView->window(), msg, CModalSeam::OkCancel,
-                                                           CModalSeam::Question) == CModalSeam::Ok;
-    }
-    bool javaScriptPrompt(const QUrl&, const QString&, const QString&, QString*) override { return false; }
-    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int,
-                                  const QString&) override {}
-
-private:
-    CWebPageView* m_pView;
-};
 
 namespace {
 
@@ -88,14 +53,8 @@ CWebPageView::CWebPageView(ViewKind kind, COrmondDoc* doc, QWidget* parent, cons
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     if (!CanRunWebEngine()) {
-        m_pNote = new QLabel(
-            QStringLiteral(
-                "The embedded browser cannot run as root with its sandbox on.\nStart the program as "
-                "another user, or with QTWEBENGINE_CHROMIUM_FLAGS=\"--no-sandbox\"."),
-            this);
-        m_pNote->setAlignment(Qt::AlignCenter);
-        m_pNote->setWordWrap(true);
-        layout->addWidget(m_pNote);
+        ShowNote(QStringLiteral("The embedded browser cannot run as root with its sandbox on.\nStart the "
+                                "program as another user, or with QTWEBENGINE_CHROMIUM_FLAGS=\"--no-sandbox\"."));
         return;
     }
     if (BrowsersHeld()) {
@@ -112,33 +71,58 @@ CWebPageView::CWebPageView(ViewKind kind, COrmondDoc* doc, QWidget* parent, cons
     EnsureBrowser();
 }
 
-bool CWebPageView::EnsureBrowser() {
-    if (m_pBrowser)
-        return true;
-    if (!CanRunWebEngine())
-        return false;
-    HeldViews().removeAll(this);
-    m_pBrowser = new QWebEngineView(this);
-    m_pPage = new CPage(Profile(), this);
-    m_pPage->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, m_bScriptsEnabled);
-    m_pBrowser->setPage(m_pPage);
-    m_pBrowser->setContextMenuPolicy(Qt::NoContextMenu);
+void CWebPageView::ShowNote(const QString& text) {
+    m_pNote = new QLabel(text, this);
+    m_pNote->setAlignment(Qt::AlignCenter);
+    m_pNote->setWordWrap(true);
     if (m_pPlaceholder) {
-        layout()->replaceWidget(m_pPlaceholder, m_pBrowser);
+        layout()->replaceWidget(m_pPlaceholder, m_pNote);
         m_pPlaceholder->deleteLater();
         m_pPlaceholder = nullptr;
     } else {
-        layout()->addWidget(m_pBrowser);
+        layout()->addWidget(m_pNote);
     }
-    connect(m_pPage, &QWebEnginePage::loadStarted, this, &CWebPageView::OnLoadStarted);
-    connect(m_pPage, &QWebEnginePage::loadFinished, this, &CWebPageView::OnLoadFinished);
-    connect(m_pPage, &QWebEnginePage::linkHovered, this,
-            [this](const QString& url) { OnStatusTextChange(url); });
-    connect(m_pPage, &QWebEnginePage::newWindowRequested, this,
-            [this](QWebEngineNewWindowRequest& request) { OnNewWindow(request.requestedUrl()); });
+}
+
+bool CWebPageView::EnsureBrowser() {
+    if (m_pBrowser)
+        return true;
+    if (!CanRunWebEngine() || m_pNote)
+        return false;
+    HeldViews().removeAll(this);
+    QString error;
+    const CWebBrowserModule* module = WebBrowserModule::Load(error);
+    if (!module) {
+        // Every operation then answers as for a page that has not loaded.
+        ShowNote(QStringLiteral("The embedded browser is not installed: %1.").arg(error));
+        return false;
+    }
+    IWebBrowser::Hooks hooks;
+    hooks.m_acceptNavigation = [this](const QUrl& url, bool isMainFrame) { return AcceptNavigation(url, isMainFrame); };
+    hooks.m_alert = [this](const QString& msg) {
+        if (!IsSilent())
+            CModalSeam::Message(window(), msg);
+    };
+    hooks.m_confirm = [this](const QString& msg) {
+        return !IsSilent() &&
+               CModalSeam::Message(window(), msg, CModalSeam::OkCancel, CModalSeam::Question) == CModalSeam::Ok;
+    };
+    hooks.m_loadStarted = [this] { OnLoadStarted(); };
+    hooks.m_loadFinished = [this](bool ok) { OnLoadFinished(ok); };
+    hooks.m_linkHovered = [this](const QString& url) { OnStatusTextChange(url); };
+    hooks.m_newWindow = [this](const QUrl& url) { OnNewWindow(url); };
+    m_pBrowser.reset(module->m_pfnCreate(this, std::move(hooks)));
+    m_pBrowser->SetScriptsEnabled(m_bScriptsEnabled);
+    if (m_pPlaceholder) {
+        layout()->replaceWidget(m_pPlaceholder, m_pBrowser->Widget());
+        m_pPlaceholder->deleteLater();
+        m_pPlaceholder = nullptr;
+    } else {
+        layout()->addWidget(m_pBrowser->Widget());
+    }
     if (m_bWaiting) {
         m_bWaiting = false;
-        m_pPage->load(QUrl(m_strRequestedUrl));
+        m_pBrowser->Load(QUrl(m_strRequestedUrl));
     }
     return true;
 }
@@ -158,15 +142,12 @@ void CWebPageView::ReleaseBrowsers() {
 
 QWebEngineView* CWebPageView::Browser() const {
     const_cast<CWebPageView*>(this)->EnsureBrowser();
-    return m_pBrowser;
+    return m_pBrowser ? m_pBrowser->View() : nullptr;
 }
 
 CWebPageView::~CWebPageView() {
     HeldViews().removeAll(this);
-    // The page goes before the browser that shows it.
-    if (m_pBrowser)
-        m_pBrowser->setPage(nullptr);
-    delete m_pPage;
+    m_pBrowser.reset();
 }
 
 bool CWebPageView::CanRunWebEngine() {
@@ -184,25 +165,15 @@ QString CWebPageView::ProgramPath() {
     return QCoreApplication::applicationFilePath().left(255);
 }
 
-// One profile for every page view of the run, kept in memory only: the
-// views show the program's own pages and a search page, nothing worth
-// keeping on disk.
-QWebEngineProfile* CWebPageView::Profile() {
-    static QPointer<QWebEngineProfile> profile;
-    if (!profile)
-        profile = new QWebEngineProfile(qApp);
-    return profile;
-}
-
 QWebEnginePage* CWebPageView::Page() const {
     const_cast<CWebPageView*>(this)->EnsureBrowser();
-    return m_pPage;
+    return m_pBrowser ? m_pBrowser->Page() : nullptr;
 }
 
 void CWebPageView::SetScriptsEnabled(bool on) {
     m_bScriptsEnabled = on;
-    if (m_pPage)
-        m_pPage->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, on);
+    if (m_pBrowser)
+        m_pBrowser->SetScriptsEnabled(on);
 }
 
 void CWebPageView::SetStartUrl(const QString& address) {
@@ -212,7 +183,7 @@ void CWebPageView::SetStartUrl(const QString& address) {
 }
 
 void CWebPageView::Navigate(const QString& address) {
-    if (!m_pPage && BrowsersHeld() && CanRunWebEngine()) {
+    if (!m_pBrowser && BrowsersHeld() && CanRunWebEngine() && !m_pNote) {
         // Goes there once the browser is made.
         m_strRequestedUrl = address;
         m_bWaiting = true;
@@ -221,13 +192,13 @@ void CWebPageView::Navigate(const QString& address) {
     if (!EnsureBrowser())
         return;
     m_strRequestedUrl = address;
-    m_pPage->load(QUrl(address));
+    m_pBrowser->Load(QUrl(address));
 }
 
 QString CWebPageView::LocationUrl() const {
-    if (!m_pPage)
+    if (!m_pBrowser)
         return m_bWaiting ? m_strRequestedUrl : QString();
-    const QUrl url = m_pPage->url();
+    const QUrl url = m_pBrowser->Url();
     return url.isEmpty() ? m_strRequestedUrl : url.toString();
 }
 
@@ -252,31 +223,31 @@ void CWebPageView::SetPageBody(const QString& html) {
 }
 
 bool CWebPageView::SetBodyHtml(const QString& html) {
-    if (!m_pPage || !m_bDocumentComplete)
+    if (!m_pBrowser || !m_bDocumentComplete)
         return false;
     if (m_bBodyShown && html == m_strBodyShown)
         return true;
     m_strBodyShown = html;
     m_bBodyShown = true;
-    m_pPage->runJavaScript(
+    m_pBrowser->RunScript(
         QStringLiteral(
             "(function(){ if (!document.body) return false; document.body.innerHTML = %1; return true; })()")
             .arg(ScriptString(html)),
-        QWebEngineScript::ApplicationWorld);
+        {});
     return true;
 }
 
 bool CWebPageView::GetBodyOuterHtml(BodyHandler done) {
-    if (!m_pPage || !m_bDocumentComplete)
+    if (!m_pBrowser || !m_bDocumentComplete)
         return false;
     QPointer<CWebPageView> self(this);
-    m_pPage->runJavaScript(QStringLiteral("document.body ? document.body.outerHTML : null"),
-                           QWebEngineScript::ApplicationWorld, [self, done](const QVariant& result) {
-                               if (!self || !done)
-                                   return;
-                               const bool ok = result.typeId() == QMetaType::QString;
-                               done(ok, ok ? result.toString() : QString());
-                           });
+    m_pBrowser->RunScript(QStringLiteral("document.body ? document.body.outerHTML : null"),
+                          [self, done](const QVariant& result) {
+                              if (!self || !done)
+                                  return;
+                              const bool ok = result.typeId() == QMetaType::QString;
+                              done(ok, ok ? result.toString() : QString());
+                          });
     return true;
 }
 
@@ -302,7 +273,7 @@ void CWebPageView::OnLoadFinished(bool ok) {
     m_nRefusedLoads = 0;
     m_bDocumentComplete = true;
     m_bBodyShown = false;
-    OnDocumentComplete(m_pPage->url().toString());
+    OnDocumentComplete(m_pBrowser->Url().toString());
     Q_EMIT DocumentCompleted();
 }
 

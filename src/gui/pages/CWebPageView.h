@@ -6,10 +6,11 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 
+class IWebBrowser;
 class QLabel;
 class QWebEnginePage;
-class QWebEngineProfile;
 class QWebEngineView;
 
 // The embedded-browser view every page view derives from (trends, strategy
@@ -24,6 +25,10 @@ class QWebEngineView;
 //
 // Pages refer to the program's own resources as "qrc:" addresses (the
 // "res://{EXENAME}/" form of a page text is mapped to it by SetPageBody).
+//
+// The browser engine is a module loaded when the first browser is made
+// (WebBrowserModule.h); where it is missing, the view says so in place of the
+// page.
 //
 // The browser engine refuses to start as root unless its sandbox is switched
 // off ("--no-sandbox" in QTWEBENGINE_CHROMIUM_FLAGS or on the command line,
@@ -110,18 +115,15 @@ protected:
     virtual void OnDocumentComplete(const QString& url);
 
 private:
-    class CPage;
-    friend class CPage;
-
-    static QWebEngineProfile* Profile();
     // Makes the browser and its page once; false where the engine cannot run.
     bool EnsureBrowser();
+    // A note in the browser's place, for good.
+    void ShowNote(const QString& text);
     bool AcceptNavigation(const QUrl& url, bool isMainFrame);
     void OnLoadStarted();
     void OnLoadFinished(bool ok);
 
-    QWebEngineView* m_pBrowser = nullptr;
-    CPage* m_pPage = nullptr;
+    std::unique_ptr<IWebBrowser> m_pBrowser;
     QLabel* m_pNote = nullptr;
     QWidget* m_pPlaceholder = nullptr; // where the browser goes once made
     bool m_bScriptsEnabled = true;

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QIconEngine>
+#include <QPainter>
 #include <QStandardPaths>
 
 static void InitRibbonResources() {
@@ -55,6 +57,52 @@ QIcon ThemeIcon(const QString& name) {
     return QIcon(new CScalableThemeIconEngine(themed, file, largest));
 }
 
+// A command's picture, found and read when it is first drawn or measured:
+// the ribbon holds every tab's pictures from the start, and reading the
+// vector files of all of them would delay the first window.
+class CPictureOnUse : public QIconEngine {
+public:
+    explicit CPictureOnUse(const QString& name) : m_strName(name) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        Picture().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Picture().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+        return Picture().pixmap(size, scale, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Picture().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return Picture().availableSizes(mode, state);
+    }
+    QIconEngine* clone() const override { return new CPictureOnUse(*this); }
+    QString key() const override { return QStringLiteral("CPictureOnUse"); }
+    QString iconName() override { return m_strName; }
+    // Whether there is a picture at all is known without reading it.
+    bool isNull() override {
+        if (m_bRead)
+            return m_picture.isNull();
+        return !m_strName.startsWith(QLatin1String(":/")) && !QIcon::hasThemeIcon(m_strName);
+    }
+
+private:
+    const QIcon& Picture() {
+        if (!m_bRead) {
+            m_bRead = true;
+            m_picture = m_strName.startsWith(QLatin1String(":/")) ? QIcon(m_strName) : ThemeIcon(m_strName);
+        }
+        return m_picture;
+    }
+
+    QString m_strName;
+    QIcon m_picture;
+    bool m_bRead = false;
+};
+
 } // namespace
 
 void CCommandImages::EnsureIconTheme() {
@@ -90,8 +138,7 @@ QIcon CCommandImages::Icon(int id) {
     auto it = cache.constFind(pictureId);
     if (it != cache.cend())
         return *it;
-    const QString name = CCommandTable::PictureName(pictureId);
-    QIcon icon = name.startsWith(QLatin1String(":/")) ? QIcon(name) : ThemeIcon(name);
+    QIcon icon(new CPictureOnUse(CCommandTable::PictureName(pictureId)));
     cache.insert(pictureId, icon);
     return icon;
 }

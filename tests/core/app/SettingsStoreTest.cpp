@@ -496,3 +496,26 @@ TEST_F(SettingsStoreTest, DefaultDataDirectoryCreatesMissingBase) {
 }
 
 } // namespace
+
+// A value stored again as it stands writes nothing: the file stays the one
+// it was (same inode, as a rewrite goes through a new file renamed over it),
+// hand-made spacing and all; a changed value still replaces it.
+TEST_F(SettingsStoreTest, StoringTheSameValueLeavesTheFileAlone) {
+    ASSERT_TRUE(QDir().mkpath(ConfigDir()));
+    const QByteArray original = "[Settings]\r\nRun Count = 3\r\nName=\"a b\"\r\n";
+    ASSERT_TRUE(TestSupport::WriteAll(CSettingsStore::FilePath(), original));
+    const auto inode = [] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(CSettingsStore::FilePath()).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const ino_t before = inode();
+    ASSERT_NE(before, ino_t(0));
+    EXPECT_TRUE(CSettingsStore::WriteProfileInt(u"settings", u"run count", 3));
+    EXPECT_TRUE(CSettingsStore::WriteProfileString(u"Settings", u"Name", QStringLiteral("a b")));
+    EXPECT_EQ(inode(), before);
+    EXPECT_EQ(TestSupport::ReadAll(CSettingsStore::FilePath()), original);
+    EXPECT_TRUE(CSettingsStore::WriteProfileInt(u"Settings", u"Run Count", 4));
+    EXPECT_NE(inode(), before);
+    EXPECT_EQ(CSettingsStore::GetProfileInt(u"Settings", u"Run Count", 0), 4);
+    EXPECT_TRUE(FolderEntries(ConfigDir()) == QStringList{QStringLiteral("Lexo Workbench Pro.ini")});
+}

@@ -5,7 +5,7 @@
 #include "core/app/CSettingsStore.h"
 #include "core/fetch/CHttpGet.h"
 #include "core/fetch/HttpTransfer.h"
-#include "core/fetch/TextHelpers.h"
+#include "core/text/TextHelpers.h"
 #include "support/CFixtureWebServer.h"
 
 #include <gtest/gtest.h>

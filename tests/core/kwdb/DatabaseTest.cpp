@@ -1,7 +1,7 @@
 #include "KwdbTestUtil.h"
 
 #include "core/app/CSettingsStore.h"
-#include "core/fetch/TextHelpers.h"
+#include "core/text/TextHelpers.h"
 #include "core/kwdb/CKeywordDbViewCore.h"
 #include "core/kwdb/DataSource.h"
 #include "core/kwdb/ImportText.h"
@@ -61,40 +61,40 @@ TEST_F(KwdbTest, StatementsCountsAndLookups) {
         int status;
     } exec[] = {
         {nullptr, "SELECT 1", KwdbStatus::MissingArgument},
-        {&db.m_Database, "", KwdbStatus::MissingArgument},
+        {db.SqliteFile(), "", KwdbStatus::MissingArgument},
         {&closed, "SELECT 1", KwdbStatus::NotOpen},
-        {&db.m_Database, "SELECT * FROM [Nothing]", KwdbStatus::StatementFailed},
-        {&db.m_Database, "SELECT 1; DROP TABLE [Keywords]", KwdbStatus::StatementFailed},
-        {&db.m_Database, "INSERT INTO [Keywords] ([Keyword]) VALUES ('men''s shoes')", KwdbStatus::Ok},
+        {db.SqliteFile(), "SELECT * FROM [Nothing]", KwdbStatus::StatementFailed},
+        {db.SqliteFile(), "SELECT 1; DROP TABLE [Keywords]", KwdbStatus::StatementFailed},
+        {db.SqliteFile(), "INSERT INTO [Keywords] ([Keyword]) VALUES ('men''s shoes')", KwdbStatus::Ok},
     };
     for (const auto& e : exec)
         EXPECT_EQ(ExecuteSql(e.conn, e.sql), e.status) << Str(e.sql);
 
     QStringList columns{"stale"}, types;
-    EXPECT_EQ(GetTableColumns("Keywords", columns, &db.m_Database, &types), 4);
+    EXPECT_EQ(GetTableColumns("Keywords", columns, db.SqliteFile(), &types), 4);
     EXPECT_EQ(columns, (QStringList{"SID", "Keyword", "Avg Search Volume", "Advertiser Competition"}));
     EXPECT_EQ(types, (QStringList{"INTEGER", "TEXT", "INTEGER", "REAL"}));
-    EXPECT_EQ(GetTableColumns("Nothing", columns, &db.m_Database), KwdbStatus::QueryFailed);
+    EXPECT_EQ(GetTableColumns("Nothing", columns, db.SqliteFile()), KwdbStatus::QueryFailed);
     EXPECT_TRUE(columns.isEmpty());
     EXPECT_EQ(GetTableColumns("Keywords", columns, &closed), KwdbStatus::NotOpen);
 
     int count = -1;
-    EXPECT_EQ(CountTableRows(&db.m_Database, "Keywords", count), KwdbStatus::Ok);
+    EXPECT_EQ(CountTableRows(db.SqliteFile(), "Keywords", count), KwdbStatus::Ok);
     EXPECT_EQ(count, 1);
-    EXPECT_EQ(CountTableRows(&db.m_Database, "Nothing", count), KwdbStatus::InstallerFailed);
+    EXPECT_EQ(CountTableRows(db.SqliteFile(), "Nothing", count), KwdbStatus::InstallerFailed);
     EXPECT_EQ(CountTableRows(&closed, "Keywords", count), KwdbStatus::NotOpen);
 
     CVariant v;
-    EXPECT_EQ(LookupValue("Keywords", "Keyword", "Keyword", "MEN'S SHOES", v, true, &db.m_Database), 0);
+    EXPECT_EQ(LookupValue("Keywords", "Keyword", "Keyword", "MEN'S SHOES", v, true, db.SqliteFile()), 0);
     EXPECT_EQ(v, CVariant::Text("men's shoes"));
     CVariant untouched = CVariant::Long(7);
-    EXPECT_EQ(LookupValue("Keywords", "Keyword", "Keyword", "women's", untouched, false, &db.m_Database),
+    EXPECT_EQ(LookupValue("Keywords", "Keyword", "Keyword", "women's", untouched, false, db.SqliteFile()),
               KwdbStatus::NoRow);
     EXPECT_EQ(untouched, CVariant::Long(7));
-    EXPECT_EQ(LookupValue("Keywords", "", "Keyword", "x", v, false, &db.m_Database),
+    EXPECT_EQ(LookupValue("Keywords", "", "Keyword", "x", v, false, db.SqliteFile()),
               KwdbStatus::MissingArgument);
     EXPECT_EQ(
-        LookupValue("Keywords", "Avg Search Volume", "Keyword", "men's shoes", v, false, &db.m_Database),
+        LookupValue("Keywords", "Avg Search Volume", "Keyword", "men's shoes", v, false, db.SqliteFile()),
         KwdbStatus::NotConvertible); // NULL
 }
 
@@ -132,13 +132,13 @@ TEST(KwdbDataSource, FieldToVariant) {
 
 TEST_F(KwdbTest, QueryReachesAnyRowByPosition) {
     // Rows whose keyword order differs from their insertion order.
-    ASSERT_EQ(db.m_Database.Exec("BEGIN"), SQLITE_OK);
+    ASSERT_EQ(db.SqliteFile()->Exec("BEGIN"), SQLITE_OK);
     for (int i = 0; i < 3000; ++i)
         ASSERT_TRUE(db.SetKeywordValue(QString("kw %1").arg((i * 7919) % 3000, 5, 10, QChar('0')), "Keyword",
                                        QString("kw %1").arg((i * 7919) % 3000, 5, 10, QChar('0'))));
-    ASSERT_EQ(db.m_Database.Exec("COMMIT"), SQLITE_OK);
+    ASSERT_EQ(db.SqliteFile()->Exec("COMMIT"), SQLITE_OK);
     const QString where = "[Keyword] Like '%1%' ORDER BY [Keyword] DESC";
-    CKeywordQuery q(&db.m_Database);
+    CKeywordQuery q(db.SqliteFile());
     ASSERT_EQ(OpenQuery("SELECT * FROM [Keywords] WHERE " + where, &q), KwdbStatus::Ok);
     const QStringList expected = Query("SELECT [Keyword] FROM [Keywords] WHERE " + where);
     ASSERT_EQ(q.GetRecordCount(), expected.size());
@@ -167,7 +167,7 @@ TEST_F(KwdbTest, QueryReachesAnyRowByPosition) {
 }
 
 TEST_F(KwdbTest, QueryTakesOnlyOneReadingStatement) {
-    CKeywordQuery q(&db.m_Database);
+    CKeywordQuery q(db.SqliteFile());
     const QString refused[] = {
         "SELECT * FROM [Keywords]; DROP TABLE [Keywords]",
         "DELETE FROM [Keywords]",
@@ -217,7 +217,7 @@ TEST_F(KwdbTest, KeywordsAreUniqueIgnoringCaseAndNumberedInOrder) {
     for (qsizetype i = 1; i < sids.size(); ++i)
         EXPECT_LT(sids[i - 1].toLongLong(), sids[i].toLongLong());
     // The engine itself refuses a second spelling.
-    EXPECT_EQ(ExecuteSql(&db.m_Database, "INSERT INTO [Keywords] ([Keyword]) VALUES ('Blue Shoes')"),
+    EXPECT_EQ(ExecuteSql(db.SqliteFile(), "INSERT INTO [Keywords] ([Keyword]) VALUES ('Blue Shoes')"),
               KwdbStatus::StatementFailed);
 
     // Values: the column's type decides; a refused value keeps the old one.
@@ -243,12 +243,12 @@ TEST_F(KwdbTest, KeywordsAreUniqueIgnoringCaseAndNumberedInOrder) {
 
 TEST_F(KwdbTest, DeletingManyShowsProgressAndStopsOnCancel) {
     QStringList keywords;
-    ASSERT_EQ(db.m_Database.Exec("BEGIN"), SQLITE_OK);
+    ASSERT_EQ(db.SqliteFile()->Exec("BEGIN"), SQLITE_OK);
     for (int i = 0; i < 150; ++i) {
         keywords << QString("k%1").arg(i);
         ASSERT_TRUE(db.SetKeywordValue(keywords.last(), "Keyword", keywords.last()));
     }
-    ASSERT_EQ(db.m_Database.Exec("COMMIT"), SQLITE_OK);
+    ASSERT_EQ(db.SqliteFile()->Exec("COMMIT"), SQLITE_OK);
     db.RecountKeywords();
     CStubProgress progress(40);
     EXPECT_EQ(db.DeleteKeywords(keywords, &progress), 41);
@@ -402,7 +402,7 @@ TEST_F(KwdbTest, AFailingFileIsRolledBack) {
     for (int i = 0; i < 20000; ++i)
         big += QString("keyword number %1 with some length\t%1\t%1\n").arg(i);
     const QString file = WriteFile("big.csv", big);
-    ASSERT_EQ(db.m_Database.Exec("PRAGMA max_page_count = 60"), SQLITE_OK);
+    ASSERT_EQ(db.SqliteFile()->Exec("PRAGMA max_page_count = 60"), SQLITE_OK);
     EXPECT_EQ(db.ImportCsvFile(file, message, ""), 0);
     EXPECT_TRUE(message.startsWith("big.csv: Unable To Import File (")) << Str(message);
     EXPECT_EQ(Query("SELECT * FROM [Keywords]"), before);
@@ -420,7 +420,7 @@ TEST_F(KwdbTest, AColumnThatCannotBeAddedFailsTheFile) {
     const QStringList before = Query("SELECT * FROM [Keywords]");
     const QStringList columns = db.m_Columns;
     // The table is at the limit: not one more column fits.
-    sqlite3_limit(db.m_Database.Handle(), SQLITE_LIMIT_COLUMN, int(columns.size()));
+    sqlite3_limit(db.SqliteFile()->Handle(), SQLITE_LIMIT_COLUMN, int(columns.size()));
     const QString file = WriteFile(
         "b.csv", "Keyword\tSearches: Jan 2024\tSearches: Feb 2024\nkeep me\t9\t8\nnew one\t1\t2\n");
     EXPECT_EQ(db.ImportCsvFile(file, message, ""), 0);
@@ -440,6 +440,19 @@ TEST_F(KwdbTest, AColumnThatCannotBeAddedFailsTheFile) {
                                "...).")
                            .arg(QDate::currentDate().year() + 1));
     EXPECT_EQ(db.m_Columns, columns);
+}
+
+// A new column's type is one the table takes, never text for the statement
+// (a copied database brings its own type names).
+TEST_F(KwdbTest, ColumnTypesAreTheTableTypesOnly) {
+    const QStringList columns = db.m_Columns;
+    for (const char* type : {"INTEGER DEFAULT (1)", "TEXT CHECK (0)", "VARCHAR", ""})
+        EXPECT_FALSE(db.AddColumnIfMissing("Odd", type)) << type;
+    EXPECT_EQ(db.m_Columns, columns);
+    EXPECT_TRUE(db.AddColumnIfMissing("Odd", "integer"));
+    EXPECT_EQ(db.m_Columns.last(), "Odd");
+    // As the table says it, as a reopened file would read it.
+    EXPECT_EQ(db.m_ColumnTypes.last(), "INTEGER");
 }
 
 // Rows and month columns the file loses are counted in its message.
@@ -637,13 +650,13 @@ TEST(KwdbImport, FileImportGivesTheRowsOfTheCellByCellWalk) {
 
     ASSERT_TRUE(walk.CreateKeywordDatabase(dir.filePath("walk.sqlite")));
     int expected = 0;
-    ASSERT_EQ(walk.m_Database.Exec("BEGIN"), SQLITE_OK); // only to spare the disk
+    ASSERT_EQ(walk.SqliteFile()->Exec("BEGIN"), SQLITE_OK); // only to spare the disk
     for (const QStringList& row : rows) {
         QStringList fields;
         SplitImportLine(row.join('\t'), fields);
         expected += ReferenceRow(walk, headers, fields, "2020") ? 1 : 0;
     }
-    ASSERT_EQ(walk.m_Database.Exec("COMMIT"), SQLITE_OK);
+    ASSERT_EQ(walk.SqliteFile()->Exec("COMMIT"), SQLITE_OK);
     CloseKeywordDatabase(walk);
     EXPECT_EQ(stored, expected);
 
@@ -652,7 +665,7 @@ TEST(KwdbImport, FileImportGivesTheRowsOfTheCellByCellWalk) {
         EXPECT_TRUE(db.OpenKeywordDatabase(dir.filePath(name)));
         QStringList out{db.m_Columns.join('|')};
         CSqliteStatement stmt;
-        EXPECT_EQ(db.m_Database.Prepare("SELECT * FROM [Keywords] ORDER BY SID", stmt), SQLITE_OK);
+        EXPECT_EQ(db.SqliteFile()->Prepare("SELECT * FROM [Keywords] ORDER BY SID", stmt), SQLITE_OK);
         while (stmt.Step() == SQLITE_ROW) {
             QStringList fields;
             for (int c = 1; c < stmt.ColumnCount(); ++c) // SID numbers may have gaps

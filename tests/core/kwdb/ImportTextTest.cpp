@@ -195,6 +195,35 @@ TEST(KwdbImportText, ValuesConvertToTheColumnType) {
     EXPECT_EQ(CleanImportKeyword("\"[red shoes]\" and \"\"x\"\""), "[red shoes] and x");
 }
 
+// One reading of export headers for the file and the server import.
+TEST(KwdbImportText, ExportHeadersNameTheirColumns) {
+    CGCSVColumnNames names;
+    LoadColumnNames(names);
+    using K = ExportColumnKind;
+    const struct {
+        const char* header;
+        K kind;
+        const char* column;
+    } cases[] = {
+        {"Keyword", K::Keyword, ""},
+        {" keywords ", K::Keyword, ""},
+        {"Approx Avg Search Volume", K::Number, "Avg Search Volume"},
+        {"Avg. monthly searches", K::Number, "Avg Search Volume"},
+        {"Approx Search Volume: October", K::Month, "October 2011"},
+        {"Approx Search Volume: Smarch", K::Month, ""},
+        {"Searches: Oct 2020", K::Month, "October 2020"},
+        {"Competition (indexed value)", K::IndexedCompetition, "Advertiser Competition"},
+        {"Top of page bid (low range)", K::Cpc, "Top Of Page Bid Low"},
+        {"Top of page bid (high range)", K::Cpc, "Top Of Page Bid High"},
+        {"Currency", K::Skip, ""},
+    };
+    for (const auto& c : cases) {
+        const ExportColumn e = ClassifyExportHeader(names, QString::fromUtf8(c.header), QStringLiteral("2011"));
+        EXPECT_EQ(e.kind, c.kind) << c.header;
+        EXPECT_EQ(S(e.column), c.column) << c.header;
+    }
+}
+
 TEST(KwdbColumnNames, BuiltInTableAnswersTheFiveColumns) {
     CGCSVColumnNames names;
     LoadColumnNames(names);

@@ -15,7 +15,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(db.CreateKeywordDatabase(Path("kw.sqlite"))) << db.m_strLastError.toStdString();
         // Durability is not under test; sparing the disk keeps the tests quick.
-        db.m_Database.Exec("PRAGMA synchronous = OFF");
+        db.SqliteFile()->Exec("PRAGMA synchronous = OFF");
     }
 
     QString Path(const QString& name) const { return QDir(home.Path()).filePath(name); }
@@ -42,7 +42,7 @@ protected:
     QStringList Query(const QString& sql) {
         QStringList out;
         CSqliteStatement stmt;
-        EXPECT_EQ(db.m_Database.Prepare(sql, stmt), SQLITE_OK) << sql.toStdString();
+        EXPECT_EQ(db.SqliteFile()->Prepare(sql, stmt), SQLITE_OK) << sql.toStdString();
         while (stmt.Step() == SQLITE_ROW) {
             QStringList fields;
             for (int c = 0; c < stmt.ColumnCount(); ++c)

@@ -195,3 +195,19 @@ TEST_F(ServerDatabase, RowsReadInPagesAndConnectionComesBack) {
     EXPECT_EQ(db.m_nShownRows, 449);
     EXPECT_EQ(db.GetKeywordCellText(0, "Keyword"), "kw 1000");
 }
+
+// An export of every row gives the view back its rows in the order a header
+// click chose, as on a file.
+TEST_F(ServerDatabase, EveryRowWorkKeepsTheHeaderOrder) {
+    for (const char* k : {"b shoes", "a shoes", "c hats"})
+        ASSERT_TRUE(db.SetKeywordValue(k, "Keyword", k)) << db.m_strLastError.toStdString();
+    db.RecountKeywords();
+    ASSERT_TRUE(db.SetFilter("SQL:[Keyword] Like '%shoes%'")) << db.m_strLastError.toStdString();
+    db.SortQuery("Keyword", true);
+    const QStringList sorted{"a shoes", "b shoes"};
+    ASSERT_EQ(Keywords(), sorted);
+    int everyRow = 0;
+    db.WithEveryRow([&] { everyRow = db.m_nShownRows; });
+    EXPECT_EQ(everyRow, 3);
+    EXPECT_EQ(Keywords(), sorted);
+}

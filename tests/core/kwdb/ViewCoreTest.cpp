@@ -132,6 +132,20 @@ TEST_F(KwdbView, SortsAndHeaderClicks) {
     EXPECT_EQ(Shown().first(), "men's shoes");
 }
 
+// An export of every row gives the view back its rows in the order a
+// header click chose.
+TEST_F(KwdbView, EveryRowWorkKeepsTheHeaderOrder) {
+    ASSERT_TRUE(view.ApplySearch("shoes", "Avg Search Volume", true));
+    ASSERT_TRUE(view.SortOnHeader("Keyword", false));
+    const QStringList sorted{"red shoes", "Red Blue Shoes", "men's shoes", "blue shoes"};
+    ASSERT_EQ(Shown(), sorted);
+    int everyRow = 0;
+    view.WithEveryRow([&] { everyRow = db.m_nShownRows; });
+    EXPECT_EQ(everyRow, 8);
+    EXPECT_EQ(db.m_nShownRows, 4);
+    EXPECT_EQ(Shown(), sorted);
+}
+
 TEST_F(KwdbView, CellTexts) {
     ASSERT_TRUE(view.ApplySearch("", "None", false));
     const struct {
@@ -291,10 +305,10 @@ TEST_F(KwdbView, DeleteAllEmptiesTheCountPanes) {
 }
 
 TEST_F(KwdbView, ManySelectedRowsShowProgress) {
-    ASSERT_EQ(db.m_Database.Exec("BEGIN"), SQLITE_OK);
+    ASSERT_EQ(db.SqliteFile()->Exec("BEGIN"), SQLITE_OK);
     for (int i = 0; i < 200; ++i)
         ASSERT_TRUE(db.SetKeywordValue(QString("bulk %1").arg(i), "Keyword", QString("bulk %1").arg(i)));
-    ASSERT_EQ(db.m_Database.Exec("COMMIT"), SQLITE_OK);
+    ASSERT_EQ(db.SqliteFile()->Exec("COMMIT"), SQLITE_OK);
     db.RecountKeywords();
     ASSERT_TRUE(view.ApplySearch("bulk", "", false));
     QList<int> rows;

@@ -3,7 +3,7 @@
 #include "core/research/ResearchFixtureSite.h"
 #include "core/app/CSettingsStore.h"
 #include "core/fetch/CRequestQueue.h"
-#include "core/fetch/TextHelpers.h"
+#include "core/text/TextHelpers.h"
 #include "core/lookup/CompetitionSources.h"
 #include "core/project/COrmondDoc.h"
 #include "core/research/IRequestQueue.h"

@@ -1,4 +1,4 @@
-#include "core/fetch/TextHelpers.h"
+#include "core/text/TextHelpers.h"
 #include "core/research/CSearchResultTableData.h"
 #include "core/research/CStopWordFilter.h"
 #include "core/research/IRequestQueue.h"

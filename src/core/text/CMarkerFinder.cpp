@@ -1,4 +1,4 @@
-#include "core/fetch/CMarkerFinder.h"
+#include "core/text/CMarkerFinder.h"
 
 #include "core/util/CaseFold.h"
 

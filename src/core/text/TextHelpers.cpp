@@ -1,8 +1,8 @@
-#include "core/fetch/TextHelpers.h"
+#include "core/text/TextHelpers.h"
 
 #include "HtmlNamedReferences.h"
 
-#include "core/fetch/CMarkerFinder.h"
+#include "core/text/CMarkerFinder.h"
 #include "core/util/CaseFold.h"
 
 #include <QSet>

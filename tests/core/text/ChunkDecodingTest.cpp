@@ -1,5 +1,5 @@
 // Page bytes decoded read by read: a character cut between two reads.
-#include "core/fetch/TextHelpers.h"
+#include "core/text/TextHelpers.h"
 
 #include <gtest/gtest.h>
 

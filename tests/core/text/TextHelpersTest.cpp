@@ -1,5 +1,5 @@
-#include "core/fetch/CMarkerFinder.h"
-#include "core/fetch/TextHelpers.h"
+#include "core/text/CMarkerFinder.h"
+#include "core/text/TextHelpers.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 // Marker search in fetched pages: linear in page plus marker whatever the
 // page holds (Knuth-Morris-Pratt). "As written" compares code units; "any case" folds A-Z and the
-// Latin-1 capitals U+00C0..U+00DE (not U+00D7), as the fetch helpers do.
+// Latin-1 capitals U+00C0..U+00DE (not U+00D7), as the text helpers do.
 class CMarkerFinder {
 public:
     enum Case { AsWritten, AnyCase };

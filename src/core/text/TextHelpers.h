@@ -7,9 +7,9 @@
 
 #include <array>
 
-// String helpers shared by the fetch engine and the page parsers: page bytes
-// to text, entity decoding, marker extraction and span removal, URL helpers
-// and the small word tests of the result statistics. Free functions without
+// String helpers shared by the fetch engine, the page parsers and the keyword
+// database: page bytes to text, entity decoding, marker extraction and span
+// removal, URL helpers and the small word tests of the result statistics. Free functions without
 // state, safe to call from any thread.
 //
 // Marker searches ignore case: A-Z and the Latin-1 capitals U+00C0..U+00DE

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QApplication>
+#include <QByteArray>
+#include <QEvent>
+#include <QFile>
+#include <QList>
+#include <QObject>
+#include <cstdio>
+#include <cstdlib>
+
+// For the start-up benchmark, in the workbench and in the bare window it is
+// measured against: once the watched window has painted and the paint has
+// reached the window system, reports the peak memory so far and ends the
+// process at once, so that the time measured is the time to the first paint.
+class CQuitAfterPaint : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Paint && !m_bDone) {
+            m_bDone = true;
+            // After the paint event has been handled and flushed.
+            QMetaObject::invokeMethod(
+                qApp,
+                [] {
+                    QFile status(QStringLiteral("/proc/self/status"));
+                    if (status.open(QIODevice::ReadOnly))
+                        for (const QByteArray& line : status.readAll().split('\n'))
+                            if (line.startsWith("VmHWM:"))
+                                std::fprintf(stderr, "peak memory: %s\n", line.mid(6).trimmed().constData());
+                    std::fflush(stderr);
+                    std::_Exit(0);
+                },
+                Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    bool m_bDone = false;
+};
