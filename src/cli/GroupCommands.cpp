@@ -9,6 +9,7 @@
 #include "core/kwdb/ImportText.h"
 #include "core/lists/KeywordGroups.h"
 #include "core/lists/ListEditing.h"
+#include "core/lists/ListOpCatalogue.h"
 #include "core/lists/NegativeCheck.h"
 #include "core/project/COrmondDoc.h"
 #include "core/research/ResultGroups.h"
@@ -200,9 +201,7 @@ int RunNegatives(const QStringList& args) {
         Cli::OutLine(Cli::TsvField(list->at(b.m_nEntry)) + u'\t' + Cli::TsvField(negatives.at(b.m_nNegative)));
     Cli::FlushOut();
     if (p.isSet(remove) && !check.m_Blocked.isEmpty()) {
-        RemoveBlockedEntries(*list, check);
-        doc.SetModifiedFlag(true);
-        list->SaveUndoState();
+        ApplyListOutcome(doc, *list, RemoveBlockedEntries(*list, check));
         if (!Cli::SaveProject(doc))
             return ExitFailed;
     }

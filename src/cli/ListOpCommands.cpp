@@ -1,16 +1,14 @@
 // lexo list OP FILE LIST and lexo text OP [INPUT]: every list operation, on a
 // project's list or on a plain list of lines. Both command sets are made from
-// one table of operations.
+// the catalogue of list operations.
 #include "cli/CLineFileReader.h"
 #include "cli/CLineFileWriter.h"
 #include "cli/CliSupport.h"
 #include "cli/LineFiles.h"
 
-#include "core/lists/ListCleaning.h"
 #include "core/lists/ListEditing.h"
 #include "core/lists/ListExport.h"
-#include "core/lists/ListModifying.h"
-#include "core/lists/ListSelecting.h"
+#include "core/lists/ListOpCatalogue.h"
 #include "core/project/COrmondDoc.h"
 #include "core/util/CaseFold.h"
 
@@ -22,50 +20,7 @@
 
 namespace {
 
-enum SelectionKind : int { SelectNone = -1, SelectWords = 0, SelectTerms = 1 };
-
-// What a dialog would collect, gathered from the options.
-struct COpParams {
-    int m_nComparison = -1;
-    int m_nCount = 0;
-    int m_nPosition = -1;
-    QString m_strTerms; // typed text: terms one per line
-    QString m_strChars;
-    QString m_strFind;
-    QString m_strWith;
-    int m_nSortColumn = -1;
-    bool m_bAscending = true;
-    int m_nAt = -1;
-    QString m_strWords;
-    int m_nMisspellKinds = 0;
-    int m_nFormat = -1; // the "all" form of lines, csv or tsv
-    int m_nSelection = SelectNone;
-};
-
 // ---- Options -------------------------------------------------------------
-
-enum OptionId : int {
-    OptCompare,
-    OptCount,
-    OptPosition,
-    OptTerm,
-    OptTermFile,
-    OptChars,
-    OptFind,
-    OptWith,
-    OptBy,
-    OptDesc,
-    OptAt,
-    OptWord,
-    OptWordFile,
-    OptDuplicate,
-    OptSwapped,
-    OptMissing,
-    OptQwerty,
-    OptFormat,
-    OptSelectedBy,
-    kOptionCount
-};
 
 struct CChoice {
     QStringView m_strName;
@@ -98,23 +53,27 @@ int ReadTermTexts(const QStringList& values, QString& into, bool files) {
     return -1;
 }
 
+// One option: the parameter it fills, its name and help, and its reader.
 struct COptionSpec {
+    ListOpParam m_eParam;
     const char* m_pszName;
     const char* m_pszValue; // null for a switch
     const char* m_pszHelp;
     // Stores the option's values; returns -1, or the exit code after saying why.
-    int (*m_pfnRead)(const QStringList& values, COpParams& p);
+    int (*m_pfnRead)(const QStringList& values, CListOpParams& p);
 };
 
-const COptionSpec kOptions[kOptionCount] = {
-    {"compare", "C", "less, equal or more: how the word count compares with --count.",
-     [](const QStringList& v, COpParams& p) {
+// Options of one parameter follow each other, the main one first.
+const COptionSpec kOptions[] = {
+    {ParamCompare, "compare", "C", "less, equal or more: how the word count compares with --count.",
+     [](const QStringList& v, CListOpParams& p) {
          return ReadChoice("compare", v.last(),
                            {{u"less", CompareLess}, {u"equal", CompareEqual}, {u"more", CompareMore}},
                            p.m_nComparison);
      }},
-    {"count", "N", "The number of words (words are separated by spaces; the first 256 characters count).",
-     [](const QStringList& v, COpParams& p) {
+    {ParamCount, "count", "N",
+     "The number of words (words are separated by spaces; the first 256 characters count).",
+     [](const QStringList& v, CListOpParams& p) {
          bool ok = false;
          p.m_nCount = v.last().toInt(&ok);
          return ok && p.m_nCount >= 0
@@ -122,8 +81,9 @@ const COptionSpec kOptions[kOptionCount] = {
                     : Cli::Usage(
                           QStringLiteral("--count: \"%1\" is not a whole number of 0 or more").arg(v.last()));
      }},
-    {"position", "P", "start, end, middle, anywhere or start-or-end: where a term or character must stand.",
-     [](const QStringList& v, COpParams& p) {
+    {ParamPosition, "position", "P",
+     "start, end, middle, anywhere or start-or-end: where a term or character must stand.",
+     [](const QStringList& v, CListOpParams& p) {
          return ReadChoice("position", v.last(),
                            {{u"start", PositionStart},
                             {u"end", PositionEnd},
@@ -132,417 +92,90 @@ const COptionSpec kOptions[kOptionCount] = {
                             {u"start-or-end", PositionStartOrEnd}},
                            p.m_nPosition);
      }},
-    {"term", "T", "A term (repeat for more). A term is any run of characters, not only a whole word.",
-     [](const QStringList& v, COpParams& p) { return ReadTermTexts(v, p.m_strTerms, false); }},
-    {"term-file", "FILE", "More terms from a text file, one per line.",
-     [](const QStringList& v, COpParams& p) { return ReadTermTexts(v, p.m_strTerms, true); }},
-    {"chars", "S", "The characters to remove (fewer than 1000).",
-     [](const QStringList& v, COpParams& p) {
+    {ParamTerms, "term", "T",
+     "A term (repeat for more). A term is any run of characters, not only a whole word.",
+     [](const QStringList& v, CListOpParams& p) { return ReadTermTexts(v, p.m_strTerms, false); }},
+    {ParamTerms, "term-file", "FILE", "More terms from a text file, one per line.",
+     [](const QStringList& v, CListOpParams& p) { return ReadTermTexts(v, p.m_strTerms, true); }},
+    {ParamChars, "chars", "S", "The characters to remove (fewer than 1000).",
+     [](const QStringList& v, CListOpParams& p) {
          p.m_strChars = v.last();
          return !p.m_strChars.isEmpty() && p.m_strChars.size() < 1000
                     ? -1
                     : Cli::Usage(QStringLiteral("--chars: give 1 to 999 characters"));
      }},
-    {"find", "F", "The text to look for (exact, case-sensitive).",
-     [](const QStringList& v, COpParams& p) {
+    {ParamFind, "find", "F", "The text to look for (exact, case-sensitive).",
+     [](const QStringList& v, CListOpParams& p) {
          p.m_strFind = v.last();
          return p.m_strFind.isEmpty() ? Cli::Usage(QStringLiteral("--find: the text must not be empty")) : -1;
      }},
-    {"with", "R", "The text to put in its place.",
-     [](const QStringList& v, COpParams& p) {
+    {ParamWith, "with", "R", "The text to put in its place.",
+     [](const QStringList& v, CListOpParams& p) {
          p.m_strWith = v.last();
          return p.m_strWith.isEmpty()
                     ? Cli::Usage(QStringLiteral(
                           "--with: the text must not be empty (remove-substrings cuts text out)"))
                     : -1;
      }},
-    {"by", "KEY",
+    {ParamSortBy, "by", "KEY",
      "alpha (alphabetical ignoring case, A-Z only), words (word count) or length (at most 256 counted).",
-     [](const QStringList& v, COpParams& p) {
+     [](const QStringList& v, CListOpParams& p) {
          return ReadChoice(
              "by", v.last(),
              {{u"alpha", SortAlphabetical}, {u"words", SortByWordCount}, {u"length", SortByLength}},
              p.m_nSortColumn);
      }},
-    {"desc", nullptr, "Descending order.",
-     [](const QStringList&, COpParams& p) {
+    {ParamDescending, "desc", nullptr, "Descending order.",
+     [](const QStringList&, CListOpParams& p) {
          p.m_bAscending = false;
          return -1;
      }},
-    {"at", "WHERE", "start or end: where the words go.",
-     [](const QStringList& v, COpParams& p) {
+    {ParamAt, "at", "WHERE", "start or end: where the words go.",
+     [](const QStringList& v, CListOpParams& p) {
          return ReadChoice("at", v.last(), {{u"start", PositionStart}, {u"end", PositionEnd}}, p.m_nAt);
      }},
-    {"word", "W",
+    {ParamWords, "word", "W",
      "A word to append (repeat for more). No space is put between word and entry: give the word its own "
      "space where it must stand apart.",
-     [](const QStringList& v, COpParams& p) { return ReadTermTexts(v, p.m_strWords, false); }},
-    {"word-file", "FILE", "More words from a text file, one per line.",
-     [](const QStringList& v, COpParams& p) { return ReadTermTexts(v, p.m_strWords, true); }},
-    {"duplicate", nullptr, "Duplicate characters.",
-     [](const QStringList&, COpParams& p) {
+     [](const QStringList& v, CListOpParams& p) { return ReadTermTexts(v, p.m_strWords, false); }},
+    {ParamWords, "word-file", "FILE", "More words from a text file, one per line.",
+     [](const QStringList& v, CListOpParams& p) { return ReadTermTexts(v, p.m_strWords, true); }},
+    {ParamDuplicate, "duplicate", nullptr, "Duplicate characters.",
+     [](const QStringList&, CListOpParams& p) {
          p.m_nMisspellKinds |= MisspellDuplicate;
          return -1;
      }},
-    {"swapped", nullptr, "Swapped characters.",
-     [](const QStringList&, COpParams& p) {
+    {ParamSwapped, "swapped", nullptr, "Swapped characters.",
+     [](const QStringList&, CListOpParams& p) {
          p.m_nMisspellKinds |= MisspellSwapped;
          return -1;
      }},
-    {"missing", nullptr, "Missing characters.",
-     [](const QStringList&, COpParams& p) {
+    {ParamMissing, "missing", nullptr, "Missing characters.",
+     [](const QStringList&, CListOpParams& p) {
          p.m_nMisspellKinds |= MisspellMissing;
          return -1;
      }},
-    {"qwerty", nullptr, "QWERTY keyboard errors.",
-     [](const QStringList&, COpParams& p) {
+    {ParamQwerty, "qwerty", nullptr, "QWERTY keyboard errors.",
+     [](const QStringList&, CListOpParams& p) {
          p.m_nMisspellKinds |= MisspellQwerty;
          return -1;
      }},
-    {"format", "FORM",
+    {ParamFormat, "format", "FORM",
      "lines: CR LF after each entry; csv: comma and space after each entry (a comma alone when exporting "
      "selected entries); tsv: a tab after each entry.",
-     [](const QStringList& v, COpParams& p) {
+     [](const QStringList& v, CListOpParams& p) {
          return ReadChoice("format", v.last(),
                            {{u"lines", ExportLinesAll}, {u"csv", ExportCommaAll}, {u"tsv", ExportTabAll}},
                            p.m_nFormat);
      }},
-    {"selected-by", "HOW",
+    {ParamSelectedBy, "selected-by", "HOW",
      "words or containing: only the entries that select-words (with --compare and --count) or "
      "select-containing (with --position and --term) picks.",
-     [](const QStringList& v, COpParams& p) {
+     [](const QStringList& v, CListOpParams& p) {
          return ReadChoice("selected-by", v.last(), {{u"words", SelectWords}, {u"containing", SelectTerms}},
                            p.m_nSelection);
      }},
 };
-
-// ---- The operations --------------------------------------------------------
-
-enum OpKind {
-    KindRewrite, // changes the list
-    KindSelect,  // prints the chosen entries
-    KindExport,  // writes a file in an export form
-    KindCopy,    // appends to another list of the project
-};
-
-using RewriteFn = CListOutcome (*)(QStringList& list, const COpParams& p, IProgressSink* sink);
-using SelectFn = RowList (*)(const QStringList& list, const COpParams& p);
-using EstimateFn = CListEstimate (*)(const QStringList& list, const COpParams& p);
-
-// A rewrite whose result is the list (or nothing of it) followed by what each
-// entry alone gives, in entry order or from the last entry to the first, can
-// run on the entries a block at a time and write each block's part at once:
-// the output is the same, and only a block's new entries are ever held.
-// StreamEachEntry: each entry alone decides whether it stays and what it
-// becomes, in its place and without a message, so `lexo text` reads, runs
-// and writes a block of lines at a time and never holds the whole list.
-enum StreamOrder { StreamNone, StreamForward, StreamBackward, StreamEachEntry };
-
-struct CListOp {
-    const char* m_pszName;
-    const char* m_pszSummary;
-    const char* m_pszDetails;
-    OpKind m_eKind;
-    QList<OptionId> m_Required;
-    QList<OptionId> m_Optional;
-    RewriteFn m_pfnRewrite = nullptr;
-    SelectFn m_pfnSelect = nullptr;
-    StreamOrder m_eStream = StreamNone;
-    bool m_bKeepsEntries = true; // streamed: the entries themselves come first
-    // Streamed multiplications: what a block would add, checked for every
-    // block before anything is written.
-    EstimateFn m_pfnEstimate = nullptr;
-};
-
-RowList SelectWordsFn(const QStringList& list, const COpParams& p) {
-    return SelectByWordCount(list, p.m_nCount, p.m_nComparison);
-}
-
-RowList SelectTermsFn(const QStringList& list, const COpParams& p) {
-    return SelectContaining(list, p.m_strTerms, p.m_nPosition);
-}
-
-const QList<OptionId> kSelectionOptions{OptSelectedBy, OptCompare, OptCount, OptPosition, OptTerm};
-
-const QList<CListOp>& ListOps() {
-    static const QList<CListOp> ops{
-        {"dedupe",
-         "Trim entries, collapse spaces, remove duplicates.",
-         "Trims tabs, line breaks and spaces from both ends of every entry, collapses runs of spaces, sorts "
-         "the list ignoring case (A-Z only) and keeps the first of each group of equal entries. Says how "
-         "many "
-         "were removed.",
-         KindRewrite,
-         {},
-         {},
-         [](QStringList& l, const COpParams&, IProgressSink* s) { return RemoveDuplicateKeywords(l, s); }},
-        {"delete-all",
-         "Delete every entry.",
-         "No question is asked: running the command is the confirmation.",
-         KindRewrite,
-         {},
-         {},
-         [](QStringList& l, const COpParams&, IProgressSink*) { return DeleteAll(l, true); }},
-        {"remove-words",
-         "Delete entries by word count.",
-         "Deletes the entries whose word count (ends trimmed of white space) is less than, equal to or more "
-         "than N.",
-         KindRewrite,
-         {OptCompare, OptCount},
-         {},
-         [](QStringList& l, const COpParams& p, IProgressSink* s) {
-             return RemoveByWordCount(l, p.m_nCount, p.m_nComparison, s);
-         }},
-        {"remove-containing",
-         "Delete entries holding a term at a position.",
-         "Deletes the entries in which some term stands at the position (exact, case-sensitive; only a "
-         "term's first occurrence counts).",
-         KindRewrite,
-         {OptPosition, OptTerm},
-         {},
-         [](QStringList& l, const COpParams& p, IProgressSink* s) {
-             return RemoveEntriesContaining(l, p.m_strTerms, p.m_nPosition, s);
-         },
-         nullptr,
-         StreamEachEntry},
-        {"remove-substrings",
-         "Cut terms out of entries at a position.",
-         "Cuts each term, in order, out of every entry where it stands at the position (exact, "
-         "case-sensitive). Entries that become empty stay.",
-         KindRewrite,
-         {OptPosition, OptTerm},
-         {},
-         [](QStringList& l, const COpParams& p, IProgressSink* s) {
-             return RemoveSubstrings(l, p.m_strTerms, p.m_nPosition, s);
-         }},
-        {"remove-chars",
-         "Remove characters from entries at a position.",
-         "Removes the given characters from the start, the end, the middle (between the leading and trailing "
-         "ones), anywhere, or the start and the end of every entry.",
-         KindRewrite,
-         {OptChars, OptPosition},
-         {},
-         [](QStringList& l, const COpParams& p, IProgressSink* s) {
-             return RemoveCharacters(l, p.m_strChars, p.m_nPosition, s);
-         }},
-        {"remove-repeated-chars",
-         "Collapse runs of an equal character.",
-         "Every run of one repeated character within the first 256 characters of an entry becomes a single "
-         "character: 'accommodate' becomes 'acomodate'. No question is asked: running the command is the "
-         "confirmation.",
-         KindRewrite,
-         {},
-         {},
-         [](QStringList& l, const COpParams&, IProgressSink* s) { return RemoveRepeatedCharacters(l, s); }},
-        {"collapse-spaces",
-         "Collapse runs of spaces to one.",
-         "Every run of spaces within the first 256 characters of an entry becomes a single space.",
-         KindRewrite,
-         {},
-         {},
-         [](QStringList& l, const COpParams&, IProgressSink* s) { return CollapseRepeatedSpaces(l, s); }},
-        {"lowercase",
-         "Lower case (A-Z only).",
-         "Turns A-Z into a-z; other characters stay as they are.",
-         KindRewrite,
-         {},
-         {},
-         [](QStringList& l, const COpParams&, IProgressSink* s) { return ChangeCase(l, CaseLower, s); }},
-        {"uppercase",
-         "Upper case (a-z only).",
-         "Turns a-z into A-Z; other characters stay as they are.",
-         KindRewrite,
-         {},
-         {},
-         [](QStringList& l, const COpParams&, IProgressSink* s) { return ChangeCase(l, CaseUpper, s); }},
-        {"first-letter",
-         "Upper case first letters, lower case the rest.",
-         "Within the first 256 characters, a letter at the start or after a space becomes upper case and "
-         "every other letter lower case (A-Z only).",
-         KindRewrite,
-         {},
-         {},
-         [](QStringList& l, const COpParams&, IProgressSink* s) {
-             return ChangeCase(l, CaseFirstLetters, s);
-         }},
-        {"phrase",
-         "Phrase match: \"entry\".",
-         "Trims line breaks, tabs, spaces, quotes, brackets, ; ' and ` from both ends of every entry and "
-         "puts "
-         "it between double quotes.",
-         KindRewrite,
-         {},
-         {},
-         [](QStringList& l, const COpParams&, IProgressSink* s) {
-             return ApplyMatchType(l, MatchPhrase, s);
-         }},
-        {"exact",
-         "Exact match: [entry].",
-         "Trims line breaks, tabs, spaces, quotes, brackets, ; ' and ` from both ends of every entry and "
-         "puts "
-         "it between square brackets.",
-         KindRewrite,
-         {},
-         {},
-         [](QStringList& l, const COpParams&, IProgressSink* s) { return ApplyMatchType(l, MatchExact, s); }},
-        {"broad",
-         "Broad match: quotes and brackets trimmed.",
-         "Trims double quotes and square brackets from both ends of every entry.",
-         KindRewrite,
-         {},
-         {},
-         [](QStringList& l, const COpParams&, IProgressSink* s) { return ApplyMatchType(l, MatchBroad, s); }},
-        {"replace",
-         "Replace text in every entry.",
-         "Replaces every occurrence of the search text, left to right, exact and case-sensitive.",
-         KindRewrite,
-         {OptFind, OptWith},
-         {},
-         [](QStringList& l, const COpParams& p, IProgressSink* s) {
-             return ReplaceInEntries(l, p.m_strFind, p.m_strWith, s);
-         },
-         nullptr,
-         StreamEachEntry},
-        {"sort",
-         "Sort alphabetically, by word count or by length.",
-         "Entries with equal keys keep their order.",
-         KindRewrite,
-         {OptBy},
-         {OptDesc},
-         [](QStringList& l, const COpParams& p, IProgressSink*) {
-             return SortList(l, p.m_nSortColumn, p.m_bAscending);
-         }},
-        {"append",
-         "Put words before or after every entry.",
-         "Every entry gives way to one entry per word: the word directly followed by the entry (start) or "
-         "the entry directly followed by the word (end). The new entries come from the last entry to the "
-         "first, each entry's in word order.",
-         KindRewrite,
-         {OptAt, OptWord},
-         {},
-         [](QStringList& l, const COpParams& p, IProgressSink* s) {
-             return AppendWords(l, p.m_strWords, p.m_nAt, true, s);
-         },
-         nullptr,
-         StreamBackward,
-         false,
-         [](const QStringList& l, const COpParams& p) { return EstimateAppendWords(l, p.m_strWords, true); }},
-        {"multiply-phrase",
-         "Add phrase-match copies.",
-         "Adds a phrase-match copy of every entry, then removes duplicates ignoring case, which sorts the "
-         "list.",
-         KindRewrite,
-         {},
-         {},
-         [](QStringList& l, const COpParams&, IProgressSink* s) {
-             return MultiplyMatchType(l, MatchPhrase, s);
-         }},
-        {"multiply-exact",
-         "Add exact-match copies.",
-         "Adds an exact-match copy of every entry, then removes duplicates ignoring case, which sorts the "
-         "list.",
-         KindRewrite,
-         {},
-         {},
-         [](QStringList& l, const COpParams&, IProgressSink* s) {
-             return MultiplyMatchType(l, MatchExact, s);
-         }},
-        {"multiply-broad",
-         "Add broad-match copies.",
-         "Adds a copy of every entry trimmed of brackets, quotes, white space, ; ' and `, then removes "
-         "duplicates ignoring case, which sorts the list.",
-         KindRewrite,
-         {},
-         {},
-         [](QStringList& l, const COpParams&, IProgressSink* s) {
-             return MultiplyMatchType(l, MatchBroad, s);
-         }},
-        {"multiply-append",
-         "Add entries with words before or after each.",
-         "Keeps the entries and adds, from the last entry to the first, one entry per word: the word "
-         "directly followed by the entry (start) or the entry directly followed by the word (end).",
-         KindRewrite,
-         {OptAt, OptWord},
-         {},
-         [](QStringList& l, const COpParams& p, IProgressSink* s) {
-             return AppendWords(l, p.m_strWords, p.m_nAt, false, s);
-         },
-         nullptr,
-         StreamBackward,
-         true,
-         [](const QStringList& l, const COpParams& p) { return EstimateAppendWords(l, p.m_strWords); }},
-        {"multiply-replace",
-         "Add copies of entries with text replaced.",
-         "Adds, in entry order, every entry holding the search text with its occurrences replaced.",
-         KindRewrite,
-         {OptFind, OptWith},
-         {},
-         [](QStringList& l, const COpParams& p, IProgressSink* s) {
-             return MultiplyByReplace(l, p.m_strFind, p.m_strWith, s);
-         },
-         nullptr,
-         StreamForward,
-         true,
-         [](const QStringList& l, const COpParams& p) {
-             return EstimateMultiplyByReplace(l, p.m_strFind, p.m_strWith);
-         }},
-        {"misspell",
-         "Add misspellings of every entry.",
-         "Adds the chosen misspellings of every entry, in entry order; all four kinds when none is chosen.",
-         KindRewrite,
-         {},
-         {OptDuplicate, OptSwapped, OptMissing, OptQwerty},
-         [](QStringList& l, const COpParams& p, IProgressSink* s) {
-             return GenerateMisspellings(l, p.m_nMisspellKinds ? p.m_nMisspellKinds : int(MisspellAll), s);
-         },
-         nullptr,
-         StreamForward,
-         true,
-         [](const QStringList& l, const COpParams& p) {
-             return EstimateMisspellings(l, p.m_nMisspellKinds ? p.m_nMisspellKinds : int(MisspellAll));
-         }},
-        {"recombine",
-         "Replace entries by every ordering of their words.",
-         "Every entry of at most 7 words (split at space . : ;) gives way to all orderings of its words, "
-         "added at the end of the list; longer entries stay.",
-         KindRewrite,
-         {},
-         {},
-         [](QStringList& l, const COpParams&, IProgressSink* s) { return RecombineWords(l, s); }},
-        {"select-words",
-         "Print the entries with a given word count.",
-         "Prints the entries whose word count (ends trimmed of white space) is less than, equal to or more "
-         "than N. The list does not change.",
-         KindSelect,
-         {OptCompare, OptCount},
-         {},
-         nullptr,
-         SelectWordsFn},
-        {"select-containing",
-         "Print the entries holding a term at a position.",
-         "Prints the entries in which some term stands at the position, ignoring case (A-Z only). The list "
-         "does not change.",
-         KindSelect,
-         {OptPosition, OptTerm},
-         {},
-         nullptr,
-         SelectTermsFn},
-        {"export",
-         "Write the list to a UTF-16 text file.",
-         "Writes every entry, or the selected ones, each followed by the separator of the format, as "
-         "UTF-16LE text after a byte-order mark. An empty text writes no file.",
-         KindExport,
-         {OptFormat},
-         kSelectionOptions},
-        {"copy-to",
-         "Append the entries to another list of the project.",
-         "Appends every entry, or the selected ones, to LIST2; no duplicate check is made.",
-         KindCopy,
-         {},
-         kSelectionOptions},
-    };
-    return ops;
-}
 
 // ---- Running one -----------------------------------------------------------
 
@@ -579,7 +212,7 @@ private:
 };
 
 // Runs a streamed rewrite a block of entries at a time, writing as it goes.
-bool RunStreamed(const CListOp& op, const QStringList& list, const COpParams& params, IProgressSink* sink,
+bool RunStreamed(const CListOp& op, const QStringList& list, const CListOpParams& params, IProgressSink* sink,
                  const QString& outPath) {
     constexpr qsizetype kBlock = 256;
     // Each block frees what the one before allocated: keep that memory for
@@ -590,8 +223,8 @@ bool RunStreamed(const CListOp& op, const QStringList& list, const COpParams& pa
     if (op.m_pfnEstimate)
         for (qsizetype done = 0; done < n; done += kBlock) {
             const qsizetype size = std::min(kBlock, n - done);
-            const CListEstimate e =
-                op.m_pfnEstimate(list.mid(op.m_eStream == StreamForward ? done : n - done - size, size), params);
+            const CListEstimate e = op.m_pfnEstimate(
+                list.mid(op.m_eStream == StreamForward ? done : n - done - size, size), params);
             if (!e.Fits()) {
                 Cli::Fail(e.Describe());
                 return false;
@@ -623,7 +256,7 @@ bool RunStreamed(const CListOp& op, const QStringList& list, const COpParams& pa
 
 // Runs an operation that takes each entry alone on the blocks of a list file
 // as they are read, writing each block's result before the next is read.
-bool RunEachEntry(const CListOp& op, CLineFileReader& in, const COpParams& params, IProgressSink* sink,
+bool RunEachEntry(const CListOp& op, CLineFileReader& in, const CListOpParams& params, IProgressSink* sink,
                   const QString& outPath) {
     CLineFileWriter out(outPath);
     if (!out.Open())
@@ -645,8 +278,22 @@ bool RunEachEntry(const CListOp& op, CLineFileReader& in, const COpParams& param
     return out.Finish();
 }
 
-QString OptionName(OptionId id) {
-    return QLatin1String(kOptions[id].m_pszName);
+// The options of a parameter, as indices of kOptions: the main one first.
+QList<qsizetype> OptionsFor(ListOpParam param) {
+    QList<qsizetype> found;
+    for (qsizetype k = 0; k < qsizetype(std::size(kOptions)); ++k)
+        if (kOptions[k].m_eParam == param)
+            found.append(k);
+    return found;
+}
+
+QString OptionName(qsizetype k) {
+    return QLatin1String(kOptions[k].m_pszName);
+}
+
+// The main option of a parameter.
+QString OptionName(ListOpParam param) {
+    return OptionName(OptionsFor(param).constFirst());
 }
 
 void Note(const QString& text) {
@@ -657,41 +304,39 @@ void Note(const QString& text) {
 QString Description(const CListOp& op, bool onProject) {
     QString d = QStringLiteral("%1 %2").arg(QLatin1String(op.m_pszSummary), QLatin1String(op.m_pszDetails));
     QStringList names;
-    for (OptionId id : op.m_Required)
-        names << QStringLiteral("--") + OptionName(id);
-    if (op.m_eKind == KindExport)
-        names << QStringLiteral("--out");
-    if (!names.isEmpty()) {
-        d += QStringLiteral("\nRequired: %1.").arg(names.join(QStringLiteral(", ")));
-        if (op.m_Required.contains(OptTerm))
-            d += QStringLiteral(" --term-file may stand in for --term.");
-        if (op.m_Required.contains(OptWord))
-            d += QStringLiteral(" --word-file may stand in for --word.");
+    QString standIns;
+    for (ListOpParam param : op.m_Required) {
+        const QList<qsizetype> forms = OptionsFor(param);
+        names << QStringLiteral("--") + OptionName(forms.constFirst());
+        for (qsizetype k : forms.sliced(1))
+            standIns += QStringLiteral(" --%1 may stand in for --%2.")
+                            .arg(OptionName(k), OptionName(forms.constFirst()));
     }
+    if (op.m_eKind == ListOpExport)
+        names << QStringLiteral("--out");
+    if (!names.isEmpty())
+        d += QStringLiteral("\nRequired: %1.").arg(names.join(QStringLiteral(", "))) + standIns;
     switch (op.m_eKind) {
-    case KindRewrite:
+    case ListOpRewrite:
         d += onProject ? QStringLiteral("\nSaves the project when the list changed.")
                        : QStringLiteral("\nReads the list (empty lines skipped) and writes the result, one "
                                         "entry per line as UTF-8, to standard output or --out.");
         break;
-    case KindSelect:
+    case ListOpSelect:
         d += QStringLiteral("\nThe entries are written one per line as UTF-8, to standard output or --out.");
         break;
-    case KindExport:
-    case KindCopy:
+    case ListOpExport:
+    case ListOpCopy:
         break;
     }
     return d;
 }
 
-// The options an operation takes: its own, and with a term or word option the
-// file that may stand in for it.
-QList<OptionId> OptionsOf(const CListOp& op) {
-    QList<OptionId> ids = op.m_Required + op.m_Optional;
-    if (ids.contains(OptTerm))
-        ids.insert(ids.indexOf(OptTerm) + 1, OptTermFile);
-    if (ids.contains(OptWord))
-        ids.insert(ids.indexOf(OptWord) + 1, OptWordFile);
+// The options an operation takes: those of each of its parameters, in order.
+QList<qsizetype> OptionsOf(const CListOp& op) {
+    QList<qsizetype> ids;
+    for (ListOpParam param : op.m_Required + op.m_Optional)
+        ids += OptionsFor(param);
     return ids;
 }
 
@@ -699,9 +344,9 @@ int RunListOp(const CListOp& op, bool onProject, const QStringList& args) {
     const QString command =
         (onProject ? QStringLiteral("list ") : QStringLiteral("text ")) + QLatin1String(op.m_pszName);
     QCommandLineParser parser;
-    const QList<OptionId> ids = OptionsOf(op);
+    const QList<qsizetype> ids = OptionsOf(op);
     QList<QCommandLineOption> options;
-    for (OptionId id : ids) {
+    for (qsizetype id : ids) {
         const COptionSpec& s = kOptions[id];
         options.append(s.m_pszValue ? QCommandLineOption(OptionName(id), QLatin1String(s.m_pszHelp),
                                                          QLatin1String(s.m_pszValue))
@@ -709,9 +354,9 @@ int RunListOp(const CListOp& op, bool onProject, const QStringList& args) {
         parser.addOption(options.last());
     }
     // Where entries are written as lines or as an export file.
-    const bool writesFile = !onProject || op.m_eKind == KindSelect || op.m_eKind == KindExport;
+    const bool writesFile = !onProject || op.m_eKind == ListOpSelect || op.m_eKind == ListOpExport;
     const QCommandLineOption out(QStringLiteral("out"),
-                                 op.m_eKind == KindExport
+                                 op.m_eKind == ListOpExport
                                      ? QStringLiteral("The file to write; replaced only once complete.")
                                      : QStringLiteral("Write to this file (replaced only once complete) "
                                                       "instead of standard output."),
@@ -725,7 +370,7 @@ int RunListOp(const CListOp& op, bool onProject, const QStringList& args) {
     QList<QPair<QString, QString>> positional;
     if (onProject) {
         positional = {kFileArg, kListArg};
-        if (op.m_eKind == KindCopy)
+        if (op.m_eKind == ListOpCopy)
             positional.append(kTargetArg);
     } else {
         positional = {kInputArg};
@@ -737,44 +382,47 @@ int RunListOp(const CListOp& op, bool onProject, const QStringList& args) {
         return rc;
 
     // The options, as the dialog would hand them over.
-    COpParams params;
+    CListOpParams params;
     for (qsizetype k = 0; k < ids.size(); ++k) {
         if (!parser.isSet(options[k]))
             continue;
         if (int rc = kOptions[ids[k]].m_pfnRead(parser.values(options[k]), params); rc >= 0)
             return rc;
     }
-    auto isSet = [&](OptionId id) {
-        const qsizetype k = ids.indexOf(id);
-        return k >= 0 && parser.isSet(options[k]);
+    // Misspellings of no kind named are of every kind.
+    if (params.m_nMisspellKinds == 0)
+        params.m_nMisspellKinds = MisspellAll;
+    // A parameter is given when any of its options is set.
+    auto given = [&](ListOpParam param) {
+        for (qsizetype k = 0; k < ids.size(); ++k)
+            if (kOptions[ids[k]].m_eParam == param && parser.isSet(options[k]))
+                return true;
+        return false;
     };
-    auto given = [&](OptionId id) {
-        return isSet(id) || (id == OptTerm && isSet(OptTermFile)) || (id == OptWord && isSet(OptWordFile));
-    };
-    QList<OptionId> required = op.m_Required;
+    QList<ListOpParam> required = op.m_Required;
     if (params.m_nSelection == SelectWords)
-        required += {OptCompare, OptCount};
+        required += {ParamCompare, ParamCount};
     else if (params.m_nSelection == SelectTerms)
-        required += {OptPosition, OptTerm};
-    for (OptionId id : required)
-        if (!given(id))
-            return Cli::Usage(QStringLiteral("%1: --%2 is required").arg(command, OptionName(id)));
-    if (op.m_Optional.contains(OptSelectedBy)) {
+        required += {ParamPosition, ParamTerms};
+    for (ListOpParam param : required)
+        if (!given(param))
+            return Cli::Usage(QStringLiteral("%1: --%2 is required").arg(command, OptionName(param)));
+    if (op.m_Optional.contains(ParamSelectedBy)) {
         // Selection options belong to the --selected-by that uses them.
-        for (OptionId id : {OptCompare, OptCount, OptPosition, OptTerm})
-            if (given(id) && !required.contains(id))
+        for (ListOpParam param : {ParamCompare, ParamCount, ParamPosition, ParamTerms})
+            if (given(param) && !required.contains(param))
                 return Cli::Usage(QStringLiteral("%1: --%2 goes with --selected-by %3")
-                                      .arg(command, OptionName(id),
-                                           id == OptCompare || id == OptCount
+                                      .arg(command, OptionName(param),
+                                           param == ParamCompare || param == ParamCount
                                                ? QStringLiteral("words")
                                                : QStringLiteral("containing")));
     }
-    if (required.contains(OptTerm) && SplitTerms(params.m_strTerms).isEmpty())
+    if (required.contains(ParamTerms) && SplitTerms(params.m_strTerms).isEmpty())
         return Cli::Usage(QStringLiteral("%1: no term given").arg(command));
-    if (required.contains(OptWord) && SplitTerms(params.m_strWords).isEmpty())
+    if (required.contains(ParamWords) && SplitTerms(params.m_strWords).isEmpty())
         return Cli::Usage(QStringLiteral("%1: no word given").arg(command));
     const QString outPath = writesFile ? parser.value(out) : QString();
-    if (op.m_eKind == KindExport && outPath.isEmpty())
+    if (op.m_eKind == ListOpExport && outPath.isEmpty())
         return Cli::Usage(QStringLiteral("%1: --out is required").arg(command));
     const bool isQuiet = parser.isSet(quiet);
 
@@ -805,15 +453,11 @@ int RunListOp(const CListOp& op, bool onProject, const QStringList& args) {
         inputList = Cli::SplitSharedLines(inputText);
     }
     QStringList& list = onProject ? *projectList : inputList;
-    RowList rows;
-    if (params.m_nSelection == SelectWords)
-        rows = SelectWordsFn(list, params);
-    else if (params.m_nSelection == SelectTerms)
-        rows = SelectTermsFn(list, params);
+    const RowList rows = SelectedByParams(list, params);
     const bool selected = params.m_nSelection != SelectNone;
 
     switch (op.m_eKind) {
-    case KindRewrite: {
+    case ListOpRewrite: {
         if (!onProject && (op.m_eStream == StreamForward || op.m_eStream == StreamBackward)) {
             CTerminalProgress progress(isQuiet);
             return RunStreamed(op, list, params, &progress, outPath) ? ExitOk : ExitFailed;
@@ -821,30 +465,22 @@ int RunListOp(const CListOp& op, bool onProject, const QStringList& args) {
         CListOutcome r;
         {
             CTerminalProgress progress(isQuiet);
-            r = op.m_pfnRewrite(list, params, &progress);
+            r = onProject ? ApplyListOp(doc, *projectList, op, params, &progress).m_Outcome
+                          : op.m_pfnRewrite(list, params, &progress);
         }
         if (r.m_bFailed)
             return Cli::Fail(r.m_strMessage);
-        if (onProject) {
-            if (r.m_bNotify) {
-                doc.SetModifiedFlag(true);
-                if (r.m_bSnapshot)
-                    projectList->SaveUndoState();
-            }
-            if (r.m_bChanged && !Cli::SaveProject(doc))
-                return ExitFailed;
-        } else if (!Cli::WriteLines(list, nullptr, outPath)) {
+        if (onProject ? r.m_bChanged && !Cli::SaveProject(doc) : !Cli::WriteLines(list, nullptr, outPath))
             return ExitFailed;
-        }
         if (!isQuiet && !r.m_strMessage.isEmpty())
             Note(r.m_strMessage);
         return ExitOk;
     }
-    case KindSelect: {
+    case ListOpSelect: {
         const RowList chosen = op.m_pfnSelect(list, params);
         return Cli::WriteLines(list, &chosen, outPath) ? ExitOk : ExitFailed;
     }
-    case KindExport: {
+    case ListOpExport: {
         ExportResult r;
         {
             CTerminalProgress progress(isQuiet);
@@ -856,18 +492,14 @@ int RunListOp(const CListOp& op, bool onProject, const QStringList& args) {
             Note(QStringLiteral("Nothing to export: no file written."));
         return ExitOk;
     }
-    case KindCopy: {
+    case ListOpCopy: {
         CUndoStringArray* target = Cli::ResolveList(doc, a[2]);
         if (!target)
             return ExitUsage;
         if (target == projectList)
             return Cli::Usage(QStringLiteral("%1: LIST2 is the list itself").arg(command));
-        const CListOutcome r = ExportToList(list, target, selected, rows);
-        if (r.m_bNotify) {
-            doc.SetModifiedFlag(true);
-            if (r.m_bSnapshot)
-                target->SaveUndoState();
-        }
+        const CListOutcome r =
+            ApplyListOutcome(doc, *target, ExportToList(list, target, selected, rows)).m_Outcome;
         if (!r.m_bChanged)
             return ExitOk;
         return Cli::SaveProject(doc) ? ExitOk : ExitFailed;
@@ -882,7 +514,7 @@ QList<CliCommand> ListOpCommands() {
     QList<CliCommand> commands;
     for (bool onProject : {true, false}) {
         for (const CListOp& op : ListOps()) {
-            if (!onProject && op.m_eKind == KindCopy)
+            if (!onProject && op.m_eKind == ListOpCopy)
                 continue; // a plain list has no other list to copy to
             commands.append({(onProject ? QStringLiteral("list ") : QStringLiteral("text ")) +
                                  QLatin1String(op.m_pszName),

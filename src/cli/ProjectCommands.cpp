@@ -1,6 +1,7 @@
 #include "cli/CliSupport.h"
 
 #include "core/lists/ListEditing.h"
+#include "core/lists/ListOpCatalogue.h"
 #include "core/project/COrmondDoc.h"
 #include "core/util/CaseFold.h"
 
@@ -114,11 +115,7 @@ int ListAdd(const QStringList& args) {
     if (!Cli::ReadTextInput(a.size() > 2 ? a[2] : QStringLiteral("-"), text))
         return ExitFailed;
     CTerminalProgress progress(p.isSet(quiet));
-    const CListOutcome r = AddKeywordsFromText(text, *list, ListTexts::kKeywordDelimiters, &progress);
-    if (r.m_bNotify) {
-        doc.SetModifiedFlag(true);
-        list->SaveUndoState();
-    }
+    ApplyListOutcome(doc, *list, AddKeywordsFromText(text, *list, ListTexts::kKeywordDelimiters, &progress));
     return Cli::SaveProject(doc) ? ExitOk : ExitFailed;
 }
 

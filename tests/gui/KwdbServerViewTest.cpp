@@ -1,3 +1,5 @@
+#include "ProgressWindowWatch.h"
+
 #include "core/app/CSettingsStore.h"
 #include "core/kwdb/CKeywordDatabase.h"
 #include "core/kwdb/KeywordAddress.h"
@@ -5,6 +7,7 @@
 #include "gui/app/COrmondApp.h"
 #include "gui/command/CCommandRouter.h"
 #include "gui/command/CModalSeam.h"
+#include "gui/dialogs/CProgressDlg.h"
 #include "gui/kwdb/CConnectServerDlg.h"
 #include "gui/kwdb/CGoogleCSVDbView.h"
 #include "gui/kwdb/CKwdbCommands.h"
@@ -17,10 +20,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <QStatusBar>
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 
 namespace {
 
@@ -61,6 +65,20 @@ protected:
             out << List()->GetCellText(r, List()->FindColumn(u"Keyword"));
         return out;
     }
+    // Connects to a new database of the server, agrees to make its keyword
+    // table, and imports the small export.
+    void ConnectToNewDatabaseAndImport(const QString& dbname) {
+        ASSERT_FALSE(server->CreateDatabase(dbname).isEmpty());
+        ConnectTo(dbname);
+        CModalSeam::PushAnswer(CModalSeam::Yes); // create the keyword table
+        ASSERT_TRUE(Run(CommandIds::KwdbConnectServer));
+        ASSERT_TRUE(Db().IsServer()) << Db().m_strLastError.toStdString();
+        const QString csv = QDir(home.Path()).filePath("small.csv");
+        ASSERT_TRUE(TestSupport::WriteAll(csv, kSmallExport));
+        CModalSeam::PushFileName(csv);
+        ASSERT_TRUE(Run(CommandIds::KwdbImportCsv));
+        ASSERT_EQ(List()->GetItemCount(), 4);
+    }
     void ConnectTo(const QString& dbname) {
         CModalSeam::PushDialog([this, dbname](QDialog* d) {
             auto* dlg = qobject_cast<CConnectServerDlg*>(d);
@@ -82,20 +100,8 @@ protected:
 // database when asked, and the database commands, the search and the count
 // panes then work on the server as on a file.
 TEST_F(KwdbServerViewTest, ConnectToServerThenImportSearchAndCount) {
-    ASSERT_FALSE(server->CreateDatabase("gui_view").isEmpty());
-    ConnectTo("gui_view");
-    CModalSeam::PushAnswer(CModalSeam::Yes); // create the keyword table
-    ASSERT_TRUE(Run(CommandIds::KwdbConnectServer));
-    ASSERT_TRUE(Db().IsServer()) << Db().m_strLastError.toStdString();
+    ASSERT_NO_FATAL_FAILURE(ConnectToNewDatabaseAndImport("gui_view"));
     EXPECT_TRUE(CModalSeam::Messages().join("\n").contains("holds no keyword table"));
-
-    QFile f(QDir(home.Path()).filePath("small.csv"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(kSmallExport);
-    f.close();
-    CModalSeam::PushFileName(f.fileName());
-    ASSERT_TRUE(Run(CommandIds::KwdbImportCsv));
-    ASSERT_EQ(List()->GetItemCount(), 4);
 
     frame->Ribbon()->ComboBox(CommandIds::KwdbFilterBox)->setEditText("red|blue");
     frame->Ribbon()->ComboBox(CommandIds::KwdbSortBox)->setCurrentIndex(3); // "Avg Search Volume"
@@ -120,4 +126,33 @@ TEST_F(KwdbServerViewTest, ConnectToServerThenImportSearchAndCount) {
     ConnectTo("no_such_database");
     EXPECT_TRUE(Run(CommandIds::KwdbConnectServer));
     EXPECT_TRUE(CModalSeam::Messages().last().startsWith("Unable to open Database"));
+}
+
+// A slow query shows "Querying the server..." and its Cancel stops the
+// statement on the server; the window is modal and no command starts
+// meanwhile.
+TEST_F(KwdbServerViewTest, CancelStopsASlowQueryOnTheServer) {
+    ASSERT_NO_FATAL_FAILURE(ConnectToNewDatabaseAndImport("gui_cancel"));
+
+    QString status;
+    bool modal = false, refused = false;
+    CProgressWindowWatch watch([&](CProgressDlg& progress) {
+        status = progress.StatusLine()->text();
+        modal = progress.isModal();
+        refused = !CCommandRouter::Instance().Execute(CommandIds::KwdbFilterBox, false);
+        progress.CancelButton()->click();
+    });
+    // Another session holds the table: the search waits on the server until stopped.
+    PGconn* holder = PQconnectdb(server->Address("gui_cancel").toUtf8().constData());
+    ASSERT_EQ(PQstatus(holder), CONNECTION_OK) << PQerrorMessage(holder);
+    PQclear(PQexec(holder, "BEGIN; LOCK TABLE \"Keywords\" IN ACCESS EXCLUSIVE MODE"));
+    frame->Ribbon()->ComboBox(CommandIds::KwdbFilterBox)->setEditText("red");
+    Run(CommandIds::KwdbFilterBox);
+    PQfinish(holder);
+    EXPECT_EQ(status, "Querying the server...");
+    EXPECT_TRUE(modal);
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(Db().m_strLastError.contains("canceling statement due to user request"))
+        << Db().m_strLastError.toStdString();
+    EXPECT_TRUE(frame->isEnabled());
 }

@@ -14,7 +14,7 @@
 #include "gui/dialogs/CSingleRowEntryDlg.h"
 #include "gui/kwdb/CGoogleCSVDbView.h"
 #include "gui/kwdb/CKwdbCommands.h"
-#include "gui/kwdb/CVolumeChartPane.h"
+#include "gui/kwdb/VolumeChartPaneModule.h"
 #include "gui/listui/CXTHeaderCtrlEx.h"
 #include "gui/listui/CXTListViewEx.h"
 #include "gui/ribbon/CRibbonBar.h"
@@ -513,17 +513,17 @@ TEST_F(KwdbViewTest, ChartDrawsOnlyWhatHasFigures) {
     ASSERT_TRUE(Run(CommandIds::KwdbImportCsv));
     Search("new gadget|red shoes|red hat");
     ASSERT_EQ(Keywords(), QStringList({"new gadget", "red shoes", "red hat"}));
-    CVolumeChartPane* pane = View()->ChartPane();
+    IVolumeChartPane* pane = View()->ChartPane();
     auto axes = [pane] {
-        auto* x = qobject_cast<QCategoryAxis*>(pane->chart()->axes(Qt::Horizontal).value(0));
-        auto* y = qobject_cast<QValueAxis*>(pane->chart()->axes(Qt::Vertical).value(0));
+        auto* x = qobject_cast<QCategoryAxis*>(pane->Chart()->axes(Qt::Horizontal).value(0));
+        auto* y = qobject_cast<QValueAxis*>(pane->Chart()->axes(Qt::Vertical).value(0));
         return std::pair{x, y};
     };
 
     List()->SelectRows({0, 1, 2});
     View()->UpdateChart();
-    ASSERT_EQ(pane->chart()->series().size(), 1);
-    EXPECT_EQ(pane->chart()->series()[0]->name(), "new gadget");
+    ASSERT_EQ(pane->Chart()->series().size(), 1);
+    EXPECT_EQ(pane->Chart()->series()[0]->name(), "new gadget");
     auto [x, y] = axes();
     ASSERT_TRUE(x && y);
     EXPECT_EQ(x->titleText(), "no monthly figures: red shoes, red hat");
@@ -539,9 +539,9 @@ TEST_F(KwdbViewTest, ChartDrawsOnlyWhatHasFigures) {
     // Nothing to draw: the title says why, and no other file's months show.
     List()->SelectRows({1, 2});
     View()->UpdateChart();
-    EXPECT_TRUE(pane->chart()->series().isEmpty());
-    EXPECT_TRUE(pane->chart()->axes().isEmpty());
-    EXPECT_EQ(pane->chart()->title(), "No monthly figures: red shoes, red hat");
+    EXPECT_TRUE(pane->Chart()->series().isEmpty());
+    EXPECT_TRUE(pane->Chart()->axes().isEmpty());
+    EXPECT_EQ(pane->Chart()->title(), "No monthly figures: red shoes, red hat");
 }
 
 // The chart pane follows the selection with a line per keyword over the
@@ -551,7 +551,7 @@ TEST_F(KwdbViewTest, ChartPaneFollowsTheSelectionAndSeasonalityColumnsSort) {
     CModalSeam::PushFileName(TestSupport::Fixture("kwdb-fifteen-months-winter-summer-new.csv"));
     ASSERT_TRUE(Run(CommandIds::KwdbImportCsv));
     ASSERT_EQ(List()->GetItemCount(), 3);
-    CVolumeChartPane* pane = View()->ChartPane();
+    IVolumeChartPane* pane = View()->ChartPane();
     ASSERT_NE(pane, nullptr);
 
     List()->SelectRows({0, 1});

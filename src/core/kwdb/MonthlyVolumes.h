@@ -21,6 +21,9 @@ bool ParseMonthColumn(const QString& name, int& year, int& month);
 // The month columns among `columns`, oldest first.
 QList<CMonthColumn> MonthColumnsInOrder(const QStringList& columns);
 
+// The most lines the monthly-searches chart draws.
+inline constexpr int kMaxChartSeries = 10;
+
 // One keyword's line of the monthly-searches chart.
 struct CVolumeSeries {
     QString m_strKeyword;

@@ -27,8 +27,8 @@ enum WordComparison : int {
 using RowList = QList<qsizetype>;
 
 // What a list operation did, and what its caller owes the document: when
-// m_bNotify is set, run OnListChanged(m_bSnapshot) on the list (mark the
-// project modified, update the views and, with a snapshot, SaveUndoState).
+// m_bNotify is set, the document hears that the list changed and, with
+// m_bSnapshot, the list saves an undo state (ApplyListOutcome does both).
 struct CListOutcome {
     qsizetype m_nSize = 0;     // the list's size afterwards
     qsizetype m_nAdded = 0;    // entries appended

@@ -199,9 +199,11 @@ CNegativeCheck FindBlockedEntries(const QStringList& list, const QStringList& ne
     return result;
 }
 
-qsizetype RemoveBlockedEntries(QStringList& list, const CNegativeCheck& check) {
+CListOutcome RemoveBlockedEntries(QStringList& list, const CNegativeCheck& check) {
+    CListOutcome out;
+    out.m_nSize = list.size();
     if (check.m_Blocked.isEmpty())
-        return 0;
+        return out;
     QStringList kept;
     kept.reserve(list.size() - check.m_Blocked.size());
     qsizetype next = 0;
@@ -212,7 +214,9 @@ qsizetype RemoveBlockedEntries(QStringList& list, const CNegativeCheck& check) {
         }
         kept.append(list.at(i));
     }
-    const qsizetype removed = list.size() - kept.size();
+    out.m_nRemoved = list.size() - kept.size();
     list = std::move(kept);
-    return removed;
+    out.m_nSize = list.size();
+    out.m_bChanged = out.m_bNotify = out.m_bSnapshot = out.m_nRemoved > 0;
+    return out;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/lists/ListTypes.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -27,5 +29,6 @@ struct CNegativeCheck {
 int NegativeMatchType(QStringView negative);
 CNegativeCheck FindBlockedEntries(const QStringList& list, const QStringList& negatives,
                                   IProgressSink* sink = nullptr);
-// Removes the blocked entries from the list; the number removed.
-qsizetype RemoveBlockedEntries(QStringList& list, const CNegativeCheck& check);
+// Removes the blocked entries from the list. Notifies with a snapshot when
+// some were removed.
+CListOutcome RemoveBlockedEntries(QStringList& list, const CNegativeCheck& check);

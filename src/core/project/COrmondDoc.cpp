@@ -110,7 +110,8 @@ void COrmondDoc::SetModifiedFlag(bool modified) {
 
 void COrmondDoc::MarkListChanged(int list) {
     SetModifiedFlag(true);
-    Q_EMIT ListChanged(list);
+    if (list >= 0 && list < kListCount)
+        Q_EMIT KeywordListChanged(list);
 }
 
 void COrmondDoc::MarkResearchRowChanged(const QString& keyword, const QString& source) {

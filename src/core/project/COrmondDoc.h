@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/lists/CUndoStringArray.h"
+#include "core/lists/IListDocument.h"
 #include "core/project/ResearchView.h"
 #include "core/research/CSearchResultTableData.h"
 #include "core/tables/CPivotedTableData.h"
@@ -16,7 +17,7 @@ class QIODevice;
 // the model; the window and `lexo` listen to its signals. A change made
 // through the public tables and lists is announced by whoever made it
 // (MarkListChanged, MarkResearchRowChanged, UpdateAllViews).
-class COrmondDoc : public QObject {
+class COrmondDoc : public QObject, public IListDocument {
     Q_OBJECT
 public:
     static constexpr int kListCount = 5;
@@ -45,7 +46,8 @@ public:
     QString GetMarketRegion() const { return m_strMarketRegion; }
     void SetMarketRegion(const QString& code);
 
-    // Marks the project modified and announces a change of one keyword list.
+    // Marks the project modified and announces a change of one keyword list
+    // (KeywordListChanged).
     void MarkListChanged(int list);
     // Marks the project modified and announces that a source (its stamp
     // name; empty for none in particular) changed a keyword's research row.
@@ -78,6 +80,8 @@ public:
 
     bool IsModified() const { return m_bModified; }
     void SetModifiedFlag(bool modified = true);
+    // A list operation changed one of the lists.
+    void ListChanged(CUndoStringArray& list) override { MarkListChanged(IndexOfList(&list)); }
     const QString& GetPathName() const { return m_strPathName; }
     // The file name, or "Untitled".
     QString GetTitle() const;
@@ -99,7 +103,7 @@ public:
 
 Q_SIGNALS:
     // A keyword list (0..4) changed.
-    void ListChanged(int list);
+    void KeywordListChanged(int list);
     // A source (its stamp name; empty: none in particular) changed the
     // research row of a keyword.
     void ResearchRowChanged(const QString& keyword, const QString& source);

@@ -186,7 +186,7 @@ CMainFrame::CMainFrame(COrmondDoc* doc, Options options, QWidget* parent)
     // What the document announces, the views and panes show.
     if (m_pDoc) {
         const auto update = [this] { UpdateAllViews(); };
-        connect(m_pDoc, &COrmondDoc::ListChanged, this, update);
+        connect(m_pDoc, &COrmondDoc::KeywordListChanged, this, update);
         connect(m_pDoc, &COrmondDoc::ResearchRowChanged, this, update);
         connect(m_pDoc, &COrmondDoc::CurrentRowChanged, this, update);
         connect(m_pDoc, &COrmondDoc::Changed, this, update);

@@ -13,7 +13,7 @@ class QImage;
 // the months in calendar order: the picture of the database view's chart
 // pane and of "lexo kwdb chart".
 namespace VolumeChart {
-inline constexpr int kMaxSeries = 10;
+inline constexpr int kMaxSeries = kMaxChartSeries;
 // "Oct '20" for the axis.
 QString ShortMonthLabel(const CMonthColumn& month);
 inline const QString kNoFigures = QStringLiteral("no monthly figures");

@@ -1,7 +1,9 @@
-// The entry point of liblexo-charts.so: the chart drawing of "lexo kwdb
-// chart", which `lexo` loads only for that command.
+// The entry points of liblexo-charts.so: the chart drawing of "lexo kwdb
+// chart", which `lexo` loads only for that command, and the database view's
+// chart pane, which the workbench loads with its first database view.
 #include "core/kwdb/VolumeChartModule.h"
 #include "gui/charts/CVolumeChart.h"
+#include "gui/charts/CVolumeChartPane.h"
 
 #include <QApplication>
 #include <QChart>
@@ -27,8 +29,18 @@ bool Save(const QList<CMonthColumn>& months, const QList<CVolumeSeries>& series,
 
 const CVolumeChartModule kModule{VolumeChartModule::kVersion, CreateApplication, Save};
 
+IVolumeChartPane* CreatePane(QWidget* parent, IVolumeChartPane::Hooks hooks) {
+    return new CVolumeChartPane(parent, std::move(hooks));
+}
+
+const CVolumeChartPaneModule kPaneModule{VolumeChartPaneModule::kVersion, CreatePane};
+
 } // namespace
 
 extern "C" Q_DECL_EXPORT const CVolumeChartModule* lexo_volume_chart_module() {
     return &kModule;
+}
+
+extern "C" Q_DECL_EXPORT const CVolumeChartPaneModule* lexo_volume_chart_pane_module() {
+    return &kPaneModule;
 }

@@ -1,8 +1,7 @@
 #include "gui/dialogs/CProgressDlg.h"
 
-#include "gui/dialogs/DialogLayout.h"
-
 #include "gui/command/CCommandRouter.h"
+#include "gui/dialogs/DialogLayout.h"
 
 #include <QEventLoop>
 #include <QHBoxLayout>

@@ -12,10 +12,10 @@
 #include "gui/kwdb/CKeywordDbList.h"
 #include "gui/kwdb/CKwdbCommands.h"
 #include "gui/listui/CXTHeaderCtrlEx.h"
+#include "gui/kwdb/VolumeChartPaneModule.h"
 #include "gui/listui/ListRowCommands.h"
 
-#include "gui/kwdb/CVolumeChartPane.h"
-
+#include <QLabel>
 #include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -23,12 +23,28 @@
 CGoogleCSVDbView::CGoogleCSVDbView(COrmondDoc* doc, QWidget* parent)
     : CView(ViewKind::KwDatabase, doc, parent), m_Core(CKwdbCommands::Instance().Database()),
       m_pList(new CKeywordDbList(this, nullptr)), m_pSplitter(new QSplitter(Qt::Vertical, this)),
-      m_pChart(new CVolumeChartPane), m_pChartTimer(new QTimer(this)) {
+      m_pChartTimer(new QTimer(this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_pSplitter->setObjectName(QStringLiteral("KwdbChartSplitter"));
     m_pSplitter->addWidget(m_pList);
-    m_pSplitter->addWidget(m_pChart);
+    QString missing;
+    if (const CVolumeChartPaneModule* charts = VolumeChartPaneModule::Load(missing)) {
+        IVolumeChartPane::Hooks hooks;
+        hooks.m_saveFileName = [](QWidget* parent, const QString& caption, const QString& filter) {
+            return CModalSeam::SaveFileName(parent, caption, QString(), filter);
+        };
+        hooks.m_warning = [](QWidget* parent, const QString& text) {
+            CModalSeam::Message(parent, text, CModalSeam::OkOnly, CModalSeam::Warning);
+        };
+        m_pChart = charts->m_pfnCreate(m_pSplitter, std::move(hooks));
+        m_pSplitter->addWidget(m_pChart->Widget());
+    } else {
+        auto* note = new QLabel(QStringLiteral("The chart module is not installed: %1.").arg(missing), m_pSplitter);
+        note->setAlignment(Qt::AlignCenter);
+        note->setWordWrap(true);
+        m_pSplitter->addWidget(note);
+    }
     m_pSplitter->setStretchFactor(0, 3);
     m_pSplitter->setStretchFactor(1, 2);
     m_pSplitter->setChildrenCollapsible(true);
@@ -150,7 +166,7 @@ void CGoogleCSVDbView::UpdateChart() {
     // The first rows of the selection only: select all on a big database
     // must not read every row.
     for (const QPair<int, int>& range : m_pList->GetSelectedRanges()) {
-        for (int row = range.first; row <= range.second && series.size() < VolumeChart::kMaxSeries; ++row) {
+        for (int row = range.first; row <= range.second && series.size() < kMaxChartSeries; ++row) {
             if (row < 0 || row >= m_Core.GetItemCount())
                 continue;
             CVolumeSeries s;
@@ -158,10 +174,11 @@ void CGoogleCSVDbView::UpdateChart() {
             s.m_Volumes = m_Core.MonthlyVolumes(m_Core.QueryRow(row));
             series.append(s);
         }
-        if (series.size() >= VolumeChart::kMaxSeries)
+        if (series.size() >= kMaxChartSeries)
             break;
     }
-    m_pChart->SetSeries(m_Core.MonthColumns(), series);
+    if (m_pChart)
+        m_pChart->SetSeries(m_Core.MonthColumns(), series);
 }
 
 int CGoogleCSVDbView::SendKeywordsToList(bool) {

@@ -8,7 +8,7 @@
 #include <QString>
 
 class CKeywordDbList;
-class CVolumeChartPane;
+class IVolumeChartPane;
 class QSplitter;
 class QTimer;
 class CXTListViewEx;
@@ -63,9 +63,11 @@ public:
     // The default columns followed by every further database column.
     void UpdateAvailableColumns();
 
-    // The chart pane under the list and its redraw for the selection (the
-    // first ten selected rows), which waits for the selection to settle.
-    CVolumeChartPane* ChartPane() const { return m_pChart; }
+    // The chart pane under the list (none where the chart module is not
+    // installed; a note says so in its place) and its redraw for the
+    // selection (the first ten selected rows), which waits for the selection
+    // to settle.
+    IVolumeChartPane* ChartPane() const { return m_pChart; }
     void UpdateChart();
     void ScheduleChartUpdate();
 
@@ -89,6 +91,6 @@ protected:
     CKeywordDbViewCore m_Core;
     CKeywordDbList* m_pList;
     QSplitter* m_pSplitter;
-    CVolumeChartPane* m_pChart;
+    IVolumeChartPane* m_pChart = nullptr;
     QTimer* m_pChartTimer;
 };

@@ -1,7 +1,6 @@
 #include "gui/kwdb/CGoogleKwDbView.h"
 
 #include "core/project/COrmondDoc.h"
-#include "gui/dialogs/CMenuListDlg.h"
 #include "gui/dialogs/CProgressDlg.h"
 #include "gui/kwdb/CKeywordDbList.h"
 #include "gui/listviews/KeywordExport.h"
@@ -23,13 +22,8 @@ int CGoogleKwDbView::SendKeywordsToList(bool allRows) {
         return 0;
     if (!doc || keywords.isEmpty())
         return 0;
-    const int target = CMenuListDlg::ChooseExportTarget(window());
-    CUndoStringArray* list = target >= 0 ? doc->GetKeywordList(target) : nullptr;
-    if (!list)
+    if (ExportKeywordsToList(window(), doc, keywords) < 0)
         return 0;
-    list->append(keywords);
-    list->SaveUndoState();
-    doc->MarkListChanged(target);
-    ShowSentToList(*doc, target, keywords.size());
+    doc->UpdateAllViews();
     return int(keywords.size());
 }

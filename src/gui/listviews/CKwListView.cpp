@@ -2,6 +2,7 @@
 
 #include "core/lists/ListEditing.h"
 #include "core/lists/ListExport.h"
+#include "core/lists/ListOpCatalogue.h"
 #include "core/lists/NegativeCheck.h"
 #include "core/project/COrmondDoc.h"
 #include "gui/command/CModalSeam.h"
@@ -69,12 +70,7 @@ void CKwListView::OnCheckNegatives() {
     CNegativeCheckDlg dlg(*list, *negatives, check, this);
     if (!CModalSeam::Exec(&dlg))
         return;
-    CListOutcome outcome;
-    outcome.m_nRemoved = RemoveBlockedEntries(*list, check);
-    outcome.m_nSize = list->size();
-    outcome.m_bChanged = outcome.m_nRemoved > 0;
-    outcome.m_bNotify = outcome.m_bSnapshot = outcome.m_bChanged;
-    Finish(outcome);
+    Finish(RemoveBlockedEntries(*list, check));
 }
 
 CUndoStringArray* CKwListView::GetListByIndex(int index) {
@@ -86,18 +82,6 @@ CUndoStringArray* CKwListView::GetListByIndex(int index) {
     if (index >= 0 && index < COrmondDoc::kListCount)
         return doc->GetKeywordList(index);
     return nullptr;
-}
-
-void CKwListView::OnListChanged(bool takeSnapshot) {
-    COrmondDoc* doc = GetDocument();
-    if (!doc)
-        return;
-    // This view shows the change at once, also without a frame to update it.
-    RefreshFromList();
-    doc->MarkListChanged(doc->IndexOfList(GetStringList()));
-    if (takeSnapshot)
-        if (CUndoStringArray* list = GetStringList())
-            list->SaveUndoState();
 }
 
 void CKwListView::SwitchToList(const QString& name) {
@@ -152,7 +136,5 @@ void CKwListView::OnExportToList(bool selectedOnly) {
     ShowSentToList(*doc, index, outcome.m_nAdded);
     // The target's view shows the new entries when it is next shown or
     // updated; this list did not change.
-    if (outcome.m_bSnapshot)
-        target->SaveUndoState();
-    doc->SetModifiedFlag(true);
+    ApplyListOutcome(*doc, *target, outcome);
 }

@@ -24,9 +24,6 @@ public:
     // anything else, or no project: none.
     CUndoStringArray* GetListByIndex(int index) override;
     CUndoStringArray* GetStringList() override { return GetListByIndex(-1); }
-    // Marks the project modified, updates all views and, with
-    // `takeSnapshot`, saves the list's undo state.
-    void OnListChanged(bool takeSnapshot) override;
 
     // Shows another of the five lists: the old list's columns and colours
     // are stored, the new one's read, and its rows shown.

@@ -5,7 +5,7 @@
 #include "core/lists/ListExport.h"
 #include "core/lists/ListModifying.h"
 #include "core/lists/ListOutcomeText.h"
-#include "core/lists/ListSelecting.h"
+#include "core/project/COrmondDoc.h"
 #include "core/util/CaseFold.h"
 #include "gui/command/CModalSeam.h"
 #include "gui/command/CommandIds.h"
@@ -43,6 +43,14 @@ bool ConfirmLargeOutput(QWidget* parent, const CListEstimate& estimate) {
 
 const QString kTextExtension = QStringLiteral("txt");
 const QString kTextFilter = QStringLiteral("Text Files (*.txt)|*.txt|All Files (*.*)|*.*||");
+
+// The terms of a typed text and where they must stand.
+CListOpParams TermsAt(const QString& text, int position) {
+    CListOpParams params;
+    params.m_strTerms = text;
+    params.m_nPosition = position;
+    return params;
+}
 
 // The wait cursor for the life of the object.
 class CWaitCursor {
@@ -127,27 +135,28 @@ CStringListView::CStringListView(QWidget* parent) : CXTListViewEx(parent) {
             c.id, [this, p = c.preset] { OnRemoveSubstrings(p); }, hasRows);
     OnCommand(
         CommandIds::ListCleanRepeatedChars, [this] { OnRemoveRepeatedCharacters(); }, hasRows);
-    OnCommand(
-        CommandIds::ListCleanRepeatedSpaces, [this] { OnCollapseRepeatedSpaces(); }, hasRows);
 
     // Modifying and multiplying.
-    for (const Preset& c : {Preset{CommandIds::ListLowercase, CaseLower},
-                            {CommandIds::ListUppercase, CaseUpper},
-                            {CommandIds::ListFirstLetterUppercase, CaseFirstLetters}})
+    // The operations that ask nothing: the command runs the catalogue's row.
+    struct Direct {
+        int id;
+        ListOpId op;
+    };
+    for (const Direct& c : {Direct{CommandIds::ListCleanRepeatedSpaces, ListOpId::CollapseSpaces},
+                            {CommandIds::ListLowercase, ListOpId::Lowercase},
+                            {CommandIds::ListUppercase, ListOpId::Uppercase},
+                            {CommandIds::ListFirstLetterUppercase, ListOpId::FirstLetter},
+                            {CommandIds::ListPhraseMatch, ListOpId::Phrase},
+                            {CommandIds::ListMatchTypes, ListOpId::Exact},
+                            {CommandIds::ListExactMatch, ListOpId::Exact},
+                            {CommandIds::ListBroadMatch, ListOpId::Broad},
+                            {CommandIds::ListMultiplyPhraseMatch, ListOpId::MultiplyPhrase},
+                            {CommandIds::ListMultiplyExactMatch, ListOpId::MultiplyExact},
+                            {CommandIds::ListMultiplyMatchTypes, ListOpId::MultiplyExact},
+                            {CommandIds::ListMultiplyBroadMatch, ListOpId::MultiplyBroad},
+                            {CommandIds::ListMultiplyRecombine, ListOpId::Recombine}})
         OnCommand(
-            c.id, [this, p = c.preset] { OnChangeCase(p); }, hasRows);
-    for (const Preset& c : {Preset{CommandIds::ListPhraseMatch, MatchPhrase},
-                            {CommandIds::ListMatchTypes, MatchExact},
-                            {CommandIds::ListExactMatch, MatchExact},
-                            {CommandIds::ListBroadMatch, MatchBroad}})
-        OnCommand(
-            c.id, [this, p = c.preset] { OnApplyMatchType(p, false); }, hasRows);
-    for (const Preset& c : {Preset{CommandIds::ListMultiplyPhraseMatch, MatchPhrase},
-                            {CommandIds::ListMultiplyExactMatch, MatchExact},
-                            {CommandIds::ListMultiplyMatchTypes, MatchExact},
-                            {CommandIds::ListMultiplyBroadMatch, MatchBroad}})
-        OnCommand(
-            c.id, [this, p = c.preset] { OnApplyMatchType(p, true); }, hasRows);
+            c.id, [this, op = c.op] { RunListOp(op); }, hasRows);
     for (int id : {CommandIds::ListFindAndReplace, CommandIds::EditReplace})
         OnCommand(
             id, [this] { OnReplaceInEntries(false); }, hasRows);
@@ -183,8 +192,6 @@ CStringListView::CStringListView(QWidget* parent) : CXTListViewEx(parent) {
             c.id, [this, c] { OnAppendWords(c.preset, c.modifying); }, hasRows);
     OnCommand(
         CommandIds::ListMultiplyMisspell, [this] { OnGenerateMisspellings(); }, hasRows);
-    OnCommand(
-        CommandIds::ListMultiplyRecombine, [this] { OnRecombineWords(); }, hasRows);
 
     // Selecting and exporting.
     for (const Preset& c : {Preset{CommandIds::ListFilter, -1},
@@ -235,17 +242,12 @@ QString CStringListView::GetCellText(int row, int column) {
 }
 
 bool CStringListView::SortList(int column, bool ascending) {
-    QStringList* list = GetStringList();
-    if (!list)
+    if (!GetStringList())
         return CXTListViewEx::SortList(column, ascending);
-    CListOutcome outcome;
-    {
-        std::optional<CWaitCursor> wait;
-        if (column == SortAlphabetical)
-            wait.emplace();
-        outcome = ::SortList(*list, column, ascending);
-    }
-    Finish(outcome);
+    CListOpParams params;
+    params.m_nSortColumn = column;
+    params.m_bAscending = ascending;
+    RunListOp(ListOpId::Sort, params, column == SortAlphabetical ? Feedback::Wait : Feedback::Nothing);
     RedrawVisibleRows();
     NotifySelectionChanged();
     return true;
@@ -310,8 +312,27 @@ void CStringListView::SelectRowList(const QList<qsizetype>& rows) {
     SelectRanges(std::move(spans));
 }
 
-CListOutcome CStringListView::RunWalk(QStringList& list,
-                                      const std::function<CListOutcome(QStringList&, IProgressSink*)>& walk) {
+CListOpResult CStringListView::RunListOp(ListOpId id, const CListOpParams& params, Feedback feedback) {
+    CUndoStringArray* list = GetStringList();
+    COrmondDoc* doc = GetDocument();
+    const CListOp& op = ListOp(id);
+    if (!list || !doc || (op.m_pfnEstimate && !ConfirmLargeOutput(this, op.m_pfnEstimate(*list, params))))
+        return {};
+    CListOpResult result;
+    {
+        std::optional<CWaitCursor> wait;
+        if (feedback == Feedback::Wait || feedback == Feedback::WaitAndProgress)
+            wait.emplace();
+        ListWalkRunner behindWindow;
+        if (feedback == Feedback::Progress || feedback == Feedback::WaitAndProgress)
+            behindWindow = [this](QStringList& l, const ListWalk& walk) { return RunWalk(l, walk); };
+        result = ApplyListOp(*doc, *list, op, params, behindWindow);
+    }
+    ShowResult(result);
+    return result;
+}
+
+CListOutcome CStringListView::RunWalk(QStringList& list, const ListWalk& walk) {
     QStringList changed = list;
     CListOutcome outcome;
     CProgressDlg progress(this);
@@ -321,17 +342,28 @@ CListOutcome CStringListView::RunWalk(QStringList& list,
 }
 
 void CStringListView::Finish(const CListOutcome& outcome) {
-    if (outcome.m_bNotify)
-        OnListChanged(outcome.m_bSnapshot);
+    CUndoStringArray* list = GetStringList();
+    COrmondDoc* doc = GetDocument();
+    if (list && doc)
+        ShowResult(ApplyListOutcome(*doc, *list, outcome));
+}
+
+void CStringListView::ShowResult(const CListOpResult& result) {
+    if (result.m_Outcome.m_bNotify)
+        ShowListChanged();
     // A refused multiplication says how much it would have made.
-    if (outcome.m_bFailed && !outcome.m_strMessage.isEmpty())
-        CModalSeam::Message(this, outcome.m_strMessage, CModalSeam::OkOnly, CModalSeam::Warning);
+    if (result.m_Outcome.m_bFailed && !result.m_Outcome.m_strMessage.isEmpty())
+        CModalSeam::Message(this, result.m_Outcome.m_strMessage, CModalSeam::OkOnly, CModalSeam::Warning);
     // Every operation says what it did; a message box of its own may follow.
-    const QStringList* list = GetStringList();
-    const QString summary = ListOutcomeSummary(outcome, list ? list->size() : 0);
-    if (!summary.isEmpty())
+    if (!result.m_strStatus.isEmpty())
         if (IFrameServices* frame = IFrameServices::Instance())
-            frame->SetStatusMessage(summary);
+            frame->SetStatusMessage(result.m_strStatus);
+}
+
+void CStringListView::ShowListChanged() {
+    RefreshFromList();
+    if (COrmondDoc* doc = GetDocument())
+        doc->UpdateAllViews();
 }
 
 void CStringListView::OnCutEntries() {
@@ -417,34 +449,26 @@ void CStringListView::OnDeleteAllEntries() {
     QStringList* list = GetStringList();
     if (!list || list->isEmpty())
         return;
-    const bool yes = CModalSeam::Message(this, ListTexts::kDeleteAllQuestion.toString(),
-                                         CModalSeam::YesNoCancel, CModalSeam::Question) == CModalSeam::Yes;
-    if (yes)
-        UnselectAllRows();
-    Finish(DeleteAll(*list, yes));
+    if (CModalSeam::Message(this, ListTexts::kDeleteAllQuestion.toString(), CModalSeam::YesNoCancel,
+                            CModalSeam::Question) != CModalSeam::Yes)
+        return;
+    UnselectAllRows();
+    RunListOp(ListOpId::DeleteAll, {}, Feedback::Nothing);
 }
 
 void CStringListView::OnRemoveDuplicateEntries() {
-    QStringList* list = GetStringList();
-    if (!list)
+    if (!GetStringList())
         return;
-    CListOutcome outcome;
-    {
-        // The sort that finds the duplicates shows the wait cursor.
-        CWaitCursor wait;
-        outcome =
-            RunWalk(*list, [&](QStringList& l, IProgressSink* p) { return RemoveDuplicateKeywords(l, p); });
-    }
-    Finish(outcome);
-    if (!outcome.m_strMessage.isEmpty())
-        CModalSeam::Message(this, outcome.m_strMessage, CModalSeam::OkOnly, CModalSeam::Information);
+    // The sort that finds the duplicates shows the wait cursor.
+    const CListOpResult result = RunListOp(ListOpId::Dedupe, {}, Feedback::WaitAndProgress);
+    if (!result.m_Outcome.m_strMessage.isEmpty())
+        CModalSeam::Message(this, result.m_Outcome.m_strMessage, CModalSeam::OkOnly, CModalSeam::Information);
 }
 
 // ---- removing and cleaning ----
 
 void CStringListView::OnRemoveByWordCount(int comparisonPreset) {
-    QStringList* list = GetStringList();
-    if (!list)
+    if (!GetStringList())
         return;
     CNumberSelectDlg dlg(this);
     dlg.SetCaption(QStringLiteral("Delete keywords on word count"));
@@ -452,128 +476,59 @@ void CStringListView::OnRemoveByWordCount(int comparisonPreset) {
     dlg.SetComparisonPreset(comparisonPreset);
     if (!CModalSeam::Exec(&dlg))
         return;
-    CListOutcome outcome;
-    {
-        outcome = RunWalk(*list, [&, number = dlg.GetNumber(),
-                                  comparison = dlg.GetComparison()](QStringList& l, IProgressSink* p) {
-            return ::RemoveByWordCount(l, number, comparison, p);
-        });
-    }
-    Finish(outcome);
+    CListOpParams params;
+    params.m_nCount = dlg.GetNumber();
+    params.m_nComparison = dlg.GetComparison();
+    RunListOp(ListOpId::RemoveWords, params);
 }
 
 void CStringListView::OnRemoveEntriesContaining(int positionPreset) {
-    QStringList* list = GetStringList();
-    if (!list)
+    if (!GetStringList())
         return;
     CMultiRowEntryDlg dlg(this);
     dlg.SetCaption(QStringLiteral("Delete keywords containing..."));
     dlg.SetPositionPreset(positionPreset);
     if (!CModalSeam::Exec(&dlg))
         return;
-    CListOutcome outcome;
-    {
-        outcome = RunWalk(
-            *list, [&, text = dlg.GetText(), position = dlg.GetPosition()](QStringList& l, IProgressSink* p) {
-                return ::RemoveEntriesContaining(l, text, position, p);
-            });
-    }
-    Finish(outcome);
+    RunListOp(ListOpId::RemoveContaining, TermsAt(dlg.GetText(), dlg.GetPosition()));
 }
 
 void CStringListView::OnRemoveSubstrings(int positionPreset) {
-    QStringList* list = GetStringList();
-    if (!list)
+    if (!GetStringList())
         return;
     CMultiRowEntryDlg dlg(this);
     dlg.SetCaption(QStringLiteral("Clean keywords containing..."));
     dlg.SetPositionPreset(positionPreset);
     if (!CModalSeam::Exec(&dlg))
         return;
-    CListOutcome outcome;
-    {
-        outcome = RunWalk(
-            *list, [&, text = dlg.GetText(), position = dlg.GetPosition()](QStringList& l, IProgressSink* p) {
-                return ::RemoveSubstrings(l, text, position, p);
-            });
-    }
-    Finish(outcome);
+    RunListOp(ListOpId::RemoveSubstrings, TermsAt(dlg.GetText(), dlg.GetPosition()));
 }
 
 void CStringListView::OnRemoveCharacters(int positionPreset) {
-    QStringList* list = GetStringList();
-    if (!list)
+    if (!GetStringList())
         return;
     CMultiCharEntryDlg dlg(this);
     dlg.SetPositionPreset(positionPreset);
     if (!CModalSeam::Exec(&dlg))
         return;
-    CListOutcome outcome;
-    {
-        outcome = RunWalk(*list, [&, characters = dlg.GetCharacters(),
-                                  position = dlg.GetPosition()](QStringList& l, IProgressSink* p) {
-            return ::RemoveCharacters(l, characters, position, p);
-        });
-    }
-    Finish(outcome);
+    CListOpParams params;
+    params.m_strChars = dlg.GetCharacters();
+    params.m_nPosition = dlg.GetPosition();
     // The views are updated once more, without a snapshot.
-    if (outcome.m_bNotify)
-        OnListChanged(false);
+    if (RunListOp(ListOpId::RemoveChars, params).m_Outcome.m_bNotify)
+        ShowListChanged();
 }
 
 void CStringListView::OnRemoveRepeatedCharacters() {
-    QStringList* list = GetStringList();
-    if (!list)
+    if (!GetStringList())
         return;
     if (CModalSeam::Message(this, ListTexts::kRemoveRepeatedQuestion.toString(), CModalSeam::YesNoCancel,
                             CModalSeam::Question) != CModalSeam::Yes)
         return;
-    CListOutcome outcome;
-    {
-        outcome = RunWalk(*list,
-                          [&](QStringList& l, IProgressSink* p) { return ::RemoveRepeatedCharacters(l, p); });
-    }
-    Finish(outcome);
-}
-
-void CStringListView::OnCollapseRepeatedSpaces() {
-    QStringList* list = GetStringList();
-    if (!list)
-        return;
-    CListOutcome outcome;
-    {
-        outcome =
-            RunWalk(*list, [&](QStringList& l, IProgressSink* p) { return ::CollapseRepeatedSpaces(l, p); });
-    }
-    Finish(outcome);
+    RunListOp(ListOpId::RemoveRepeatedChars);
 }
 
 // ---- modifying and multiplying ----
-
-void CStringListView::OnChangeCase(int change) {
-    QStringList* list = GetStringList();
-    if (!list)
-        return;
-    CListOutcome outcome;
-    {
-        outcome =
-            RunWalk(*list, [&](QStringList& l, IProgressSink* p) { return ::ChangeCase(l, change, p); });
-    }
-    Finish(outcome);
-}
-
-void CStringListView::OnApplyMatchType(int type, bool multiply) {
-    QStringList* list = GetStringList();
-    if (!list || (multiply && !ConfirmLargeOutput(this, EstimateMatchType(*list, type))))
-        return;
-    CListOutcome outcome;
-    {
-        outcome = RunWalk(*list, [&](QStringList& l, IProgressSink* p) {
-            return multiply ? MultiplyMatchType(l, type, p) : ::ApplyMatchType(l, type, p);
-        });
-    }
-    Finish(outcome);
-}
 
 void CStringListView::OnReplaceInEntries(bool multiply) {
     QStringList* list = GetStringList();
@@ -584,19 +539,12 @@ void CStringListView::OnReplaceInEntries(bool multiply) {
         dlg.SetOutputEstimate([list](const QString& find, const QString& with) {
             return EstimateMultiplyByReplace(*list, find, with);
         });
-    if (!CModalSeam::Exec(&dlg) ||
-        (multiply && !ConfirmLargeOutput(this, EstimateMultiplyByReplace(*list, dlg.GetFindText(),
-                                                                         dlg.GetReplaceText()))))
+    if (!CModalSeam::Exec(&dlg))
         return;
-    CListOutcome outcome;
-    {
-        outcome = RunWalk(*list, [&, findText = dlg.GetFindText(),
-                                  replaceText = dlg.GetReplaceText()](QStringList& l, IProgressSink* p) {
-            return multiply ? MultiplyByReplace(l, findText, replaceText, p)
-                            : ::ReplaceInEntries(l, findText, replaceText, p);
-        });
-    }
-    Finish(outcome);
+    CListOpParams params;
+    params.m_strFind = dlg.GetFindText();
+    params.m_strWith = dlg.GetReplaceText();
+    RunListOp(multiply ? ListOpId::MultiplyReplace : ListOpId::Replace, params);
 }
 
 void CStringListView::OnAppendWords(int positionPreset, bool modifying) {
@@ -609,18 +557,13 @@ void CStringListView::OnAppendWords(int positionPreset, bool modifying) {
     dlg.SetPositionPreset(positionPreset);
     dlg.SetOutputEstimate(
         [list, modifying](const QString& text) { return EstimateAppendWords(*list, text, modifying); });
-    if (!CModalSeam::Exec(&dlg) ||
-        !ConfirmLargeOutput(this, EstimateAppendWords(*list, dlg.GetText(), modifying)))
+    if (!CModalSeam::Exec(&dlg))
         return;
     // The choice offers start (0) and end (1) only: the position codes.
-    CListOutcome outcome;
-    {
-        outcome = RunWalk(
-            *list, [&, text = dlg.GetText(), position = dlg.GetPosition()](QStringList& l, IProgressSink* p) {
-                return ::AppendWords(l, text, position, modifying, p);
-            });
-    }
-    Finish(outcome);
+    CListOpParams params;
+    params.m_strWords = dlg.GetText();
+    params.m_nAt = dlg.GetPosition();
+    RunListOp(modifying ? ListOpId::Append : ListOpId::MultiplyAppend, params);
 }
 
 void CStringListView::OnGenerateMisspellings() {
@@ -629,26 +572,11 @@ void CStringListView::OnGenerateMisspellings() {
         return;
     CMisspellGenDlg dlg(this);
     dlg.SetOutputEstimate([list](int kinds) { return EstimateMisspellings(*list, kinds); });
-    if (!CModalSeam::Exec(&dlg) || !ConfirmLargeOutput(this, EstimateMisspellings(*list, dlg.GetKinds())))
+    if (!CModalSeam::Exec(&dlg))
         return;
-    CListOutcome outcome;
-    {
-        outcome = RunWalk(*list, [&, kinds = dlg.GetKinds()](QStringList& l, IProgressSink* p) {
-            return ::GenerateMisspellings(l, kinds, p);
-        });
-    }
-    Finish(outcome);
-}
-
-void CStringListView::OnRecombineWords() {
-    QStringList* list = GetStringList();
-    if (!list || !ConfirmLargeOutput(this, EstimateRecombine(*list)))
-        return;
-    CListOutcome outcome;
-    {
-        outcome = RunWalk(*list, [&](QStringList& l, IProgressSink* p) { return ::RecombineWords(l, p); });
-    }
-    Finish(outcome);
+    CListOpParams params;
+    params.m_nMisspellKinds = dlg.GetKinds();
+    RunListOp(ListOpId::Misspell, params);
 }
 
 // ---- selecting and exporting ----
@@ -663,9 +591,10 @@ void CStringListView::OnSelectByWordCount(int comparisonPreset) {
     dlg.SetComparisonPreset(comparisonPreset);
     if (!CModalSeam::Exec(&dlg) || GetColumnCount() < 2)
         return;
-    const int number = dlg.GetNumber();
-    const int comparison = dlg.GetComparison();
-    RunSelectionCommand([&] { SelectRowList(::SelectByWordCount(*list, number, comparison)); });
+    CListOpParams params;
+    params.m_nCount = dlg.GetNumber();
+    params.m_nComparison = dlg.GetComparison();
+    RunSelectionCommand([&] { SelectRowList(ListOp(ListOpId::SelectWords).m_pfnSelect(*list, params)); });
 }
 
 void CStringListView::OnSelectContaining(int position) {
@@ -678,8 +607,9 @@ void CStringListView::OnSelectContaining(int position) {
     dlg.SetPositionPreset(position);
     if (!CModalSeam::Exec(&dlg) || GetColumnCount() < 2)
         return;
-    const QString text = dlg.GetText();
-    RunSelectionCommand([&] { SelectRowList(::SelectContaining(*list, text, position)); });
+    const CListOpParams params = TermsAt(dlg.GetText(), position);
+    RunSelectionCommand(
+        [&] { SelectRowList(ListOp(ListOpId::SelectContaining).m_pfnSelect(*list, params)); });
 }
 
 void CStringListView::OnExportToFile(int form) {

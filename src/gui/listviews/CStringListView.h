@@ -1,14 +1,11 @@
 #pragma once
 
-#include "core/lists/ListTypes.h"
+#include "core/lists/CUndoStringArray.h"
+#include "core/lists/ListOpCatalogue.h"
 #include "gui/listui/CXTListViewEx.h"
 
 #include <QString>
 #include <QStringList>
-
-#include <functional>
-
-class IProgressSink;
 
 // One ordered list of strings shown as a two-column list ("#" the row number,
 // "Keyword" the entry) in virtual mode: the list holds no copy of the
@@ -16,7 +13,8 @@ class IProgressSink;
 // list command of the workshop (adding, importing, pasting, deleting,
 // cleaning, modifying, multiplying, sorting, selecting, copying and
 // exporting); each works on GetStringList(), does nothing without one, and
-// ends in OnListChanged as its operation says.
+// runs the list operation through ApplyListOp once its dialog has gathered
+// the parameters.
 class CStringListView : public CXTListViewEx {
     Q_OBJECT
 public:
@@ -27,12 +25,9 @@ public:
 
     // ---- virtual operations added, in this order ----
     // Base: none.
-    virtual QStringList* GetListByIndex(int index) { return nullptr; }
+    virtual CUndoStringArray* GetListByIndex(int index) { return nullptr; }
     // Base: none.
-    virtual QStringList* GetStringList() { return nullptr; }
-    // Base: nothing. A list of the project marks it modified, updates the
-    // views and, with `takeSnapshot`, saves an undo state.
-    virtual void OnListChanged(bool takeSnapshot) {}
+    virtual CUndoStringArray* GetStringList() { return nullptr; }
     virtual QString GetKeyColumnName() const { return QStringLiteral("Keyword"); }
 
     // ---- overrides ----
@@ -40,8 +35,8 @@ public:
     void SetupColumns() override;
     // "#": the row number; the key column: the entry; others empty.
     QString GetCellText(int row, int column) override;
-    // Column 0 by word count, 1 alphabetically ignoring case, 2 by length;
-    // then OnListChanged(false).
+    // Column 0 by word count, 1 alphabetically ignoring case, 2 by length:
+    // the sort operation, which takes a snapshot only when the order changed.
     bool SortList(int column, bool ascending) override;
     // The item count from the list, or a repaint when it did not change.
     void OnUpdate() override { RefreshFromList(); }
@@ -72,13 +67,9 @@ protected:
     void OnRemoveSubstrings(int positionPreset);
     void OnRemoveCharacters(int positionPreset);
     void OnRemoveRepeatedCharacters();
-    void OnCollapseRepeatedSpaces();
-    void OnChangeCase(int change);
-    void OnApplyMatchType(int type, bool multiply);
     void OnReplaceInEntries(bool multiply);
     void OnAppendWords(int positionPreset, bool modifying);
     void OnGenerateMisspellings();
-    void OnRecombineWords();
     void OnSelectByWordCount(int comparisonPreset);
     void OnSelectContaining(int position);
     void OnExportToFile(int form);
@@ -87,14 +78,23 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
+    // What a walk shows while it runs.
+    enum class Feedback { Progress, WaitAndProgress, Wait, Nothing };
+    // Runs an operation of the catalogue on GetStringList() and shows its
+    // result; nothing without a list and its document.
+    CListOpResult RunListOp(ListOpId id, const CListOpParams& params = {},
+                            Feedback feedback = Feedback::Progress);
     // Runs a walk that changes `list` behind the progress window. The walk
     // changes a copy on the worker thread and the list takes it when the walk
     // has ended, so nothing reads a list while it changes.
-    CListOutcome RunWalk(QStringList& list,
-                         const std::function<CListOutcome(QStringList&, IProgressSink*)>& walk);
-    // Runs a list operation's outcome through OnListChanged as it says, and
-    // says on the status bar what it did.
+    CListOutcome RunWalk(QStringList& list, const ListWalk& walk);
+    // Keeps the books for an edit outside the catalogue, then shows it.
     void Finish(const CListOutcome& outcome);
+    // Updates the views of a changed list, warns of a refusal and puts the
+    // status line on the status bar.
+    void ShowResult(const CListOpResult& result);
+    // This view at once (also without a frame to update it), then every view.
+    void ShowListChanged();
     // The text file dialog and the write; false when nothing was written.
     bool SaveTextToFile(const QString& text, qsizetype entries);
 };

@@ -2,6 +2,7 @@
 
 #include "core/lists/ListEditing.h"
 #include "core/lists/ListExport.h"
+#include "core/lists/ListOpCatalogue.h"
 #include "core/lists/ListOutcomeText.h"
 #include "core/project/COrmondDoc.h"
 #include "gui/command/CModalSeam.h"
@@ -18,12 +19,8 @@ bool AppendToList(COrmondDoc& doc, int index, const QStringList& entries) {
         return false;
     const CListOutcome outcome = AppendEntries(*target, entries);
     ShowSentToList(doc, index, outcome.m_nAdded);
-    if (!outcome.m_bNotify)
-        return false;
-    if (outcome.m_bSnapshot)
-        target->SaveUndoState();
-    doc.SetModifiedFlag(true);
-    return true;
+    ApplyListOutcome(doc, *target, outcome);
+    return outcome.m_bNotify;
 }
 
 } // namespace

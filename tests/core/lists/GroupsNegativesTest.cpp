@@ -197,7 +197,7 @@ TEST(NegativeCheck, FirstBlockingNegativeIsNamedAndRemovalKeepsTheRest) {
     EXPECT_EQ(check.m_Blocked[1].m_nEntry, 1);
     EXPECT_EQ(check.m_Blocked[2].m_nEntry, 3);
     EXPECT_EQ(check.m_Blocked[2].m_nNegative, 1);
-    EXPECT_EQ(RemoveBlockedEntries(list, check), 3);
+    EXPECT_EQ(RemoveBlockedEntries(list, check).m_nRemoved, 3);
     EXPECT_EQ(list, QStringList{"blue boots"});
 }
 

@@ -449,7 +449,7 @@ TEST_F(DocumentTest, ChangesAreAnnounced) {
     COrmondDoc doc;
     doc.SetMarketRegion("us");
     QStringList said;
-    QObject::connect(&doc, &COrmondDoc::ListChanged, [&](int list) { said << QStringLiteral("list %1").arg(list); });
+    QObject::connect(&doc, &COrmondDoc::KeywordListChanged, [&](int list) { said << QStringLiteral("list %1").arg(list); });
     QObject::connect(&doc, &COrmondDoc::ResearchRowChanged, [&](const QString& keyword, const QString& source) {
         said << QStringLiteral("row %1/%2").arg(keyword, source);
     });
@@ -461,6 +461,7 @@ TEST_F(DocumentTest, ChangesAreAnnounced) {
     QObject::connect(&doc, &COrmondDoc::Changed, [&] { said << "changed"; });
 
     int row = -1;
+    CUndoStringArray other;
     const struct {
         const char* what;
         std::function<void()> change;
@@ -471,6 +472,8 @@ TEST_F(DocumentTest, ChangesAreAnnounced) {
         {"unknown region", [&] { doc.SetMarketRegion("fr"); }, {"region us"}},
         {"list", [&] { doc.MarkListChanged(3); }, {"modified 1", "list 3"}},
         {"list again", [&] { doc.MarkListChanged(doc.IndexOfList(doc.GetKeywordList(4))); }, {"list 4"}},
+        {"list operation", [&] { doc.ListChanged(*doc.GetKeywordList(2)); }, {"list 2"}},
+        {"other list", [&] { doc.ListChanged(other); }, {}},
         {"saved", [&] { doc.SetModifiedFlag(false); }, {"modified 0"}},
         {"row added", [&] { doc.FindOrAddKeywordRow("red shoes", row); }, {"modified 1"}},
         {"row", [&] { doc.MarkResearchRowChanged("red shoes", "News"); }, {"row red shoes/News"}},

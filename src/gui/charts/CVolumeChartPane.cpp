@@ -1,6 +1,4 @@
-#include "gui/kwdb/CVolumeChartPane.h"
-
-#include "gui/command/CModalSeam.h"
+#include "gui/charts/CVolumeChartPane.h"
 
 #include <QApplication>
 #include <QChart>
@@ -12,7 +10,7 @@
 #include <QMenu>
 #include <QToolTip>
 
-CVolumeChartPane::CVolumeChartPane(QWidget* parent) : QChartView(parent) {
+CVolumeChartPane::CVolumeChartPane(QWidget* parent, Hooks hooks) : QChartView(parent), m_hooks(std::move(hooks)) {
     setObjectName(QStringLiteral("VolumeChartPane"));
     setRenderHint(QPainter::Antialiasing);
     setMinimumHeight(160);
@@ -62,7 +60,8 @@ bool CVolumeChartPane::SaveAs(const QString& path) {
     QString error;
     if (VolumeChart::Save(chart(), size(), path, error))
         return true;
-    CModalSeam::Message(this, error, CModalSeam::OkOnly, CModalSeam::Warning);
+    if (m_hooks.m_warning)
+        m_hooks.m_warning(this, error);
     return false;
 }
 
@@ -76,9 +75,11 @@ void CVolumeChartPane::contextMenuEvent(QContextMenuEvent* event) {
         CopyToClipboard();
     } else if (chosen == png || chosen == svg) {
         const bool isPng = chosen == png;
-        const QString path = CModalSeam::SaveFileName(
-            this, QStringLiteral("Save Chart"), QString(),
-            isPng ? QStringLiteral("PNG Images (*.png)") : QStringLiteral("SVG Images (*.svg)"));
+        const QString path =
+            m_hooks.m_saveFileName
+                ? m_hooks.m_saveFileName(this, QStringLiteral("Save Chart"),
+                                         isPng ? QStringLiteral("PNG Images (*.png)") : QStringLiteral("SVG Images (*.svg)"))
+                : QString();
         if (path.isEmpty())
             return;
         const QString suffix = isPng ? QStringLiteral(".png") : QStringLiteral(".svg");
