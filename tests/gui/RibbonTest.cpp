@@ -666,6 +666,73 @@ TEST(CustomizeDialog, CommandsPageDescribesAndAddsCommands) {
     EXPECT_TRUE(dialog.State().quickAccess.contains(id));
 }
 
+// Only the shown tab is built at start. Another tab's page is built when it is
+// selected or when one of its controls is asked for, and its controls show the
+// route's state at once; the controls of an id stay in tab order.
+TEST_F(RibbonTest, HiddenTabsAreBuiltOnFirstUse) {
+    using R = CRibbonRow;
+    const CRibbonRow rows[] = {
+        {R::Tab, 0, u"First"},
+        {R::Group, CommandIds::GroupProjects},
+        {R::Large, CommandIds::FileNew},
+        {R::Tab, 0, u"Second"},
+        {R::Group, 0, u"Made up"},
+        {R::CheckBox, CommandIds::ShowBaseKeywords},
+        {R::Tab, 0, u"Third"},
+        {R::Group, 0, u"Made up too"},
+        {R::CheckBox, CommandIds::ShowBaseKeywords},
+        {R::DropDownList, CommandIds::KwdbSortBox, {}, false, 120},
+        {R::Entry, 0, u"one"},
+        {R::Entry, 0, u"two"},
+    };
+    m_window = std::make_unique<QWidget>();
+    auto* ribbon = new CRibbonBar(rows, m_window.get());
+    m_window->show();
+    bool checked = true;
+    m_target.OnCommand(
+        CommandIds::ShowBaseKeywords, [&] { checked = !checked; }, [&](CCmdUI& ui) { ui.SetCheck(checked); });
+    Settle();
+    EXPECT_TRUE(ribbon->findChildren<QCheckBox*>().isEmpty());
+    EXPECT_TRUE(ribbon->findChildren<QComboBox*>().isEmpty());
+    EXPECT_EQ(ribbon->TabCount(), 3);
+    EXPECT_EQ(ribbon->TabCaption(2), "Third");
+
+    // Asking for a control builds its page, which stays hidden.
+    QComboBox* sort = ribbon->ComboBox(CommandIds::KwdbSortBox);
+    ASSERT_TRUE(sort);
+    EXPECT_EQ(sort->count(), 2);
+    EXPECT_TRUE(ribbon->Page(2)->isAncestorOf(sort));
+    EXPECT_FALSE(sort->isVisible());
+    EXPECT_EQ(ribbon->findChildren<QCheckBox*>().size(), 1);
+
+    // Selecting a tab (here with the keyboard) builds it before it shows, in
+    // the route's state, and Down reaches its controls.
+    m_window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+    ribbon->EnterKeyboardMode();
+    QWidget* tabs = ribbon->findChild<QWidget*>(QStringLiteral("ribbonTabs"));
+    ASSERT_EQ(QApplication::focusWidget(), tabs);
+    QTest::keyClick(tabs, Qt::Key_Right);
+    EXPECT_EQ(ribbon->CurrentTab(), 1);
+    QList<QCheckBox*> boxes = ribbon->Page(1)->findChildren<QCheckBox*>();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0]->isVisible());
+    EXPECT_TRUE(boxes[0]->isEnabled());
+    EXPECT_TRUE(boxes[0]->isChecked());
+    QTest::keyClick(tabs, Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), boxes[0]);
+    ribbon->LeaveKeyboardMode(false);
+    const QList<QWidget*> controls = ribbon->Controls(CommandIds::ShowBaseKeywords);
+    ASSERT_EQ(controls.size(), 2);
+    EXPECT_EQ(controls[0], boxes[0]);
+    EXPECT_TRUE(ribbon->Page(2)->isAncestorOf(controls[1]));
+    EXPECT_EQ(ribbon->Control(CommandIds::ShowBaseKeywords, 2), controls[1]);
+    checked = false;
+    Settle();
+    EXPECT_FALSE(boxes[0]->isChecked());
+    EXPECT_FALSE(qobject_cast<QCheckBox*>(controls[1])->isChecked());
+}
+
 TEST_F(RibbonTest, TabsSwitchByIndexAndCaption) {
     CRibbonBar* ribbon = MakeRibbon();
     QList<QString> seen;

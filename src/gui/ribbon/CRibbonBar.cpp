@@ -42,6 +42,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kTabRowHeight = 30;
@@ -83,6 +85,7 @@ CRibbonBar::CRibbonBar(std::span<const CRibbonRow> rows, QWidget* parent)
     SetQuickAccessCommands(
         QList<int>(CRibbonLayout::DefaultQuickAccess().begin(), CRibbonLayout::DefaultQuickAccess().end()));
     connect(m_pTabs, &QTabBar::currentChanged, this, [this](int index) {
+        BuildPage(index);
         m_pStack->setCurrentIndex(index);
         const bool onTabs = m_bKeyboardMode && QApplication::focusWidget() == m_pTabs;
         if (m_bKeyboardMode) {
@@ -124,6 +127,7 @@ QList<QWidget*> CRibbonBar::KeyboardControls(int tab) const {
     QList<QWidget*> controls;
     if (tab < 0 || tab >= m_pages.size())
         return controls;
+    const_cast<CRibbonBar*>(this)->BuildPage(tab);
     for (QWidget* w : m_pages[tab]->findChildren<QWidget*>()) {
         const bool reachable = qobject_cast<CRibbonButton*>(w) || qobject_cast<CRibbonSplitButton*>(w) ||
                                qobject_cast<QComboBox*>(w) || qobject_cast<QCheckBox*>(w) ||
@@ -288,8 +292,12 @@ void CRibbonBar::AddControl(int id, int tab, QWidget* control) {
         if (!name.isEmpty())
             control->setAccessibleName(name);
     }
-    if (id != 0)
-        m_controls[id].append({tab, control});
+    if (id != 0) {
+        // Pages are built in any order; the controls of an id stay in tab order.
+        QList<Placed>& placed = m_controls[id];
+        auto at = std::find_if(placed.begin(), placed.end(), [tab](const Placed& p) { return p.tab > tab; });
+        placed.insert(at, {tab, control});
+    }
 }
 
 void CRibbonBar::BuildSystemMenu() {
@@ -410,11 +418,54 @@ void CRibbonBar::BuildTabRow() {
 }
 
 void CRibbonBar::Build(std::span<const CRibbonRow> rows) {
-    CRibbonPage* page = nullptr;
+    // The tabs and their empty pages come now; a page's groups and controls
+    // come when the page is first shown or one of its controls is asked for,
+    // so the start builds only the tab it shows.
+    m_rows.assign(rows.begin(), rows.end());
+    for (qsizetype i = 0; i < qsizetype(m_rows.size()); ++i) {
+        const CRibbonRow& row = m_rows[size_t(i)];
+        if (row.kind == CRibbonRow::Tab) {
+            const QString caption = CCommandTable::DisplayText(StoredText(row.nID, row.caption));
+            auto* page = new CRibbonPage(caption, m_pStack);
+            m_pages.append(page);
+            m_pageRows.append({i + 1, i + 1, false});
+            m_pStack->addWidget(page);
+            m_pTabs->addTab(caption);
+            continue;
+        }
+        if (m_pages.isEmpty())
+            continue;
+        m_pageRows.last().end = i + 1;
+        const int tab = int(m_pages.size()) - 1;
+        if (row.nID != 0 && row.kind != CRibbonRow::Group && row.kind != CRibbonRow::PopupItem &&
+            row.kind != CRibbonRow::Entry) {
+            QList<int>& tabs = m_controlTabs[row.nID];
+            if (!tabs.contains(tab))
+                tabs.append(tab);
+        }
+    }
+    BuildPage(0);
+    m_pStack->setCurrentIndex(0);
+}
+
+void CRibbonBar::EnsureControlsOf(int id) const {
+    // Asking for a control builds its tab's page; the bar itself stays what
+    // it shows, so the const accessors may do it.
+    auto* self = const_cast<CRibbonBar*>(this);
+    for (int tab : m_controlTabs.value(id))
+        self->BuildPage(tab);
+}
+
+void CRibbonBar::BuildPage(int tab) {
+    if (tab < 0 || tab >= m_pageRows.size() || m_pageRows[tab].built)
+        return;
+    m_pageRows[tab].built = true;
+    const std::span<const CRibbonRow> rows(m_rows.data() + m_pageRows[tab].begin,
+                                           size_t(m_pageRows[tab].end - m_pageRows[tab].begin));
+    CRibbonPage* page = m_pages[tab];
     CRibbonGroup* group = nullptr;
     QMenu* popup = nullptr;
     QComboBox* list = nullptr;
-    int tab = -1;
     struct Initial {
         QComboBox* list;
         const SettingsKeys::IntKey* key;
@@ -427,19 +478,8 @@ void CRibbonBar::Build(std::span<const CRibbonRow> rows) {
             popup = nullptr;
         if (row.kind != CRibbonRow::Entry)
             list = nullptr;
-        if (row.kind == CRibbonRow::Tab) {
-            const QString caption = CCommandTable::DisplayText(StoredText(row.nID, row.caption));
-            page = new CRibbonPage(caption, m_pStack);
-            m_pages.append(page);
-            m_pStack->addWidget(page);
-            m_pTabs->addTab(caption);
-            tab = int(m_pages.size()) - 1;
-            group = nullptr;
-            continue;
-        }
         if (row.kind == CRibbonRow::Group) {
-            if (page)
-                group = page->AddGroup(CCommandTable::DisplayText(StoredText(row.nID, row.caption)));
+            group = page->AddGroup(CCommandTable::DisplayText(StoredText(row.nID, row.caption)));
             continue;
         }
         if (row.kind == CRibbonRow::PopupItem) {
@@ -615,7 +655,6 @@ void CRibbonBar::Build(std::span<const CRibbonRow> rows) {
         const int stored = CSettingsStore::Get(*i.key);
         i.list->setCurrentIndex(stored >= 0 && stored < i.list->count() ? stored : 0);
     }
-    m_pStack->setCurrentIndex(0);
 }
 
 int CRibbonBar::TabCount() const {
@@ -650,10 +689,15 @@ bool CRibbonBar::SetCurrentTab(const QString& caption) {
 }
 
 CRibbonPage* CRibbonBar::Page(int index) const {
+    const_cast<CRibbonBar*>(this)->BuildPage(index);
     return m_pages.value(index);
 }
 
 QWidget* CRibbonBar::Control(int id, int tab) const {
+    if (tab >= 0)
+        const_cast<CRibbonBar*>(this)->BuildPage(tab);
+    else
+        EnsureControlsOf(id);
     for (const Placed& p : m_controls.value(id))
         if (tab < 0 || p.tab == tab)
             return p.control;
@@ -661,6 +705,7 @@ QWidget* CRibbonBar::Control(int id, int tab) const {
 }
 
 QList<QWidget*> CRibbonBar::Controls(int id) const {
+    EnsureControlsOf(id);
     QList<QWidget*> out;
     for (const Placed& p : m_controls.value(id))
         out.append(p.control);
@@ -668,6 +713,7 @@ QList<QWidget*> CRibbonBar::Controls(int id) const {
 }
 
 QComboBox* CRibbonBar::ComboBox(int id) const {
+    EnsureControlsOf(id);
     for (const Placed& p : m_controls.value(id))
         if (auto* c = qobject_cast<QComboBox*>(p.control))
             return c;
@@ -675,6 +721,7 @@ QComboBox* CRibbonBar::ComboBox(int id) const {
 }
 
 QDateEdit* CRibbonBar::DatePicker(int id) const {
+    EnsureControlsOf(id);
     for (const Placed& p : m_controls.value(id))
         if (auto* d = qobject_cast<QDateEdit*>(p.control))
             return d;
@@ -682,6 +729,7 @@ QDateEdit* CRibbonBar::DatePicker(int id) const {
 }
 
 QCheckBox* CRibbonBar::CheckBox(int id) const {
+    EnsureControlsOf(id);
     for (const Placed& p : m_controls.value(id))
         if (auto* c = qobject_cast<QCheckBox*>(p.control))
             return c;

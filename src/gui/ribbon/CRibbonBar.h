@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <span>
+#include <vector>
 
 class CCommandActions;
 class CRibbonPage;
@@ -118,6 +119,10 @@ protected:
 
 private:
     void Build(std::span<const CRibbonRow> rows);
+    // Fills the page of `tab` with its groups and controls, once.
+    void BuildPage(int tab);
+    // Builds every page that holds a control of `id`.
+    void EnsureControlsOf(int id) const;
     void BuildSystemMenu();
     void BuildTabRow();
     QAction* ActionFor(int id, QStringView caption);
@@ -139,6 +144,13 @@ private:
     QTabBar* m_pTabs = nullptr;
     QStackedWidget* m_pStack = nullptr;
     QList<CRibbonPage*> m_pages;
+    std::vector<CRibbonRow> m_rows;
+    struct PageRows {
+        qsizetype begin, end; // the rows of the tab's groups and controls
+        bool built;
+    };
+    QList<PageRows> m_pageRows;
+    QHash<int, QList<int>> m_controlTabs; // command id -> tabs that hold its controls
     struct Placed {
         int tab;
         QWidget* control;
