@@ -35,7 +35,7 @@ int ProjectNew(const QStringList& args) {
             known = known || AsciiCase::Equal(code, QStringView(r));
         if (!known)
             return Cli::Usage(QStringLiteral("unknown region \"%1\": use us, de or it").arg(code));
-        doc.m_strMarketRegion = code;
+        doc.SetMarketRegion(code);
     }
     const COrmondDoc::Result r = doc.SaveDocument(path);
     if (!r.ok)

@@ -344,8 +344,8 @@ int Research(const QStringList& args) {
     COrmondDoc doc;
     if (!Cli::OpenProject(doc, p.value(project)))
         return ExitFailed;
-    if (!code.isEmpty() && code != doc.m_strMarketRegion) {
-        doc.m_strMarketRegion = code;
+    if (!code.isEmpty() && code != doc.GetMarketRegion()) {
+        doc.SetMarketRegion(code);
         doc.SetModifiedFlag(true);
     }
     QStringList keywords;

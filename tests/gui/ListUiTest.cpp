@@ -674,7 +674,7 @@ TEST_F(ListUi, PrintsPagesToPdf) {
 TEST_F(ListUi, BaseKeywordListShowsAndPicksTheProjectsKeywords) {
     COrmondDoc doc;
     int updates = 0;
-    doc.m_onUpdateAllViews = [&] { ++updates; };
+    QObject::connect(&doc, &COrmondDoc::CurrentRowChanged, [&](int) { ++updates; });
     int index = -1;
     for (const char* kw : {"red shoes", "Blue Socks", "green hat"})
         doc.FindOrAddKeywordRow(QString::fromLatin1(kw), index);

@@ -79,7 +79,7 @@ protected:
         QComboBox* box = Frame()->Ribbon()->ComboBox(CommandIds::ResearchKeywordBox);
         ASSERT_TRUE(box);
         box->setEditText(text);
-        ASSERT_TRUE(Run(CommandIds::ResearchKeywordBox));
+        ASSERT_TRUE(CCommandRouter::Instance().ExecuteText(CommandIds::ResearchKeywordBox, box->currentText()));
     }
     // The pump, beat after beat, until every request has been answered.
     bool RunLookups() {

@@ -41,6 +41,7 @@ namespace {
 class Target : public CCommandTarget {
 public:
     using CCommandTarget::OnCommand;
+    using CCommandTarget::OnTextCommand;
     void Handle(std::initializer_list<int> ids) {
         for (int id : ids)
             OnCommand(id, [this](int ran) { m_ran << ran; });
@@ -397,13 +398,13 @@ TEST_F(RibbonTest, ComboBoxesSendTheirIdAndStartFromTheSettings) {
     Q_EMIT source->activated(1);
     EXPECT_EQ(m_target.m_ran, QList<int>{CommandIds::TrendsSourceBox});
 
-    // Enter (either Enter key) confirms the typed text, once; the handler
-    // reads it from the box. Keys go where a click puts the focus, as real
-    // key presses do.
+    // Enter (either Enter key) confirms the typed text, once; the command
+    // carries it to its handler. Keys go where a click puts the focus, as
+    // real key presses do.
     QComboBox* keyword = ribbon->ComboBox(CommandIds::ResearchKeywordBox);
     ASSERT_TRUE(keyword->isEditable());
     QStringList seen;
-    m_target.OnCommand(CommandIds::ResearchKeywordBox, [&] { seen << keyword->currentText(); });
+    m_target.OnTextCommand(CommandIds::ResearchKeywordBox, [&](const QString& text) { seen << text; });
     QTest::mouseClick(keyword, Qt::LeftButton, {}, QPoint(20, keyword->height() / 2));
     QWidget* focus = QApplication::focusWidget();
     ASSERT_TRUE(focus && (focus == keyword || keyword->isAncestorOf(focus)));

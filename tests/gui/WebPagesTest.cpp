@@ -402,8 +402,9 @@ TEST_F(WebPagesTest, TweetsAreHarvestedFromTheLoadedPage) {
     int row = -1;
     doc.FindOrAddKeywordRow(QStringLiteral("red shoes"), row);
     ASSERT_GE(row, 0);
-    int updates = 0;
-    doc.m_onUpdateAllViews = [&] { ++updates; };
+    QStringList updates;
+    QObject::connect(&doc, &COrmondDoc::ResearchRowChanged,
+                     [&](const QString& keyword, const QString& source) { updates << keyword + u'/' + source; });
 
     // Out of sight, as in the frame's second row.
     CTwitterView view(&doc);
@@ -424,7 +425,7 @@ TEST_F(WebPagesTest, TweetsAreHarvestedFromTheLoadedPage) {
     const QString tweets = doc.m_ResearchTable.GetCellText(row, ResearchColumns::kTweets.toString());
     EXPECT_EQ(tweets, QString::fromUtf16(u"Great sale \u2013 now\nNew  #shoes  in store\n")) << S(tweets);
     EXPECT_TRUE(doc.IsModified());
-    EXPECT_GE(updates, 1);
+    EXPECT_EQ(updates, QStringList{"red shoes/Tweets"});
 
     // The same address again is not loaded again.
     view.AwaitTweets(QStringLiteral("red shoes"), server.Url(QStringLiteral("/search?q=red%20shoes")));

@@ -52,13 +52,12 @@ void StripDecodeTrim(QString& text) {
     Markers::TrimWhite(text);
 }
 
-// Writes a source's cell and stamp, marks the project modified and updates
-// its views.
+// Writes a source's cell and stamp, marks the project modified and says so.
 void StoreSourceCell(COrmondDoc& doc, int row, QStringView column, QStringView stamp, const QString& text) {
     doc.m_ResearchTable.SetCellText(row, Column(column), text);
     doc.m_ResearchTable.SetCellDate(row, LastCheckColumn(stamp), CDateValue::Now().GetOleDate());
-    doc.SetModifiedFlag(true);
-    doc.UpdateAllViews();
+    doc.MarkResearchRowChanged(doc.m_ResearchTable.GetCellText(row, Column(ResearchColumns::kKeyword)),
+                               stamp.toString());
 }
 
 } // namespace
@@ -101,8 +100,7 @@ void WriteCompetition(COrmondDoc& doc, const QString& keyword) {
         blocked = blocked || results.WasBlocked(keyword, engine) || results.IsPending(keyword, engine);
     if (!blocked)
         doc.m_ResearchTable.SetCellDate(row, LastCheckColumn(ResearchColumns::kCompetitionStamp), now);
-    doc.SetModifiedFlag(true);
-    doc.UpdateAllViews();
+    doc.MarkResearchRowChanged(keyword, ResearchColumns::kCompetitionStamp.toString());
 }
 
 // The engine's top addresses in the keyword's research row, which the
@@ -317,8 +315,7 @@ bool ParseAmazonProducts(COrmondDoc& doc, const QString& keyword, const QString&
     if (row < 0)
         return false;
     doc.m_ResearchTable.SetCellText(row, Column(ResearchColumns::kProduct), Lines(titles));
-    doc.SetModifiedFlag(true);
-    doc.UpdateAllViews();
+    doc.MarkResearchRowChanged(keyword, ResearchColumns::kAmazonStamp.toString());
     doc.m_ResearchTable.SetCellDate(row, LastCheckColumn(ResearchColumns::kAmazonStamp),
                                     CDateValue::Now().GetOleDate());
     return true;
@@ -507,8 +504,7 @@ bool StoreSocialMessages(COrmondDoc& doc, const QString& keyword, const QStringL
     if (moveStamp)
         doc.m_ResearchTable.SetCellDate(row, LastCheckColumn(ResearchColumns::kTweetsStamp),
                                         CDateValue::Now().GetOleDate());
-    doc.SetModifiedFlag(true);
-    doc.UpdateAllViews();
+    doc.MarkResearchRowChanged(keyword, ResearchColumns::kTweetsStamp.toString());
     return true;
 }
 
@@ -539,8 +535,7 @@ bool StoreSuggestions(COrmondDoc& doc, const QString& keyword, const QStringList
     if (moveStamp)
         doc.m_ResearchTable.SetCellDate(row, LastCheckColumn(ResearchColumns::kSuggestionsStamp),
                                         CDateValue::Now().GetOleDate());
-    doc.SetModifiedFlag(true);
-    doc.UpdateAllViews();
+    doc.MarkResearchRowChanged(keyword, ResearchColumns::kSuggestionsStamp.toString());
     return true;
 }
 

@@ -76,6 +76,13 @@ const CUndoStringArray* COrmondDoc::GetKeywordList(int index) const {
     return index >= 0 && index < kListCount ? &m_KeywordLists[size_t(index)] : nullptr;
 }
 
+int COrmondDoc::IndexOfList(const CUndoStringArray* list) const {
+    for (int i = 0; i < kListCount; ++i)
+        if (list == &m_KeywordLists[size_t(i)])
+            return i;
+    return -1;
+}
+
 CUndoStringArray* COrmondDoc::GetKeywordList(const QString& name) {
     for (int i = 0; i < kListCount; ++i)
         if (AsciiCase::Equal(ListNames()[size_t(i)], name))
@@ -87,7 +94,29 @@ CUndoStringArray* COrmondDoc::GetKeywordList(const QString& name) {
 }
 
 void COrmondDoc::SetMarketRegion(const QString& code) {
-    m_strMarketRegion = ValidRegion(code);
+    const QString region = ValidRegion(code);
+    if (region == m_strMarketRegion)
+        return;
+    m_strMarketRegion = region;
+    Q_EMIT RegionChanged(region);
+}
+
+void COrmondDoc::SetModifiedFlag(bool modified) {
+    if (modified == m_bModified)
+        return;
+    m_bModified = modified;
+    Q_EMIT ModifiedChanged(modified);
+}
+
+void COrmondDoc::MarkListChanged(int list) {
+    SetModifiedFlag(true);
+    if (list >= 0 && list < kListCount)
+        Q_EMIT KeywordListChanged(list);
+}
+
+void COrmondDoc::MarkResearchRowChanged(const QString& keyword, const QString& source) {
+    SetModifiedFlag(true);
+    Q_EMIT ResearchRowChanged(keyword, source);
 }
 
 bool COrmondDoc::FindOrAddKeywordRow(const QString& keyword, int& index) {
@@ -126,7 +155,7 @@ bool COrmondDoc::SelectKeywordRow(int index) {
         return false;
     m_nCurrentRow = index;
     m_ResearchTable.SetCurrentKey(m_ResearchTable.GetCellText(index, kKeywordColumn));
-    UpdateAllViews();
+    Q_EMIT CurrentRowChanged(index);
     return true;
 }
 
@@ -144,10 +173,7 @@ void COrmondDoc::OnNewDocument() {
     // Snapshots of another project must not come back with Undo.
     for (CUndoStringArray& list : m_KeywordLists)
         list.ResetUndo();
-    if (m_onRefreshFrame)
-        m_onRefreshFrame();
-    UpdateAllViews();
-    PostCommand(kShowViewCommand);
+    Q_EMIT Replaced();
 }
 
 QString COrmondDoc::GetTitle() const {
@@ -230,10 +256,7 @@ COrmondDoc::Result COrmondDoc::OpenDocument(const QString& path) {
     }
     m_strPathName = QFileInfo(path).absoluteFilePath();
     m_bModified = false;
-    if (m_onRefreshFrame)
-        m_onRefreshFrame();
-    UpdateAllViews();
-    PostCommand(kShowViewCommand);
+    Q_EMIT Replaced();
     return {true, DamageMessage(path)};
 }
 

@@ -6,16 +6,19 @@
 #include "core/research/CSearchResultTableData.h"
 #include "core/tables/CPivotedTableData.h"
 
+#include <QObject>
 #include <QString>
 #include <array>
-#include <functional>
 
 class QIODevice;
 
 // One research project: five keyword lists, the market region, the research
 // table, the two trends caches and the last search-engine results. This is
-// the model; the window that shows it listens through the hooks below.
-class COrmondDoc : public IListDocument {
+// the model; the window and `lexo` listen to its signals. A change made
+// through the public tables and lists is announced by whoever made it
+// (MarkListChanged, MarkResearchRowChanged, UpdateAllViews).
+class COrmondDoc : public QObject, public IListDocument {
+    Q_OBJECT
 public:
     static constexpr int kListCount = 5;
     static const std::array<QString, kListCount>& ListNames();
@@ -36,10 +39,19 @@ public:
     // selects lists 0..4.
     CUndoStringArray* GetKeywordList(const QString& name);
     const CUndoStringArray* GetKeywordList(int index) const;
+    // The index of one of the lists above, -1 for any other.
+    int IndexOfList(const CUndoStringArray* list) const;
 
     // Market region: "us", "de" or "it".
     QString GetMarketRegion() const { return m_strMarketRegion; }
     void SetMarketRegion(const QString& code);
+
+    // Marks the project modified and announces a change of one keyword list
+    // (KeywordListChanged).
+    void MarkListChanged(int list);
+    // Marks the project modified and announces that a source (its stamp
+    // name; empty for none in particular) changed a keyword's research row.
+    void MarkResearchRowChanged(const QString& keyword, const QString& source);
 
     // What the research view shows.
     ResearchView CurrentView() const { return m_eCurrentView; }
@@ -67,27 +79,19 @@ public:
     bool Serialize(QIODevice* device, bool storing);
 
     bool IsModified() const { return m_bModified; }
-    void SetModifiedFlag(bool modified = true) {
-        const bool changed = modified != m_bModified;
-        m_bModified = modified;
-        if (changed && m_onModifiedChanged)
-            m_onModifiedChanged();
-    }
+    void SetModifiedFlag(bool modified = true);
     // A list operation changed one of the lists.
-    void ListChanged(CUndoStringArray&) override { SetModifiedFlag(true); }
+    void ListChanged(CUndoStringArray& list) override { MarkListChanged(IndexOfList(&list)); }
     const QString& GetPathName() const { return m_strPathName; }
     // The file name, or "Untitled".
     QString GetTitle() const;
 
-    void UpdateAllViews() {
-        if (m_onUpdateAllViews)
-            m_onUpdateAllViews();
-    }
+    // Announces a change that no narrower signal names.
+    void UpdateAllViews() { Q_EMIT Changed(); }
 
     static constexpr const char* kVersionTag = "HYPF.V.FF.02";
     static constexpr const char* kVersionTagOld = "HYPF.V.FF.01";
     static constexpr int kMaxTrendsRows = 100;
-    static constexpr int kShowViewCommand = 32840;
 
     CPivotedTableData m_ResearchTable;
     std::array<CUndoStringArray, kListCount> m_KeywordLists;
@@ -97,20 +101,27 @@ public:
     CSearchResultTableData m_SearchResults; // not saved
     int m_nCurrentRow = -1;
 
-    // Hooks for the window: redraw the views, post a command to the main
-    // window, refresh the frame's region and base keyword panes.
-    std::function<void()> m_onUpdateAllViews;
-    std::function<void(int)> m_onPostCommand;
-    std::function<void()> m_onRefreshFrame;
-    // The modified flag changed through SetModifiedFlag (the title shows it).
-    std::function<void()> m_onModifiedChanged;
+Q_SIGNALS:
+    // A keyword list (0..4) changed.
+    void KeywordListChanged(int list);
+    // A source (its stamp name; empty: none in particular) changed the
+    // research row of a keyword.
+    void ResearchRowChanged(const QString& keyword, const QString& source);
+    // The market region changed.
+    void RegionChanged(const QString& region);
+    // The modified flag changed (the title shows it).
+    void ModifiedChanged(bool modified);
+    // Another keyword's row became the current one.
+    void CurrentRowChanged(int row);
+    // A new or opened project took the place of the last: everything
+    // changed, and the window shows its start view again.
+    void Replaced();
+    // Something changed that no narrower signal names (a failed load, the
+    // trends caches, many rows at once).
+    void Changed();
 
 private:
     static QString ValidRegion(const QString& code);
-    void PostCommand(int id) {
-        if (m_onPostCommand)
-            m_onPostCommand(id);
-    }
 
     // What the last load could not read.
     struct LoadDamage {

@@ -183,6 +183,21 @@ CMainFrame::CMainFrame(COrmondDoc* doc, Options options, QWidget* parent)
         m_pTopView->SelectContent(id);
     });
 
+    // What the document announces, the views and panes show.
+    if (m_pDoc) {
+        const auto update = [this] { UpdateAllViews(); };
+        connect(m_pDoc, &COrmondDoc::KeywordListChanged, this, update);
+        connect(m_pDoc, &COrmondDoc::ResearchRowChanged, this, update);
+        connect(m_pDoc, &COrmondDoc::CurrentRowChanged, this, update);
+        connect(m_pDoc, &COrmondDoc::Changed, this, update);
+        connect(m_pDoc, &COrmondDoc::RegionChanged, this, [this] { RefreshBaseKeywordPane(-1); });
+        connect(m_pDoc, &COrmondDoc::Replaced, this, [this] {
+            RefreshBaseKeywordPane(-1);
+            UpdateAllViews();
+            CCommandRouter::Instance().PostCommand(CommandIds::ShowStartView);
+        });
+    }
+
     // The tweets row goes out of sight for good; its view keeps working.
     ReplaceTopView(ViewKind::Results);
     RefreshBaseKeywordPane(-1);

@@ -131,10 +131,7 @@ bool COrmondApp::InitInstance(const QStringList& arguments) {
     options.noCommandBarsState = m_core.m_cmdInfo.m_bNoCommandBarsState;
     m_pFrame = std::make_unique<CMainFrame>(m_pDoc.get(), options);
     CMainFrame* frame = m_pFrame.get();
-    m_pDoc->m_onUpdateAllViews = [frame] { frame->UpdateAllViews(); };
-    m_pDoc->m_onRefreshFrame = [frame] { frame->RefreshBaseKeywordPane(-1); };
-    m_pDoc->m_onPostCommand = [](int id) { CCommandRouter::Instance().PostCommand(id); };
-    m_pDoc->m_onModifiedChanged = [this] { UpdateTitle(); };
+    QObject::connect(m_pDoc.get(), &COrmondDoc::ModifiedChanged, frame, [this] { UpdateTitle(); });
     frame->m_saveModified = [this] { return SaveModified(); };
     frame->m_onFileDropped = [this](const QString& path) { OpenDocumentFile(path); };
     frame->Ribbon()->SetRecentFiles(m_recent.Files());

@@ -36,10 +36,18 @@ CCmdUI CCommandRouter::Update(int id) const {
 }
 
 bool CCommandRouter::Execute(int id, bool fromUser) {
+    return Run(id, fromUser, [id](CCommandTarget& target) { return target.OnCmdMsg(id); });
+}
+
+bool CCommandRouter::ExecuteText(int id, const QString& text, bool fromUser) {
+    return Run(id, fromUser, [id, &text](CCommandTarget& target) { return target.OnTextCmdMsg(id, text); });
+}
+
+bool CCommandRouter::Run(int id, bool fromUser, const std::function<bool(CCommandTarget&)>& run) {
     if (!m_route || m_bBusy || (fromUser && !Update(id).m_bEnabled))
         return false;
     for (CCommandTarget* target : m_route()) {
-        if (target && target->OnCmdMsg(id)) {
+        if (target && run(*target)) {
             Q_EMIT CommandExecuted(id);
             RequestUpdate();
             return true;

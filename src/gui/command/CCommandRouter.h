@@ -26,6 +26,9 @@ public:
     // Runs the command; false when nothing on the route handles it or, for
     // a user's command, the update rule disables it.
     bool Execute(int id, bool fromUser = true);
+    // Runs a command with the text its control carries (the research box's
+    // keyword): the handler receives it instead of reading the control.
+    bool ExecuteText(int id, const QString& text, bool fromUser = true);
     // Queues the command to run once control returns to the event loop, as
     // a posted command message: its update rule is not asked.
     void PostCommand(int id);
@@ -49,6 +52,7 @@ Q_SIGNALS:
 
 private:
     CCommandRouter();
+    bool Run(int id, bool fromUser, const std::function<bool(CCommandTarget&)>& run);
     RouteProvider m_route;
     bool m_bUpdatePending = false;
     bool m_bBusy = false;

@@ -9,6 +9,15 @@ bool CCommandTarget::OnCmdMsg(int id) {
     return true;
 }
 
+bool CCommandTarget::OnTextCmdMsg(int id, const QString& text) {
+    auto it = m_map.constFind(id);
+    if (it == m_map.cend() || !it->runText)
+        return OnCmdMsg(id);
+    const TextHandler run = it->runText; // the handler may change the map
+    run(text);
+    return true;
+}
+
 bool CCommandTarget::OnUpdateCmdUI(CCmdUI& ui) {
     auto it = m_map.constFind(ui.m_nID);
     if (it == m_map.cend())
@@ -37,6 +46,11 @@ void CCommandTarget::OnCommand(int id, Handler run, UpdateRule update) {
 
 void CCommandTarget::OnCommand(int id, std::function<void()> run, UpdateRule update) {
     OnCommand(id, Handler([run = std::move(run)](int) { run(); }), std::move(update));
+}
+
+void CCommandTarget::OnTextCommand(int id, TextHandler run, UpdateRule update) {
+    Handler withoutText = [run](int) { run(QString()); };
+    m_map.insert(id, Entry{std::move(withoutText), std::move(update), std::move(run)});
 }
 
 void CCommandTarget::OnCommandRange(int first, int last, Handler run, UpdateRule update) {

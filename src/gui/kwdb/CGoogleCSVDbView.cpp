@@ -261,9 +261,7 @@ const QList<int>* CGoogleCSVDbView::Rows(bool allRows, QList<int>& storage) cons
 }
 
 void CGoogleCSVDbView::UpdateProjectViews() {
-    if (COrmondDoc* doc = GetDocument(); doc && doc->m_onUpdateAllViews)
-        doc->UpdateAllViews();
-    else if (IFrameServices* frame = IFrameServices::Instance())
+    if (IFrameServices* frame = IFrameServices::Instance())
         frame->UpdateAllViews();
     else
         OnUpdate();

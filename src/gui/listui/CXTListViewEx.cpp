@@ -6,6 +6,7 @@
 #include "core/util/DateText.h"
 #include "gui/command/CCommandRouter.h"
 #include "gui/command/CModalSeam.h"
+#include "gui/command/IFrameServices.h"
 #include "gui/listui/CListPrinter.h"
 #include "gui/listui/CXTHeaderCtrlEx.h"
 #include "gui/listui/CXTListModel.h"
@@ -173,8 +174,8 @@ void CXTListViewEx::ShowColumnSetupDialog() {
 
 bool CXTListViewEx::SortList(int column, bool ascending) {
     RedrawVisibleRows();
-    if (m_pDoc && m_pDoc->m_onRefreshFrame)
-        m_pDoc->m_onRefreshFrame();
+    if (IFrameServices* frame = IFrameServices::Instance(); frame && m_pDoc)
+        frame->RefreshBaseKeywordPane(-1);
     NotifySelectionChanged();
     return false;
 }

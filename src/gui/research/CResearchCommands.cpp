@@ -15,7 +15,6 @@
 #include "gui/ribbon/CRibbonBar.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QTimer>
 
 #include <vector>
@@ -43,7 +42,7 @@ CXTListBase* FocusedList() {
 } // namespace
 
 CResearchCommands::CResearchCommands(IAppRegistry& app) : m_app(app) {
-    OnCommand(kResearchKeyword, [this] { OnResearchKeyword(); });
+    OnTextCommand(kResearchKeyword, [this](const QString& text) { OnResearchKeyword(text); });
     OnCommand(kDeleteSelected, [this] { OnDeleteSelected(); });
     OnCommand(kDeleteAll, [this] { OnDeleteAll(); });
     OnCommand(kLookupAgain, [this] { OnLookupAgain(); });
@@ -195,20 +194,14 @@ void CResearchCommands::ShowResearchResults() {
     }
 }
 
-void CResearchCommands::OnResearchKeyword() {
+void CResearchCommands::OnResearchKeyword(const QString& text) {
     IFrameServices* frame = IFrameServices::Instance();
     CLookupDriver* driver = Driver();
     if (!frame || !driver)
         return;
-    QString text;
-    if (CRibbonBar* ribbon = frame->Ribbon())
-        if (QComboBox* box = ribbon->ComboBox(kResearchKeyword))
-            text = box->currentText();
     const CLookupDriver::KeywordEntry entry = driver->EnterResearchKeyword(text);
-    if (entry.regionOnly) {
-        frame->RefreshBaseKeywordPane(-1);
-        return;
-    }
+    if (entry.regionOnly)
+        return; // the frame shows the region the document announced
     if (entry.added) {
         Document()->UpdateAllViews();
         frame->RefreshBaseKeywordPane(-1);

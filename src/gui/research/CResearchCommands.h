@@ -71,7 +71,8 @@ private:
     void SelectBaseKeyword(int row);
     void ShowResearchResults();
 
-    void OnResearchKeyword();
+    // The research box's text, confirmed.
+    void OnResearchKeyword(const QString& text);
     void OnDeleteSelected();
     void OnDeleteAll();
     void OnLookupAgain();

@@ -556,7 +556,11 @@ void CRibbonBar::BuildPage(int tab) {
                 if (row.initial)
                     initial.append({combo, row.initial});
             }
-            connect(combo, &QComboBox::activated, combo, [id] { CCommandRouter::Instance().Execute(id); });
+            if (combo->isEditable())
+                connect(combo, &QComboBox::activated, combo,
+                        [id, combo] { CCommandRouter::Instance().ExecuteText(id, combo->currentText()); });
+            else
+                connect(combo, &QComboBox::activated, combo, [id] { CCommandRouter::Instance().Execute(id); });
             QAction* state = m_pActions->Action(id);
             auto sync = [combo, state] { combo->setEnabled(state->isEnabled()); };
             connect(state, &QAction::changed, combo, sync);
@@ -828,7 +832,11 @@ bool CRibbonBar::eventFilter(QObject* watched, QEvent* e) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         auto it = m_editCommands.constFind(watched);
         if (it != m_editCommands.cend() && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
-            CCommandRouter::Instance().Execute(*it);
+            // The box or its line edit: the command carries the box's text.
+            auto* box = qobject_cast<QComboBox*>(watched);
+            if (!box)
+                box = qobject_cast<QComboBox*>(watched->parent());
+            CCommandRouter::Instance().ExecuteText(*it, box ? box->currentText() : QString());
             return true;
         }
     }

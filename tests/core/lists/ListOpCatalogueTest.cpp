@@ -18,7 +18,7 @@ struct CProjectList {
     explicit CProjectList(const QStringList& entries) {
         list.Strings() = entries;
         list.ResetUndo();
-        doc.m_onModifiedChanged = [this] { ++modifiedChanges; };
+        QObject::connect(&doc, &COrmondDoc::ModifiedChanged, [this] { ++modifiedChanges; });
     }
 };
 

@@ -28,10 +28,14 @@ protected:
     TestSupport::ScopedSettingsHome home;
     COrmondDoc doc;
     int updates = 0;
+    QString changed; // "keyword/source" of the last research row announced
     int row = -1;
 
     void SetUp() override {
-        doc.m_onUpdateAllViews = [this] { ++updates; };
+        QObject::connect(&doc, &COrmondDoc::ResearchRowChanged, [this](const QString& keyword, const QString& source) {
+            ++updates;
+            changed = keyword + u'/' + source;
+        });
         doc.FindOrAddKeywordRow("red shoes", row);
         doc.SetModifiedFlag(false);
     }
@@ -45,6 +49,7 @@ protected:
         EXPECT_TRUE(Stamped(stamp));
         EXPECT_TRUE(doc.IsModified());
         EXPECT_GT(updates, 0);
+        EXPECT_EQ(changed, QStringLiteral("red shoes/") + stamp.toString());
     }
     void ExpectUntouched(QStringView stamp) {
         EXPECT_FALSE(Stamped(stamp));

@@ -41,7 +41,7 @@ protected:
     int updates = 0;
 
     void SetUp() override {
-        doc.m_onUpdateAllViews = [this] { ++updates; };
+        QObject::connect(&doc, &COrmondDoc::ResearchRowChanged, [this] { ++updates; });
         doc.SetMarketRegion("us");
         driver.SetClock([] { return kNow; });
         // The suggestion services have a test of their own.

@@ -310,7 +310,7 @@ protected:
     int updates = 0;
 
     void SetUp() override {
-        doc.m_onUpdateAllViews = [this] { ++updates; };
+        QObject::connect(&doc, &COrmondDoc::Changed, [this] { ++updates; });
     }
     QString Raw(const CPivotedTableData& cache, const char* key) const {
         const int row = cache.FindRowByText(QStringLiteral("Region"), QString::fromUtf8(key));

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -441,4 +442,67 @@ TEST_F(DocumentTest, MarketRegion) {
     // setting by whoever chose it, not by the project.
     EXPECT_EQ(CSettingsStore::GetProfileString(u"Settings", u"Market Region", "?"), "it");
     EXPECT_FALSE(doc.IsModified());
+}
+
+// The document says what changed, once per change, and only when it did.
+TEST_F(DocumentTest, ChangesAreAnnounced) {
+    COrmondDoc doc;
+    doc.SetMarketRegion("us");
+    QStringList said;
+    QObject::connect(&doc, &COrmondDoc::KeywordListChanged, [&](int list) { said << QStringLiteral("list %1").arg(list); });
+    QObject::connect(&doc, &COrmondDoc::ResearchRowChanged, [&](const QString& keyword, const QString& source) {
+        said << QStringLiteral("row %1/%2").arg(keyword, source);
+    });
+    QObject::connect(&doc, &COrmondDoc::RegionChanged, [&](const QString& region) { said << "region " + region; });
+    QObject::connect(&doc, &COrmondDoc::ModifiedChanged,
+                     [&](bool modified) { said << QStringLiteral("modified %1").arg(modified); });
+    QObject::connect(&doc, &COrmondDoc::CurrentRowChanged, [&](int row) { said << QStringLiteral("current %1").arg(row); });
+    QObject::connect(&doc, &COrmondDoc::Replaced, [&] { said << "replaced"; });
+    QObject::connect(&doc, &COrmondDoc::Changed, [&] { said << "changed"; });
+
+    int row = -1;
+    CUndoStringArray other;
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        QStringList said;
+    } cases[] = {
+        {"region", [&] { doc.SetMarketRegion("DE"); }, {"region DE"}},
+        {"same region", [&] { doc.SetMarketRegion("DE"); }, {}},
+        {"unknown region", [&] { doc.SetMarketRegion("fr"); }, {"region us"}},
+        {"list", [&] { doc.MarkListChanged(3); }, {"modified 1", "list 3"}},
+        {"list again", [&] { doc.MarkListChanged(doc.IndexOfList(doc.GetKeywordList(4))); }, {"list 4"}},
+        {"list operation", [&] { doc.ListChanged(*doc.GetKeywordList(2)); }, {"list 2"}},
+        {"other list", [&] { doc.ListChanged(other); }, {}},
+        {"saved", [&] { doc.SetModifiedFlag(false); }, {"modified 0"}},
+        {"row added", [&] { doc.FindOrAddKeywordRow("red shoes", row); }, {"modified 1"}},
+        {"row", [&] { doc.MarkResearchRowChanged("red shoes", "News"); }, {"row red shoes/News"}},
+        {"current row", [&] { doc.SelectKeywordRow(row); }, {"current 0"}},
+        {"same row", [&] { doc.SelectKeywordRow(row); }, {}},
+        {"views", [&] { doc.UpdateAllViews(); }, {"changed"}},
+        {"new", [&] { doc.OnNewDocument(); }, {"replaced"}},
+        {"missing file", [&] { doc.OpenDocument(PathOf("none.LXWB")); }, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        said.clear();
+        c.change();
+        EXPECT_EQ(said, c.said);
+    }
+
+    // A file that opens replaces the project; a damaged one only changes it.
+    QFile good(PathOf("good.LXWB"));
+    ASSERT_TRUE(good.open(QIODevice::WriteOnly));
+    good.write(ProjectBytes(COrmondDoc::kVersionTag, kEmptyTable + kEmptyTable));
+    good.close();
+    said.clear();
+    ASSERT_TRUE(doc.OpenDocument(good.fileName()).ok);
+    EXPECT_EQ(said, QStringList{"replaced"});
+    QFile bad(PathOf("bad.LXWB"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not a project");
+    bad.close();
+    said.clear();
+    EXPECT_FALSE(doc.OpenDocument(bad.fileName()).ok);
+    EXPECT_EQ(said, QStringList{"changed"});
 }
