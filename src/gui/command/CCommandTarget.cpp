@@ -41,7 +41,7 @@ bool CCommandTarget::HasHandler(int id) const {
 }
 
 void CCommandTarget::OnCommand(int id, Handler run, UpdateRule update) {
-    m_map.insert(id, Entry{std::move(run), std::move(update)});
+    m_map.insert(id, Entry{std::move(run), std::move(update), {}});
 }
 
 void CCommandTarget::OnCommand(int id, std::function<void()> run, UpdateRule update) {
@@ -55,7 +55,7 @@ void CCommandTarget::OnTextCommand(int id, TextHandler run, UpdateRule update) {
 
 void CCommandTarget::OnCommandRange(int first, int last, Handler run, UpdateRule update) {
     for (int id = first; id <= last; ++id)
-        m_map.insert(id, Entry{run, update});
+        m_map.insert(id, Entry{run, update, {}});
 }
 
 void CCommandTarget::OnUpdate(int id, UpdateRule update) {
@@ -63,5 +63,5 @@ void CCommandTarget::OnUpdate(int id, UpdateRule update) {
     if (it != m_map.end())
         it->update = std::move(update);
     else
-        m_map.insert(id, Entry{Handler(), std::move(update)});
+        m_map.insert(id, Entry{Handler(), std::move(update), {}});
 }

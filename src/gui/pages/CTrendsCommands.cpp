@@ -11,6 +11,8 @@
 #include <QDateEdit>
 #include <QTime>
 
+#include <memory>
+
 namespace {
 
 CRibbonBar* Ribbon() {
@@ -46,7 +48,19 @@ CTrendsCommands::CTrendsCommands() {
         [](CCmdUI& ui) { ui.Enable(!(HasTrendsView() && DatePicker() && PickerShowsToday())); });
     OnCommand(CommandIds::StartupComplete, [this] {
         AttachToFrame();
-        RestoreTrendsDate();
+        // The Trends tab is built on first use: its date is restored then.
+        CRibbonBar* ribbon = Ribbon();
+        if (!ribbon || ribbon->ControlsBuilt(CommandIds::TrendsDatePicker)) {
+            RestoreTrendsDate();
+            return;
+        }
+        auto once = std::make_shared<QMetaObject::Connection>();
+        *once = QObject::connect(ribbon, &CRibbonBar::PageBuilt, ribbon, [this, ribbon, once] {
+            if (!ribbon->ControlsBuilt(CommandIds::TrendsDatePicker))
+                return;
+            QObject::disconnect(*once);
+            RestoreTrendsDate();
+        });
     });
 }
 
@@ -116,6 +130,9 @@ void CTrendsCommands::AttachToFrame() {
 }
 
 void CTrendsCommands::PollTrendsDate() {
+    // A Trends tab not built yet has no date to follow; it starts on today.
+    if (CRibbonBar* ribbon = Ribbon(); ribbon && !ribbon->ControlsBuilt(CommandIds::TrendsDatePicker))
+        return;
     IFrameServices* frame = IFrameServices::Instance();
     QDateEdit* picker = DatePicker();
     // The latest day to pick is today, also after midnight.

@@ -655,6 +655,14 @@ void CRibbonBar::BuildPage(int tab) {
         const int stored = CSettingsStore::Get(*i.key);
         i.list->setCurrentIndex(stored >= 0 && stored < i.list->count() ? stored : 0);
     }
+    Q_EMIT PageBuilt(tab);
+}
+
+bool CRibbonBar::ControlsBuilt(int id) const {
+    for (int tab : m_controlTabs.value(id))
+        if (!m_pageRows[tab].built)
+            return false;
+    return true;
 }
 
 int CRibbonBar::TabCount() const {

@@ -65,6 +65,9 @@ public:
     QComboBox* ComboBox(int id) const;
     QDateEdit* DatePicker(int id) const;
     QCheckBox* CheckBox(int id) const;
+    // Whether the controls of `id` exist yet without building them: a hidden
+    // tab's page is built when first shown or asked for (PageBuilt).
+    bool ControlsBuilt(int id) const;
 
     // The system button and its menu (the "&File" popup of menu 128 with
     // "Send To Tray" before "Exit").
@@ -110,6 +113,8 @@ public:
 Q_SIGNALS:
     // The user or SetCurrentTab selected another tab.
     void CurrentTabChanged(int index, const QString& caption);
+    // A tab's page has just got its controls (before it first shows).
+    void PageBuilt(int index);
 
 protected:
     void paintEvent(QPaintEvent* e) override;
