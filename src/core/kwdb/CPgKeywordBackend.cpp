@@ -10,7 +10,6 @@
 #include "core/util/IProgressSink.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QStringDecoder>
 #include <QtEndian>
 
@@ -721,13 +720,10 @@ int CPgKeywordBackend::ImportCsvFile(const CGCSVColumnNames& columnNames, const 
                                      const QString& year, IProgressSink* progress, bool& columnsChanged) {
     columnsChanged = false;
     message.clear();
-    const QFileInfo fi(path);
-    const QString name = fi.fileName();
     QFile file(path);
-    if (fi.isDir() || !file.open(QIODevice::ReadOnly)) {
-        message = QStringLiteral("%1: Unable To Open File.").arg(name);
+    QString name;
+    if (!OpenImportFile(file, name, message))
         return 0;
-    }
     auto failed = [&](const QString& why) {
         if (m_Conn.InTransaction())
             m_Conn.Run(QStringLiteral("ROLLBACK"));

@@ -272,13 +272,10 @@ int CSqliteKeywordBackend::ImportCsvFile(const CGCSVColumnNames& names, const QS
                                          const QString& year, IProgressSink* progress, bool& columnsChanged) {
     columnsChanged = false;
     message.clear();
-    const QFileInfo fi(path);
-    const QString name = fi.fileName();
     QFile file(path);
-    if (fi.isDir() || !file.open(QIODevice::ReadOnly)) {
-        message = QStringLiteral("%1: Unable To Open File.").arg(name);
+    QString name;
+    if (!OpenImportFile(file, name, message))
         return 0;
-    }
 
     // The write lock from the start: a second import of the same file waits
     // here (the busy timeout) for the first to end, and then reads the

@@ -2,6 +2,7 @@
 
 #include "core/kwdb/CSqliteStatement.h"
 
+#include <QFile>
 #include <QString>
 #include <QStringList>
 
@@ -83,3 +84,7 @@ QString KeywordValueText(IKeywordBackend& backend, const QString& keyword, const
 // Inserts `insert` as a keyword unless `lookFor` has a row already (its
 // keyword equal ignoring A-Z case); true when it is there at the end.
 bool AddKeywordUnlessThere(IKeywordBackend& backend, const QString& lookFor, const QString& insert);
+
+// Opens a planner export for an import and gives its file name for the
+// messages; false, with "NAME: Unable To Open File.", when it cannot be read.
+bool OpenImportFile(QFile& file, QString& name, QString& message);

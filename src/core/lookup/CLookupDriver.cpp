@@ -236,19 +236,14 @@ bool CLookupDriver::ParseRequestResult(const QString& tag, const QString& kind, 
             StoreTrendsResponse(doc, tag, kind, text);
         return true;
     }
-    const ResearchAnswer answer{*this, doc, *m_pFiltered, *reader, tag, kind, text, success};
+    // A refusal (403, 429, 503) is judged by its page, which follows its header block.
+    const int status = StatusOfHeaders(headers);
+    const QString page = success || !IsRefusalStatus(status) ? text : PageAfterHeaders(headers).toString();
+    const ResearchAnswer answer{*this, doc, *m_pFiltered, *reader, tag, kind, text, success, status, page};
     // An answer over the page cap stores nothing: said, with its source.
     if (!success && text == u"Page too large")
         Notice(SourceOfKind(kind) + QStringLiteral(": Page too large"));
-    // A refusal (403, 429, 503) is judged by its page, which follows its header block.
-    const int status = StatusOfHeaders(headers);
-    const QString judged = success || !IsRefusalStatus(status) ? text : PageAfterHeaders(headers).toString();
-    if (SuggestionServiceOfKind(kind)) {
-        // Suggestion runs count every answer and report when their last is in.
-        HandleSuggestionAnswer(tag, kind, success ? text : judged, success, status);
-        return true;
-    }
-    if (IsBlockedAnswer(kind, judged, status)) {
+    if (IsBlockedAnswer(kind, page, status)) {
         // Said, not hidden: the stored answer and the stamp stay, so the
         // next lookup asks again, and the host is asked less often.
         const QString source = SourceOfKind(kind);
@@ -262,6 +257,11 @@ bool CLookupDriver::ParseRequestResult(const QString& tag, const QString& kind, 
         if (m_onBlocked)
             m_onBlocked(source, BlockedMessage(source));
         Report(tag, kind, SourceAnswer::Blocked);
+        return true;
+    }
+    if (SuggestionServiceOfKind(kind)) {
+        // Suggestion runs judge their own answers and report when their last is in.
+        reader->read(answer);
         return true;
     }
     // Stored means the reader wrote the source's stamp. Stamps keep whole

@@ -154,7 +154,7 @@ void ReadMastodon(const ResearchAnswer& a) {
 
 // Suggestion services judge and pace their own answers.
 void ReadSuggestions(const ResearchAnswer& a) {
-    a.driver.HandleSuggestionAnswer(a.tag, a.kind, a.text, a.success);
+    a.driver.HandleSuggestionAnswer(a.tag, a.kind, a.page, a.success, a.status);
 }
 
 // A view of older projects: no source fills its column today.

@@ -53,6 +53,8 @@ struct ResearchAnswer {
     const QString& kind;
     const QString& text;
     bool success;
+    int status;           // the HTTP status, 0 when none is known
+    const QString& page;  // what judges the answer: the text, or a refusal's page
 };
 
 struct ResearchReader {
