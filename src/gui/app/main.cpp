@@ -3,6 +3,7 @@
 #include "gui/app/COrmondApp.h"
 #include "gui/app/CScreenshotRunner.h"
 #include "gui/app/CUiMapWriter.h"
+#include "gui/app/FontConfigWarmUp.h"
 #include "gui/app/Manual.h"
 #include "gui/app/QuitAfterPaint.h"
 #include "gui/app/WorkbenchUsage.h"
@@ -19,14 +20,24 @@
 
 namespace {
 
-// The browser engine starts once the main window has painted: the window
-// shows at once, its page views fill in a moment later.
-class CStartBrowsersAfterPaint : public QObject {
+// What the window's first picture does not need comes once it has painted:
+// the browser engine (the page views fill in a moment later) and the
+// window's icon, a vector picture drawn at four sizes for the window system.
+void FinishStart() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/lexo-workbench.svg")));
+    CWebPageView::ReleaseBrowsers();
+}
+
+class CFinishStartAfterPaint : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* e) override {
         if (e->type() == QEvent::Paint && !m_bDone) {
             m_bDone = true;
-            QTimer::singleShot(0, qApp, [] { CWebPageView::ReleaseBrowsers(); });
+            QTimer::singleShot(0, qApp, [] { FinishStart(); });
         }
         return QObject::eventFilter(watched, e);
     }
@@ -65,6 +76,7 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
+    FontConfigWarmUp::Start();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Lexo"));
     QApplication::setApplicationName(QStringLiteral("Lexo Workbench Pro"));
@@ -73,18 +85,16 @@ int main(int argc, char** argv) {
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
         QIcon::setThemeName(QStringLiteral("breeze"));
 
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/lexo-workbench.svg")));
-
     CWebPageView::HoldBrowsers();
     COrmondApp workbench;
     if (!workbench.InitInstance(QApplication::arguments().mid(1))) {
         CWebPageView::ReleaseBrowsers();
         return 1;
     }
-    CStartBrowsersAfterPaint startBrowsers;
-    workbench.Frame()->installEventFilter(&startBrowsers);
-    // Should no paint come (a window that never shows), the engine starts anyway.
-    QTimer::singleShot(3000, qApp, [] { CWebPageView::ReleaseBrowsers(); });
+    CFinishStartAfterPaint finishStart;
+    workbench.Frame()->installEventFilter(&finishStart);
+    // Should no paint come (a window that never shows), the start finishes anyway.
+    QTimer::singleShot(3000, qApp, [] { FinishStart(); });
 
     CQuitAfterPaint quitAfterPaint;
     if (qEnvironmentVariableIsSet("LEXO_QUIT_AFTER_PAINT"))
