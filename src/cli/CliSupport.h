@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class CKeywordDatabase;
 class COrmondDoc;
@@ -61,6 +62,11 @@ void SetHelpSink(QString* sink);
 // Opens a project file into `doc`; on failure prints the reason.
 bool OpenProject(COrmondDoc& doc, const QString& path);
 bool SaveProject(COrmondDoc& doc);
+// A document that a command only read and has finished with, left alive to
+// the end of the process: the strings of a large project then cost nothing
+// to free one by one. Only for a document with nothing left to write; the
+// one left before is freed (tests run many commands in one process).
+void LeaveUntilExit(std::unique_ptr<COrmondDoc> doc);
 // Resolves LIST as an index 0-4 or a list name; prints the error on failure.
 CUndoStringArray* ResolveList(COrmondDoc& doc, const QString& which);
 

@@ -51,7 +51,8 @@ int ProjectInfo(const QStringList& args) {
                             args, {kFileArg}, 1, 1);
         rc >= 0)
         return rc;
-    COrmondDoc doc;
+    auto opened = std::make_unique<COrmondDoc>();
+    COrmondDoc& doc = *opened;
     if (!Cli::OpenProject(doc, p.positionalArguments().first()))
         return ExitFailed;
     Cli::OutLine(QStringLiteral("Region: %1").arg(doc.GetMarketRegion()));
@@ -66,6 +67,7 @@ int ProjectInfo(const QStringList& args) {
     Cli::OutLine(QStringLiteral("Top searches cache: %1 rows").arg(doc.m_GhsTrendsCache.GetRowCount()));
     Cli::OutLine(QStringLiteral("Top trends cache: %1 rows").arg(doc.m_TrendsCache.GetRowCount()));
     Cli::FlushOut();
+    Cli::LeaveUntilExit(std::move(opened));
     return ExitOk;
 }
 
@@ -76,7 +78,8 @@ int ListShow(const QStringList& args) {
                             {kFileArg, kListArg}, 2, 2);
         rc >= 0)
         return rc;
-    COrmondDoc doc;
+    auto opened = std::make_unique<COrmondDoc>();
+    COrmondDoc& doc = *opened;
     if (!Cli::OpenProject(doc, p.positionalArguments()[0]))
         return ExitFailed;
     const CUndoStringArray* list = Cli::ResolveList(doc, p.positionalArguments()[1]);
@@ -85,6 +88,7 @@ int ListShow(const QStringList& args) {
     for (const QString& s : *list)
         Cli::OutLine(s);
     Cli::FlushOut();
+    Cli::LeaveUntilExit(std::move(opened));
     return ExitOk;
 }
 
