@@ -172,12 +172,14 @@ bool SaveProject(COrmondDoc& doc) {
     return r.ok;
 }
 
-void LeaveUntilExit(std::unique_ptr<COrmondDoc> doc) {
+CCommandDoc::CCommandDoc() : m_pDoc(std::make_unique<COrmondDoc>()) {}
+
+CCommandDoc::~CCommandDoc() {
     // A plain pointer in static storage: never destroyed, and it keeps the
     // document reachable, so leak checkers see no leak.
     static COrmondDoc* left = nullptr;
     delete left;
-    left = doc.release();
+    left = m_pDoc.release();
 }
 
 CUndoStringArray* ResolveList(COrmondDoc& doc, const QString& which) {

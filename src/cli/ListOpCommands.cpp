@@ -448,7 +448,8 @@ int RunListOp(const CListOp& op, bool onProject, const QStringList& args) {
     // The list: a project's, or the lines of the input. Input entries share
     // the input text, which therefore lives as long as they do.
     const QStringList a = parser.positionalArguments();
-    COrmondDoc doc;
+    const Cli::CCommandDoc opened;
+    COrmondDoc& doc = *opened;
     CUndoStringArray* projectList = nullptr;
     QString inputText;
     QStringList inputList;

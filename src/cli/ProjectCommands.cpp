@@ -51,7 +51,7 @@ int ProjectInfo(const QStringList& args) {
                             args, {kFileArg}, 1, 1);
         rc >= 0)
         return rc;
-    auto opened = std::make_unique<COrmondDoc>();
+    const Cli::CCommandDoc opened;
     COrmondDoc& doc = *opened;
     if (!Cli::OpenProject(doc, p.positionalArguments().first()))
         return ExitFailed;
@@ -67,7 +67,6 @@ int ProjectInfo(const QStringList& args) {
     Cli::OutLine(QStringLiteral("Top searches cache: %1 rows").arg(doc.m_GhsTrendsCache.GetRowCount()));
     Cli::OutLine(QStringLiteral("Top trends cache: %1 rows").arg(doc.m_TrendsCache.GetRowCount()));
     Cli::FlushOut();
-    Cli::LeaveUntilExit(std::move(opened));
     return ExitOk;
 }
 
@@ -78,7 +77,7 @@ int ListShow(const QStringList& args) {
                             {kFileArg, kListArg}, 2, 2);
         rc >= 0)
         return rc;
-    auto opened = std::make_unique<COrmondDoc>();
+    const Cli::CCommandDoc opened;
     COrmondDoc& doc = *opened;
     if (!Cli::OpenProject(doc, p.positionalArguments()[0]))
         return ExitFailed;
@@ -88,7 +87,6 @@ int ListShow(const QStringList& args) {
     for (const QString& s : *list)
         Cli::OutLine(s);
     Cli::FlushOut();
-    Cli::LeaveUntilExit(std::move(opened));
     return ExitOk;
 }
 
@@ -109,7 +107,8 @@ int ListAdd(const QStringList& args) {
         rc >= 0)
         return rc;
     const QStringList a = p.positionalArguments();
-    COrmondDoc doc;
+    const Cli::CCommandDoc opened;
+    COrmondDoc& doc = *opened;
     if (!Cli::OpenProject(doc, a[0]))
         return ExitFailed;
     CUndoStringArray* list = Cli::ResolveList(doc, a[1]);

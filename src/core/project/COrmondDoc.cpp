@@ -20,8 +20,16 @@ const QString kAddedAtColumn = QStringLiteral("Added At");
 
 void WriteList(CArchiveWriter& ar, const QStringList& list) {
     ar.WriteU32(quint32(list.size()));
-    for (const QString& s : list)
-        ar.WriteString(s);
+    // Entries made one by one lie anywhere in memory: the text of an entry
+    // a few ahead is asked for while this one is written.
+    constexpr qsizetype kAhead = 8;
+    const QString* entries = list.constData();
+    const qsizetype n = list.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i + kAhead < n)
+            __builtin_prefetch(entries[i + kAhead].constData());
+        ar.WriteString(entries[i]);
+    }
 }
 
 // A read error inside a list ends that list; what was read stays. The

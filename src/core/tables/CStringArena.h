@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/util/ShortCopy.h"
+
 #include <QString>
 
 #include <algorithm>
@@ -49,7 +51,7 @@ public:
             m_Block.data_ptr().d_ptr()->ref_.fetchAndAddRelaxed(m_nSpareRefs);
         }
         char16_t* at = m_pBase + m_nUsed;
-        std::memcpy(at, text, size_t(n) * sizeof(char16_t));
+        CopyShort(at, text, size_t(n) * sizeof(char16_t));
         at[n] = 0;
         m_nUsed += n + 1;
         --m_nSpareRefs;
