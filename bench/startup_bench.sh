@@ -3,7 +3,10 @@
 # Qt Widgets main window of the same size (bench_bare_window), in one run on
 # one X server (Xvfb), from process start, with fresh settings each run. Both
 # end at their first paint. Prints the hyperfine table, the ratio of the
-# means and the peak memory of each at that point.
+# means and the peak memory of each at that point. The same bare window with
+# one line of text ("bare window, text") is timed beside them: the part of
+# the workbench's start that any window with text pays (the font
+# configuration, a font) shows as its distance from the bare window.
 #   bench/startup_bench.sh [RUNS] [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -39,14 +42,16 @@ mem_bench=$(peak "$BIN")
 mem_bare=$(peak "$BARE")
 
 hyperfine ${HYPERFINE_OPTS:-} --warmup 3 --runs "$RUNS" --prepare "rm -rf $TMP/config" --export-json "$TMP/times.json" \
-  -n workbench "$BIN" -n "bare window" "$BARE"
+  -n workbench "$BIN" -n "bare window" "$BARE" -n "bare window, text" "$BARE --text"
 python3 - "$TMP/times.json" "$mem_bench" "$mem_bare" <<'PY'
 import json, sys
 r = {x["command"]: x for x in json.load(open(sys.argv[1]))["results"]}
-w, b = r["workbench"], r["bare window"]
+w, b, t = r["workbench"], r["bare window"], r["bare window, text"]
 print(f"first paint: workbench {w['mean']*1000:.0f} ms (median {w['median']*1000:.0f}), "
       f"bare window {b['mean']*1000:.0f} ms (median {b['median']*1000:.0f}): "
       f"{w['mean']/b['mean']:.2f}x (medians {w['median']/b['median']:.2f}x)")
+print(f"bare window with a line of text {t['mean']*1000:.0f} ms (median {t['median']*1000:.0f}): "
+      f"workbench {w['mean']/t['mean']:.2f}x of it (medians {w['median']/t['median']:.2f}x)")
 print(f"peak memory at first paint: workbench {int(sys.argv[2])/1024:.0f} MB, "
       f"bare window {int(sys.argv[3])/1024:.0f} MB")
 PY

@@ -7,6 +7,7 @@
 #include "gui/app/CAboutDlg.h"
 #include "gui/app/CMainFrame.h"
 #include "gui/app/CSettingsDlg.h"
+#include "gui/app/FontConfigWarmUp.h"
 #include "gui/app/Manual.h"
 #include "gui/command/CCommandRouter.h"
 #include "gui/command/CModalSeam.h"
@@ -126,6 +127,8 @@ bool COrmondApp::InitInstance(const QStringList& arguments) {
     m_recent.ReadList();
 
     m_pDoc = std::make_unique<COrmondDoc>();
+    // The window measures its texts as it is built.
+    FontConfigWarmUp::Wait();
     CFrameOptions options;
     options.noPaneState = m_core.m_cmdInfo.m_bNoPaneState;
     options.noCommandBarsState = m_core.m_cmdInfo.m_bNoCommandBarsState;

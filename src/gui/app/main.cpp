@@ -3,10 +3,12 @@
 #include "gui/app/COrmondApp.h"
 #include "gui/app/CScreenshotRunner.h"
 #include "gui/app/CUiMapWriter.h"
+#include "gui/app/FontConfigWarmUp.h"
 #include "gui/app/Manual.h"
 #include "gui/app/QuitAfterPaint.h"
 #include "gui/app/WorkbenchUsage.h"
 #include "gui/pages/CWebPageView.h"
+#include "gui/ribbon/CCommandImages.h"
 #include "gui/ribbon/CRibbonBar.h"
 
 #include <QApplication>
@@ -19,20 +21,33 @@
 
 namespace {
 
-// The browser engine starts once the main window has painted: the window
-// shows at once, its page views fill in a moment later.
-class CStartBrowsersAfterPaint : public QObject {
+// What the window's first picture does not need comes once it has painted:
+// the browser engine (the page views fill in a moment later) and the
+// window's icon, a vector picture drawn at four sizes for the window system.
+class CFinishStart : public QObject {
 public:
+    explicit CFinishStart(const QIcon& windowIcon) : m_windowIcon(windowIcon) {}
+
+    void Finish() {
+        if (m_bFinished)
+            return;
+        m_bFinished = true;
+        QApplication::setWindowIcon(m_windowIcon);
+        CWebPageView::ReleaseBrowsers();
+    }
+
     bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() == QEvent::Paint && !m_bDone) {
-            m_bDone = true;
-            QTimer::singleShot(0, qApp, [] { CWebPageView::ReleaseBrowsers(); });
+        if (e->type() == QEvent::Paint && !m_bPainted) {
+            m_bPainted = true;
+            QTimer::singleShot(0, this, [this] { Finish(); });
         }
         return QObject::eventFilter(watched, e);
     }
 
 private:
-    bool m_bDone = false;
+    QIcon m_windowIcon;
+    bool m_bPainted = false;
+    bool m_bFinished = false;
 };
 
 } // namespace
@@ -65,6 +80,7 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
+    FontConfigWarmUp::Start();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Lexo"));
     QApplication::setApplicationName(QStringLiteral("Lexo Workbench Pro"));
@@ -72,8 +88,12 @@ int main(int argc, char** argv) {
     // Outside a desktop that names one, use the icon theme we install.
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
         QIcon::setThemeName(QStringLiteral("breeze"));
-
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/lexo-workbench.svg")));
+    // While the font configuration is read, what needs no font: the icon
+    // theme's index, which the first window's pictures come from, and the
+    // window's own icon.
+    CCommandImages::EnsureIconTheme();
+    QIcon::hasThemeIcon(QStringLiteral("help-about"));
+    CFinishStart finishStart(QIcon(QStringLiteral(":/icons/lexo-workbench.svg")));
 
     CWebPageView::HoldBrowsers();
     COrmondApp workbench;
@@ -81,10 +101,9 @@ int main(int argc, char** argv) {
         CWebPageView::ReleaseBrowsers();
         return 1;
     }
-    CStartBrowsersAfterPaint startBrowsers;
-    workbench.Frame()->installEventFilter(&startBrowsers);
-    // Should no paint come (a window that never shows), the engine starts anyway.
-    QTimer::singleShot(3000, qApp, [] { CWebPageView::ReleaseBrowsers(); });
+    workbench.Frame()->installEventFilter(&finishStart);
+    // Should no paint come (a window that never shows), the start finishes anyway.
+    QTimer::singleShot(3000, &finishStart, [&finishStart] { finishStart.Finish(); });
 
     CQuitAfterPaint quitAfterPaint;
     if (qEnvironmentVariableIsSet("LEXO_QUIT_AFTER_PAINT"))
