@@ -4,9 +4,12 @@ services that answer at once, one port per service host, with the default
 pauses and with pauses set to zero. Prints when the first answers came, the
 whole time, the busiest host's pauses added up, and the peak memory.
 
-    bench/research_bench.py build/src/cli/lexo [--keywords N] [--zero N]
+    bench/research_bench.py build/src/cli/lexo [--keywords N] [--zero N] [--keep FILE]
+
+--keep copies the project of the last run to FILE (a researched project for
+the project open and save benches).
 """
-import argparse, http.server, os, socket, socketserver, subprocess, sys, tempfile, threading, time, urllib.parse
+import argparse, http.server, os, shutil, socket, socketserver, subprocess, sys, tempfile, threading, time, urllib.parse
 
 ENGINE_PAGE = "<html><body>" + "".join(
     f'<div class="g"><a href="https://site{i}.example/page"><h3>Result title {i} for shoes</h3></a>'
@@ -63,6 +66,7 @@ def main():
     ap.add_argument("lexo")
     ap.add_argument("--keywords", type=int, default=1, help="keywords with the default pauses")
     ap.add_argument("--zero", type=int, default=1000, help="keywords with every pause set to zero")
+    ap.add_argument("--keep", help="copy the project of the last run here")
     a = ap.parse_args()
     ports = {}
     for key, (kind, group) in SERVICES.items():
@@ -121,6 +125,8 @@ def main():
             lexo("settings", "set", host, "Connection Min Wait", "0", "--int")
             lexo("settings", "set", host, "Connection Max Wait", "0", "--int")
         run(a.zero, "pauses zero")
+    if a.keep:
+        shutil.copyfile(project, a.keep)
 
 if __name__ == "__main__":
     main()
