@@ -8,7 +8,6 @@
 #include "gui/app/QuitAfterPaint.h"
 #include "gui/app/WorkbenchUsage.h"
 #include "gui/pages/CWebPageView.h"
-#include "gui/ribbon/CCommandImages.h"
 #include "gui/ribbon/CRibbonBar.h"
 
 #include <QApplication>
@@ -88,11 +87,6 @@ int main(int argc, char** argv) {
     // Outside a desktop that names one, use the icon theme we install.
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
         QIcon::setThemeName(QStringLiteral("breeze"));
-    // While the font configuration is read, what needs no font: the icon
-    // theme's index, which the first window's pictures come from, and the
-    // window's own icon.
-    CCommandImages::EnsureIconTheme();
-    QIcon::hasThemeIcon(QStringLiteral("help-about"));
     CFinishStart finishStart(QIcon(QStringLiteral(":/icons/lexo-workbench.svg")));
 
     CWebPageView::HoldBrowsers();
