@@ -31,19 +31,27 @@ done
 DISPLAY_NUM=":$(head -n1 "$TMP/display")"
 export DISPLAY="$DISPLAY_NUM" LEXO_QUIT_AFTER_PAINT=1 XDG_CONFIG_HOME="$TMP/config" XDG_DATA_HOME="$TMP/data"
 
-# The peak memory at the first paint: the median of five starts.
-peak() {
+# The peak memory and the CPU time of the window's thread at the first
+# paint: the medians of five starts. That time leaves out what other threads
+# and programs do meanwhile, so it moves less than the run time on a busy
+# machine.
+at_paint() {
   for _ in 1 2 3 4 5; do
     rm -rf "$TMP/config"
-    "$@" 2>&1 | sed -n 's/^peak memory: \([0-9]*\) kB$/\1/p'
+    "$@" 2>&1 >/dev/null | sed -n "s/^$FIELD: \([0-9]*\) .*$/\1/p"
   done | sort -n | sed -n 3p
 }
-mem_bench=$(peak "$BIN")
-mem_bare=$(peak "$BARE")
+FIELD="peak memory"
+mem_bench=$(at_paint "$BIN")
+mem_bare=$(at_paint "$BARE")
+FIELD="main thread cpu"
+cpu_bench=$(at_paint "$BIN")
+cpu_bare=$(at_paint "$BARE")
+cpu_text=$(at_paint "$BARE" --text)
 
 hyperfine ${HYPERFINE_OPTS:-} --warmup 3 --runs "$RUNS" --prepare "rm -rf $TMP/config" --export-json "$TMP/times.json" \
   -n workbench "$BIN" -n "bare window" "$BARE" -n "bare window, text" "$BARE --text"
-python3 - "$TMP/times.json" "$mem_bench" "$mem_bare" <<'PY'
+python3 - "$TMP/times.json" "$mem_bench" "$mem_bare" "$cpu_bench" "$cpu_bare" "$cpu_text" <<'PY'
 import json, sys
 r = {x["command"]: x for x in json.load(open(sys.argv[1]))["results"]}
 w, b, t = r["workbench"], r["bare window"], r["bare window, text"]
@@ -54,4 +62,7 @@ print(f"bare window with a line of text {t['mean']*1000:.0f} ms (median {t['medi
       f"workbench {w['mean']/t['mean']:.2f}x of it (medians {w['median']/t['median']:.2f}x)")
 print(f"peak memory at first paint: workbench {int(sys.argv[2])/1024:.0f} MB, "
       f"bare window {int(sys.argv[3])/1024:.0f} MB")
+cw, cb, ct = (int(v) / 1000 for v in sys.argv[4:7])
+print(f"CPU time of the window's thread to first paint: workbench {cw:.1f} ms, bare window {cb:.1f} ms "
+      f"({cw/cb:.2f}x), bare window with text {ct:.1f} ms ({cw/ct:.2f}x)")
 PY

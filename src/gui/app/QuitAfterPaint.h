@@ -8,6 +8,7 @@
 #include <QObject>
 #include <cstdio>
 #include <cstdlib>
+#include <sys/resource.h>
 
 // For the start-up benchmark, in the workbench and in the bare window it is
 // measured against: once the watched window has painted and the paint has
@@ -27,6 +28,13 @@ public:
                         for (const QByteArray& line : status.readAll().split('\n'))
                             if (line.startsWith("VmHWM:"))
                                 std::fprintf(stderr, "peak memory: %s\n", line.mid(6).trimmed().constData());
+                    // The window's own thread: its time does not count
+                    // what other threads or programs do meanwhile.
+                    rusage usage{};
+                    if (getrusage(RUSAGE_THREAD, &usage) == 0)
+                        std::fprintf(stderr, "main thread cpu: %ld us\n",
+                                     long(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000L +
+                                         long(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec));
                     std::fflush(stderr);
                     std::_Exit(0);
                 },
