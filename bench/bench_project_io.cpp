@@ -3,9 +3,12 @@
 //   bench_project_io [--keywords N] [--rows R] [--dir DIR] [--keep FILE]
 //
 // Prints MB/s for save and load, their ratio to cp, and the peak memory of a
-// process that only loads the file; beside the wall times, the processor
-// seconds (user + system) of each, which stay meaningful on a busy machine:
-// this process's for save and load, the child processes' for cp and sync.
+// process that only loads the file. Saving is timed twice: the generated
+// project (each entry made on its own, anywhere in memory) and the project as
+// opened from the file (the usual case: a project is opened, then saved).
+// Beside the wall times, the processor seconds (user + system) of each,
+// which stay meaningful on a busy machine: this process's for save and load,
+// the child processes' for cp and sync.
 #include "core/project/COrmondDoc.h"
 
 #include "BenchPhrases.h"
@@ -78,6 +81,7 @@ int main(int argc, char** argv) {
                                     : dir + QStringLiteral("/lexo-bench-XXXXXX"));
     const QString path = tmp.filePath(QStringLiteral("big.LXWB"));
     const QString copy = tmp.filePath(QStringLiteral("copy.LXWB"));
+    const QString again = tmp.filePath(QStringLiteral("again.LXWB"));
 
     QRandomGenerator rng(42);
     COrmondDoc doc;
@@ -94,8 +98,8 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::vector<double> save, load, cp, cpSync;
-    std::vector<double> saveCpu, loadCpu, cpCpu, cpSyncCpu;
+    std::vector<double> save, load, saveOpened, cp, cpSync;
+    std::vector<double> saveCpu, loadCpu, saveOpenedCpu, cpCpu, cpSyncCpu;
     for (int run = 0; run < 5; ++run) {
         QElapsedTimer t;
         t.start();
@@ -117,6 +121,15 @@ int main(int argc, char** argv) {
             }
             load.push_back(t.nsecsElapsed() / 1e9);
             loadCpu.push_back(CpuSeconds(RUSAGE_SELF) - cpu);
+
+            t.restart();
+            cpu = CpuSeconds(RUSAGE_SELF);
+            if (!back.SaveDocument(again).ok) {
+                std::fprintf(stderr, "save failed\n");
+                return 1;
+            }
+            saveOpened.push_back(t.nsecsElapsed() / 1e9);
+            saveOpenedCpu.push_back(CpuSeconds(RUSAGE_SELF) - cpu);
         }
 
         QFile::remove(copy);
@@ -140,12 +153,15 @@ int main(int argc, char** argv) {
     const double s = Median(save), l = Median(load), c = Median(cp), cs = Median(cpSync);
     const double sc = Median(saveCpu), lc = Median(loadCpu), cc = Median(cpCpu), csc = Median(cpSyncCpu);
     std::printf("file: %.1f MB (%d keywords, research %d rows x 12 columns)\n", mb, keywords, rows);
-    std::printf("%-6s %10s %10s %12s %10s %12s\n", "", "seconds", "MB/s", "x cp", "cpu s", "x cp (cpu)");
-    std::printf("%-6s %10.3f %10.1f %12.2f %10.3f %12.2f\n", "save", s, mb / s, s / c, sc, sc / cc);
-    std::printf("%-6s %10.3f %10.1f %12.2f %10.3f %12.2f\n", "load", l, mb / l, l / c, lc, lc / cc);
-    std::printf("%-6s %10.3f %10.1f %12.2f %10.3f %12.2f\n", "cp", c, mb / c, 1.0, cc, 1.0);
-    std::printf("cp followed by sync FILE: %.3f s (cpu %.3f s); save / (cp + sync): %.2fx (cpu %.2fx)\n", cs, csc,
-                s / cs, sc / csc);
+    std::printf("%-12s %10s %10s %12s %10s %12s\n", "", "seconds", "MB/s", "x cp", "cpu s", "x cp (cpu)");
+    const double so = Median(saveOpened), soc = Median(saveOpenedCpu);
+    std::printf("%-12s %10.3f %10.1f %12.2f %10.3f %12.2f\n", "save", s, mb / s, s / c, sc, sc / cc);
+    std::printf("%-12s %10.3f %10.1f %12.2f %10.3f %12.2f\n", "load", l, mb / l, l / c, lc, lc / cc);
+    std::printf("%-12s %10.3f %10.1f %12.2f %10.3f %12.2f\n", "save opened", so, mb / so, so / c, soc, soc / cc);
+    std::printf("%-12s %10.3f %10.1f %12.2f %10.3f %12.2f\n", "cp", c, mb / c, 1.0, cc, 1.0);
+    std::printf("cp followed by sync FILE: %.3f s (cpu %.3f s); save / (cp + sync): %.2fx (cpu %.2fx); "
+                "save opened / (cp + sync): %.2fx (cpu %.2fx)\n",
+                cs, csc, s / cs, sc / csc, so / cs, soc / csc);
 
     if (!keep.isEmpty())
         QFile::copy(path, keep);

@@ -41,9 +41,10 @@ void ReadList(CArchiveReader& ar, QStringList& list, CStringArena& arena) {
     if (!ar.ReadU32(n))
         return;
     // Room for the count at once, as far as the rest of the file could hold
-    // it at four bytes a string (a saved entry takes at least that): only
-    // reserved, so a count that lies costs no memory, and given back below.
-    list.reserve(qsizetype(qMin<qint64>(n, ar.BytesLeft() / 4)));
+    // it at four bytes a string (a saved entry takes at least that) and up to
+    // 16M entries: only reserved, so a count that lies costs no memory, and
+    // given back below. A longer list grows as it is read.
+    list.reserve(qsizetype(qMin<qint64>(qMin<qint64>(n, ar.BytesLeft() / 4), qint64(1) << 24)));
     AdviseHugePages(list.data(), size_t(list.capacity()) * sizeof(QString));
     for (quint32 i = 0; i < n; ++i)
         if (!ar.ReadString(list.emplace_back(), &arena)) {
