@@ -3,7 +3,12 @@
 //   bench_project_io [--keywords N] [--rows R] [--dir DIR] [--keep FILE]
 //
 // Prints MB/s for save and load, their ratio to cp, and the peak memory of a
-// process that only loads the file.
+// process that only loads the file. Saving is timed twice: the generated
+// project (each entry made on its own, anywhere in memory) and the project as
+// opened from the file (the usual case: a project is opened, then saved).
+// Beside the wall times, the processor seconds (user + system) of each,
+// which stay meaningful on a busy machine: this process's for save and load,
+// the child processes' for cp and sync.
 #include "core/project/COrmondDoc.h"
 
 #include "BenchPhrases.h"
@@ -20,6 +25,8 @@
 #include <cstdio>
 #include <vector>
 
+#include <sys/resource.h>
+
 namespace {
 
 using BenchTiming::Median;
@@ -35,6 +42,14 @@ long PeakRssKb() {
         if (line.startsWith("VmHWM:"))
             return line.mid(6).trimmed().split(' ').first().toLong();
     return -1;
+}
+
+// Processor seconds (user + system) so far of this process, or of its
+// finished child processes.
+double CpuSeconds(int who) {
+    rusage u{};
+    getrusage(who, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
 } // namespace
@@ -66,6 +81,7 @@ int main(int argc, char** argv) {
                                     : dir + QStringLiteral("/lexo-bench-XXXXXX"));
     const QString path = tmp.filePath(QStringLiteral("big.LXWB"));
     const QString copy = tmp.filePath(QStringLiteral("copy.LXWB"));
+    const QString again = tmp.filePath(QStringLiteral("again.LXWB"));
 
     QRandomGenerator rng(42);
     COrmondDoc doc;
@@ -82,45 +98,70 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::vector<double> save, load, cp, cpSync;
+    std::vector<double> save, load, saveOpened, cp, cpSync;
+    std::vector<double> saveCpu, loadCpu, saveOpenedCpu, cpCpu, cpSyncCpu;
     for (int run = 0; run < 5; ++run) {
         QElapsedTimer t;
         t.start();
+        double cpu = CpuSeconds(RUSAGE_SELF);
         if (!doc.SaveDocument(path).ok) {
             std::fprintf(stderr, "save failed\n");
             return 1;
         }
         save.push_back(t.nsecsElapsed() / 1e9);
+        saveCpu.push_back(CpuSeconds(RUSAGE_SELF) - cpu);
 
-        t.restart();
-        COrmondDoc back;
-        if (!back.OpenDocument(path).ok) {
-            std::fprintf(stderr, "load failed\n");
-            return 1;
+        {
+            t.restart();
+            cpu = CpuSeconds(RUSAGE_SELF);
+            COrmondDoc back;
+            if (!back.OpenDocument(path).ok) {
+                std::fprintf(stderr, "load failed\n");
+                return 1;
+            }
+            load.push_back(t.nsecsElapsed() / 1e9);
+            loadCpu.push_back(CpuSeconds(RUSAGE_SELF) - cpu);
+
+            t.restart();
+            cpu = CpuSeconds(RUSAGE_SELF);
+            if (!back.SaveDocument(again).ok) {
+                std::fprintf(stderr, "save failed\n");
+                return 1;
+            }
+            saveOpened.push_back(t.nsecsElapsed() / 1e9);
+            saveOpenedCpu.push_back(CpuSeconds(RUSAGE_SELF) - cpu);
         }
-        load.push_back(t.nsecsElapsed() / 1e9);
 
         QFile::remove(copy);
         t.restart();
+        cpu = CpuSeconds(RUSAGE_CHILDREN);
         QProcess::execute(QStringLiteral("cp"), {path, copy});
         cp.push_back(t.nsecsElapsed() / 1e9);
+        cpCpu.push_back(CpuSeconds(RUSAGE_CHILDREN) - cpu);
 
         // The save's durability: the copy on disk before it counts.
         QFile::remove(copy);
         t.restart();
+        cpu = CpuSeconds(RUSAGE_CHILDREN);
         QProcess::execute(
             QStringLiteral("sh"),
             {QStringLiteral("-c"), QStringLiteral("cp \"$0\" \"$1\" && sync \"$1\""), path, copy});
         cpSync.push_back(t.nsecsElapsed() / 1e9);
+        cpSyncCpu.push_back(CpuSeconds(RUSAGE_CHILDREN) - cpu);
     }
     const double mb = QFileInfo(path).size() / 1e6;
     const double s = Median(save), l = Median(load), c = Median(cp), cs = Median(cpSync);
+    const double sc = Median(saveCpu), lc = Median(loadCpu), cc = Median(cpCpu), csc = Median(cpSyncCpu);
     std::printf("file: %.1f MB (%d keywords, research %d rows x 12 columns)\n", mb, keywords, rows);
-    std::printf("%-6s %10s %10s %12s\n", "", "seconds", "MB/s", "x cp");
-    std::printf("%-6s %10.3f %10.1f %12.2f\n", "save", s, mb / s, s / c);
-    std::printf("%-6s %10.3f %10.1f %12.2f\n", "load", l, mb / l, l / c);
-    std::printf("%-6s %10.3f %10.1f %12.2f\n", "cp", c, mb / c, 1.0);
-    std::printf("cp followed by sync FILE: %.3f s; save / (cp + sync): %.2fx\n", cs, s / cs);
+    std::printf("%-12s %10s %10s %12s %10s %12s\n", "", "seconds", "MB/s", "x cp", "cpu s", "x cp (cpu)");
+    const double so = Median(saveOpened), soc = Median(saveOpenedCpu);
+    std::printf("%-12s %10.3f %10.1f %12.2f %10.3f %12.2f\n", "save", s, mb / s, s / c, sc, sc / cc);
+    std::printf("%-12s %10.3f %10.1f %12.2f %10.3f %12.2f\n", "load", l, mb / l, l / c, lc, lc / cc);
+    std::printf("%-12s %10.3f %10.1f %12.2f %10.3f %12.2f\n", "save opened", so, mb / so, so / c, soc, soc / cc);
+    std::printf("%-12s %10.3f %10.1f %12.2f %10.3f %12.2f\n", "cp", c, mb / c, 1.0, cc, 1.0);
+    std::printf("cp followed by sync FILE: %.3f s (cpu %.3f s); save / (cp + sync): %.2fx (cpu %.2fx); "
+                "save opened / (cp + sync): %.2fx (cpu %.2fx)\n",
+                cs, csc, s / cs, sc / csc, so / cs, soc / csc);
 
     if (!keep.isEmpty())
         QFile::copy(path, keep);

@@ -34,6 +34,11 @@ bool CLineFileReader::Open() {
     return QByteArrayView(m_pBytes, m_nSize).isValidUtf8();
 }
 
+QByteArrayView CLineFileReader::Text() const {
+    const QByteArrayView bytes(m_pBytes, m_nSize);
+    return bytes.startsWith("\xef\xbb\xbf") ? bytes.sliced(3) : bytes;
+}
+
 bool CLineFileReader::Next(QStringList& entries) {
     entries.clear();
     while (m_nPos < m_nSize) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QFile>
 #include <QString>
 #include <QStringDecoder>
@@ -20,6 +21,9 @@ public:
     bool Open();
     qint64 Size() const { return m_nSize; }
     qint64 Position() const { return m_nPos; }
+    // The whole file's UTF-8 after a leading byte-order mark, for a caller
+    // that reads the bytes itself; valid while the reader lives.
+    QByteArrayView Text() const;
     // The entries of the next block (empty lines skipped), which refer to the
     // reader's buffer until the next call; false after the last.
     bool Next(QStringList& entries);

@@ -6,8 +6,10 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#include <climits>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 constexpr qsizetype kBlock = 1 << 20;
@@ -29,16 +31,49 @@ bool CLineFileWriter::Open() {
     return m_pFile->open(QIODevice::WriteOnly | QIODevice::Unbuffered) || Failed();
 }
 
-bool CLineFileWriter::Append(QStringView entry) {
+bool CLineFileWriter::Reserve(qsizetype need) {
     if (m_bFailed)
         return false;
-    const qsizetype need = m_Encoder.requiredSpace(entry.size()) + 1;
     if (m_nUsed + need > m_Buffer.size()) {
+        // Queued pieces may point into the buffer: write them before it moves.
         if (!Flush())
             return false;
         if (need > m_Buffer.size())
             m_Buffer.resize(need);
     }
+    return true;
+}
+
+bool CLineFileWriter::AppendUtf8(QByteArrayView entry) {
+    if (!Reserve(entry.size() + 1))
+        return false;
+    char* end = m_Buffer.data() + m_nUsed;
+    std::memcpy(end, entry.data(), size_t(entry.size()));
+    end[entry.size()] = '\n';
+    m_nUsed += entry.size() + 1;
+    return true;
+}
+
+bool CLineFileWriter::AppendInPlace(QByteArrayView lines) {
+    if (m_bFailed)
+        return false;
+    if (lines.isEmpty())
+        return true;
+    QueueBuffered();
+    m_Pieces.push_back({const_cast<char*>(lines.data()), size_t(lines.size())});
+    // A write takes at most IOV_MAX pieces.
+    return m_Pieces.size() + 1 < IOV_MAX || Flush();
+}
+
+void CLineFileWriter::QueueBuffered() {
+    if (m_nUsed > m_nQueued)
+        m_Pieces.push_back({m_Buffer.data() + m_nQueued, size_t(m_nUsed - m_nQueued)});
+    m_nQueued = m_nUsed;
+}
+
+bool CLineFileWriter::Append(QStringView entry) {
+    if (!Reserve(m_Encoder.requiredSpace(entry.size()) + 1))
+        return false;
     char* begin = m_Buffer.data() + m_nUsed;
     char* end = begin;
     // The ASCII head of an entry, most often all of it, is copied straight;
@@ -75,16 +110,41 @@ bool CLineFileWriter::Finish() {
 }
 
 bool CLineFileWriter::Flush() {
-    if (m_nUsed == 0)
+    QueueBuffered();
+    if (m_Pieces.empty())
         return true;
-    errno = 0;
-    const bool ok = m_pFile
-                        ? m_pFile->write(m_Buffer.constData(), m_nUsed) == m_nUsed
-                        : std::fwrite(m_Buffer.constData(), 1, size_t(m_nUsed), stdout) == size_t(m_nUsed);
-    m_nUsed = 0;
-    if (!ok)
-        m_nErrno = errno;
+    // The file is unbuffered and standard output was flushed when opened, so
+    // the pieces go straight to the descriptor.
+    const bool ok = WriteAll(m_pFile ? m_pFile->handle() : fileno(stdout));
+    m_Pieces.clear();
+    m_nUsed = m_nQueued = 0;
     return ok || Failed();
+}
+
+bool CLineFileWriter::WriteAll(int fd) {
+    iovec* piece = m_Pieces.data();
+    iovec* const end = piece + m_Pieces.size();
+    while (piece < end) {
+        const ssize_t written = writev(fd, piece, int(std::min<ptrdiff_t>(end - piece, IOV_MAX)));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            m_nErrno = errno;
+            return false;
+        }
+        // Past what went out; a short write leaves part of a piece.
+        for (size_t left = size_t(written); left > 0;) {
+            const size_t take = std::min(left, piece->iov_len);
+            piece->iov_base = static_cast<char*>(piece->iov_base) + take;
+            piece->iov_len -= take;
+            left -= take;
+            if (piece->iov_len == 0)
+                ++piece;
+        }
+        while (piece < end && piece->iov_len == 0)
+            ++piece;
+    }
+    return true;
 }
 
 bool CLineFileWriter::Failed() {
@@ -98,7 +158,7 @@ bool CLineFileWriter::Failed() {
             Cli::Fail(QStringLiteral("%1: %2").arg(m_strPath, reason));
         else
             Cli::Fail(
-                QStringLiteral("standard output: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+                QStringLiteral("standard output: %1").arg(QString::fromLocal8Bit(std::strerror(error))));
     }
     return false;
 }

@@ -172,6 +172,16 @@ bool SaveProject(COrmondDoc& doc) {
     return r.ok;
 }
 
+CCommandDoc::CCommandDoc() : m_pDoc(std::make_unique<COrmondDoc>()) {}
+
+CCommandDoc::~CCommandDoc() {
+    // A plain pointer in static storage: never destroyed, and it keeps the
+    // document reachable, so leak checkers see no leak.
+    static COrmondDoc* left = nullptr;
+    delete left;
+    left = m_pDoc.release();
+}
+
 CUndoStringArray* ResolveList(COrmondDoc& doc, const QString& which) {
     bool isNumber = false;
     const int index = which.toInt(&isNumber);

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class CKeywordDatabase;
 class COrmondDoc;
@@ -61,6 +62,22 @@ void SetHelpSink(QString* sink);
 // Opens a project file into `doc`; on failure prints the reason.
 bool OpenProject(COrmondDoc& doc, const QString& path);
 bool SaveProject(COrmondDoc& doc);
+// A command's project document, left alive to the end of the process when
+// the command returns instead of freed: the strings of a large project then
+// cost nothing to free one by one. Nothing is written from it by then (a
+// save is on disk once SaveProject returns). The document left by the
+// command before is freed (tests run many commands in one process).
+class CCommandDoc {
+public:
+    CCommandDoc();
+    ~CCommandDoc();
+    CCommandDoc(const CCommandDoc&) = delete;
+    CCommandDoc& operator=(const CCommandDoc&) = delete;
+    COrmondDoc& operator*() const { return *m_pDoc; }
+
+private:
+    std::unique_ptr<COrmondDoc> m_pDoc;
+};
 // Resolves LIST as an index 0-4 or a list name; prints the error on failure.
 CUndoStringArray* ResolveList(COrmondDoc& doc, const QString& which);
 

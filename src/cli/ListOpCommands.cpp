@@ -5,6 +5,7 @@
 #include "cli/CLineFileWriter.h"
 #include "cli/CliSupport.h"
 #include "cli/LineFiles.h"
+#include "cli/Utf8LineFilter.h"
 
 #include "core/lists/ListEditing.h"
 #include "core/lists/ListExport.h"
@@ -278,6 +279,24 @@ bool RunEachEntry(const CListOp& op, CLineFileReader& in, const CListOpParams& p
     return out.Finish();
 }
 
+// remove-containing --position anywhere with a few terms on a UTF-8 list file
+// works on the file's bytes; the terms in UTF-8, or none where that does not
+// apply (a lone surrogate in a term matches half a character in UTF-16 only).
+QByteArrayList InPlaceTerms(const CListOp& op, const CListOpParams& params) {
+    QByteArrayList terms;
+    if (op.m_eId != ListOpId::RemoveContaining || params.m_nPosition != PositionAnywhere)
+        return terms;
+    const QStringList split = SplitTerms(params.m_strTerms);
+    if (split.size() > Cli::kMaxInPlaceTerms)
+        return terms;
+    for (const QString& t : split) {
+        if (!t.isValidUtf16())
+            return {};
+        terms.append(t.toUtf8());
+    }
+    return terms;
+}
+
 // The options of a parameter, as indices of kOptions: the main one first.
 QList<qsizetype> OptionsFor(ListOpParam param) {
     QList<qsizetype> found;
@@ -429,7 +448,8 @@ int RunListOp(const CListOp& op, bool onProject, const QStringList& args) {
     // The list: a project's, or the lines of the input. Input entries share
     // the input text, which therefore lives as long as they do.
     const QStringList a = parser.positionalArguments();
-    COrmondDoc doc;
+    const Cli::CCommandDoc opened;
+    COrmondDoc& doc = *opened;
     CUndoStringArray* projectList = nullptr;
     QString inputText;
     QStringList inputList;
@@ -445,6 +465,13 @@ int RunListOp(const CListOp& op, bool onProject, const QStringList& args) {
             CLineFileReader reader(inputPath);
             if (reader.Open()) {
                 CTerminalProgress progress(isQuiet);
+                if (const QByteArrayList terms = InPlaceTerms(op, params); !terms.isEmpty()) {
+                    CLineFileWriter writer(outPath);
+                    return writer.Open() && Cli::RemoveLinesContaining(reader.Text(), terms, writer, &progress) &&
+                                   writer.Finish()
+                               ? ExitOk
+                               : ExitFailed;
+                }
                 return RunEachEntry(op, reader, params, &progress, outPath) ? ExitOk : ExitFailed;
             }
         }

@@ -51,7 +51,8 @@ int ProjectInfo(const QStringList& args) {
                             args, {kFileArg}, 1, 1);
         rc >= 0)
         return rc;
-    COrmondDoc doc;
+    const Cli::CCommandDoc opened;
+    COrmondDoc& doc = *opened;
     if (!Cli::OpenProject(doc, p.positionalArguments().first()))
         return ExitFailed;
     Cli::OutLine(QStringLiteral("Region: %1").arg(doc.GetMarketRegion()));
@@ -76,7 +77,8 @@ int ListShow(const QStringList& args) {
                             {kFileArg, kListArg}, 2, 2);
         rc >= 0)
         return rc;
-    COrmondDoc doc;
+    const Cli::CCommandDoc opened;
+    COrmondDoc& doc = *opened;
     if (!Cli::OpenProject(doc, p.positionalArguments()[0]))
         return ExitFailed;
     const CUndoStringArray* list = Cli::ResolveList(doc, p.positionalArguments()[1]);
@@ -105,7 +107,8 @@ int ListAdd(const QStringList& args) {
         rc >= 0)
         return rc;
     const QStringList a = p.positionalArguments();
-    COrmondDoc doc;
+    const Cli::CCommandDoc opened;
+    COrmondDoc& doc = *opened;
     if (!Cli::OpenProject(doc, a[0]))
         return ExitFailed;
     CUndoStringArray* list = Cli::ResolveList(doc, a[1]);

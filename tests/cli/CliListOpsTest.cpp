@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -382,6 +383,63 @@ TEST_F(CliListOps, ListFilesReadInBlocksGiveTheWholeListsResult) {
     EXPECT_TRUE(marked.contains("\n[bom]karma inside a block\n"));
     EXPECT_TRUE(marked.contains("\n[bom]karma starts the next block\n"));
     EXPECT_TRUE(marked.startsWith("\xf0\x9f\x98\x80 ski 0\n"));
+}
+
+// remove-containing --position anywhere with up to four terms searches a
+// UTF-8 file's bytes in blocks of 256 KB and hands the lines between the
+// entries removed on where they stand. The result is the whole list's: with
+// a block ending right after an entry that goes and the next one beginning
+// with one, a term in a line that a block's end cuts, a term that is a whole
+// line, blocks with carriage returns or empty lines beside plain ones, a
+// last line without a line feed, and terms that meet in one line.
+TEST_F(CliListOps, EntriesRemovedFromTheBytesOfAFileAreTheWholeListsResult) {
+    constexpr qsizetype kBlock = 1 << 18;
+    QByteArray text;
+    auto fillTo = [&](qsizetype size, const char* line) {
+        while (text.size() + qsizetype(std::strlen(line)) + 1 < size)
+            text += line, text += '\n';
+    };
+    fillTo(kBlock - 40, "plain entry kept");
+    text += QByteArray(kBlock - 3 - text.size(), 'x') + "ka\n"; // the block's last entry goes
+    text += "kayak starts the next block\n";
+    fillTo(2 * kBlock - 60, "keep me \xc3\xbc");
+    text += QByteArray(2 * kBlock - 20 - text.size(), 'y') + QByteArray(40, 'k') + "a cut by the end\n";
+    text += "ka\n";
+    fillTo(3 * kBlock, "crlf\r\nka in crlf\r\n\r\n");
+    text += "\n\n";
+    fillTo(4 * kBlock, "both skate and \xf0\x9f\x98\x80 here\nonly \xf0\x9f\x98\x80 here\nneither\n");
+    text += "last line ka then none";
+    WriteBytes(File("bytes.txt"), text);
+    WriteBytes(File("tail.txt"), text + "\nlast line kept");
+
+    const QList<QStringList> terms{
+        {"ka"},
+        {"\xf0\x9f\x98\x80"},
+        {"ka", "\xf0\x9f\x98\x80", "skate", "here"},
+        {"ka", "\xf0\x9f\x98\x80", "skate", "here", "neither"}, // more terms than the byte search takes
+        {"kayak starts the next block"},
+    };
+    for (const QString& name : {QStringLiteral("bytes.txt"), QStringLiteral("tail.txt")}) {
+        for (const QStringList& t : terms) {
+            QStringList op{"text", "remove-containing", "--position", "anywhere", "--quiet"};
+            for (const QString& term : t)
+                op << "--term" << term;
+            const QString what = name + QLatin1Char(' ') + t.join(' ');
+            const CliResult whole = Run(op, ReadBytes(File(name)));
+            ASSERT_EQ(whole.exitCode, 0) << whole.err.constData();
+            const CliResult bytes = Run(op + QStringList{File(name)});
+            ASSERT_EQ(bytes.exitCode, 0) << bytes.err.constData();
+            EXPECT_TRUE(bytes.out == whole.out) << what.toStdString();
+            EXPECT_TRUE(bytes.out.endsWith('\n')) << what.toStdString();
+        }
+    }
+    const QByteArray kept =
+        Run({"text", "remove-containing", "--position", "anywhere", "--term", "ka", File("tail.txt")}).out;
+    EXPECT_FALSE(kept.contains("ka"));
+    EXPECT_FALSE(kept.contains('\r'));
+    EXPECT_FALSE(kept.contains("\n\n"));
+    EXPECT_TRUE(kept.contains("\nplain entry kept\nkeep me \xc3\xbc\n"));
+    EXPECT_TRUE(kept.endsWith("\nneither\nlast line kept\n"));
 }
 
 TEST_F(CliListOps, AFailedWriteNamesTheFileAndTheReason) {

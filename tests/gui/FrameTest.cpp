@@ -10,6 +10,7 @@
 #include "gui/command/CModalSeam.h"
 #include "gui/command/CommandIds.h"
 #include "gui/command/OpenUrl.h"
+#include "gui/listui/CXTListCtrlEx.h"
 #include "gui/ribbon/CRibbonBar.h"
 #include "gui/ribbon/CCustomizeDialog.h"
 #include "support/QtEventLoop.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QDockWidget>
 #include <QLineEdit>
 #include <QSplitter>
 #include <QSystemTrayIcon>
@@ -320,6 +322,30 @@ TEST_F(FrameTest, NewProjectKeepsTheTabsOwnView) {
 
 // The task panel keeps the width the last run left it with, under the keys
 // that the settings table names.
+// The start view decides the base keyword pane: open beside the news ideas
+// of a project with base keywords, at the width the frame gives it on a
+// first run, with its list; closed beside the introduction of a new one.
+TEST_F(FrameTest, StartViewOpensOrClosesTheBaseKeywordPane) {
+    const struct {
+        const char* keyword;
+        bool open;
+    } cases[] = {{"", false}, {"red shoes", true}};
+    for (const auto& c : cases) {
+        const QString path = SavedProject(QStringLiteral("start.LXWB"), QString::fromLatin1(c.keyword));
+        ASSERT_TRUE(Start({path})) << c.keyword;
+        CMainFrame* f = app->Frame();
+        EXPECT_EQ(f->IsBasePaneOpen(), c.open) << c.keyword;
+        if (c.open) {
+            ASSERT_TRUE(f->BaseKeywordListCtrl()) << c.keyword;
+            EXPECT_EQ(f->BaseKeywordListCtrl()->GetItemCount(), 1);
+            auto* pane = f->findChild<QDockWidget*>(QStringLiteral("BaseKeywordPane"));
+            ASSERT_TRUE(pane);
+            EXPECT_NEAR(pane->width(), 200, 10);
+        }
+        app.reset();
+    }
+}
+
 TEST_F(FrameTest, TaskPanelWidthComesBackInTheNextRun) {
     ASSERT_TRUE(CSettingsStore::Set(SettingsKeys::TaskPanelWidth, 321));
     ASSERT_TRUE(Start());

@@ -6,6 +6,7 @@
 #include "core/tables/CStringArena.h"
 #include "core/util/CDateValue.h"
 #include "core/util/CaseFold.h"
+#include "core/util/HugePages.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -19,8 +20,16 @@ const QString kAddedAtColumn = QStringLiteral("Added At");
 
 void WriteList(CArchiveWriter& ar, const QStringList& list) {
     ar.WriteU32(quint32(list.size()));
-    for (const QString& s : list)
-        ar.WriteString(s);
+    // Entries made one by one lie anywhere in memory: the text of an entry
+    // a few ahead is asked for while this one is written.
+    constexpr qsizetype kAhead = 8;
+    const QString* entries = list.constData();
+    const qsizetype n = list.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i + kAhead < n)
+            __builtin_prefetch(entries[i + kAhead].constData());
+        ar.WriteString(entries[i]);
+    }
 }
 
 // A read error inside a list ends that list; what was read stays. The
@@ -31,20 +40,19 @@ void ReadList(CArchiveReader& ar, QStringList& list, CStringArena& arena) {
     quint32 n;
     if (!ar.ReadU32(n))
         return;
-    // Each string takes at least one byte. The list grows ahead of the
-    // strings, each time by as many as it holds, and is read into in place.
-    list.resize(ar.ReserveFor(n, 1));
-    QString* at = list.data();
-    quint32 i = 0;
-    for (; i < n; ++i) {
-        if (i == quint32(list.size())) {
-            list.resize(qMin<qsizetype>(qsizetype(n), qMax<qsizetype>(256, 2 * list.size())));
-            at = list.data();
-        }
-        if (!ar.ReadString(at[i], &arena))
+    // Room for the count at once, as far as the rest of the file could hold
+    // it at four bytes a string (a saved entry takes at least that) and up to
+    // 16M entries: only reserved, so a count that lies costs no memory, and
+    // given back below. A longer list grows as it is read.
+    list.reserve(qsizetype(qMin<qint64>(qMin<qint64>(n, ar.BytesLeft() / 4), qint64(1) << 24)));
+    AdviseHugePages(list.data(), size_t(list.capacity()) * sizeof(QString));
+    for (quint32 i = 0; i < n; ++i)
+        if (!ar.ReadString(list.emplace_back(), &arena)) {
+            list.removeLast();
             break;
-    }
-    list.resize(i);
+        }
+    if (list.capacity() - list.size() > 1024)
+        list.squeeze();
 }
 
 void TrimCache(CPivotedTableData& cache, int keep) {

@@ -56,11 +56,15 @@ bool CArchiveReader::ReadRaw(char* dst, qint64 n) {
         return false;
     while (n > 0) {
         if (m_nBufPos >= m_nBufEnd) {
-            m_buf = m_pDevice->read(kReadBlock);
+            // One buffer for every block: a fresh one each time would be
+            // memory the system clears before each read.
+            if (m_buf.size() < kReadBlock)
+                m_buf = QByteArray(kReadBlock, Qt::Uninitialized);
+            const qint64 got = m_pDevice->read(m_buf.data(), kReadBlock);
             m_pBuf = m_buf.constData();
             m_nBufPos = 0;
-            m_nBufEnd = m_buf.size();
-            if (m_buf.isEmpty()) {
+            m_nBufEnd = qMax<qint64>(got, 0);
+            if (got <= 0) {
                 m_bFailed = true;
                 return false;
             }

@@ -1,5 +1,7 @@
 #include "core/tables/CArchiveWriter.h"
 
+#include "core/util/ShortCopy.h"
+
 #include <QtEndian>
 #include <cstring>
 
@@ -28,7 +30,7 @@ void CArchiveWriter::WriteBytes(const char* data, qsizetype n) {
             m_bOk = false;
         return;
     }
-    std::memcpy(Grow(n), data, size_t(n));
+    CopyShort(Grow(n), data, size_t(n));
 }
 
 void CArchiveWriter::WriteU8(quint8 v) {
@@ -70,13 +72,20 @@ void CArchiveWriter::WriteCount(quint32 n) {
 
 void CArchiveWriter::WriteString(const QString& s) {
     const quint64 len = quint64(s.size());
+    constexpr bool kLittle = QSysInfo::ByteOrder == QSysInfo::LittleEndian;
     if (len < 0xFF) {
-        // The common short form: marker and length in one write.
-        char* p = Grow(4);
+        // The common short form: marker, length and (little-endian) the
+        // text in one step.
+        const size_t bytes = kLittle ? size_t(len) * 2 : 0;
+        char* p = Grow(qsizetype(4 + bytes));
         p[0] = char(0xFF);
         p[1] = char(0xFE);
         p[2] = char(0xFF);
         p[3] = char(len);
+        if (kLittle) {
+            CopyShort(p + 4, s.constData(), bytes);
+            return;
+        }
     } else {
         WriteU8(0xFF);
         WriteU16(0xFFFE);
@@ -93,8 +102,10 @@ void CArchiveWriter::WriteString(const QString& s) {
             }
         }
     }
-    if (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
-        WriteBytes(reinterpret_cast<const char*>(s.utf16()), s.size() * 2);
+    if (kLittle) {
+        // constData: utf16() would first copy a string that shares another
+        // text (a list read from a file) to give it a terminating zero.
+        WriteBytes(reinterpret_cast<const char*>(s.constData()), s.size() * 2);
     } else {
         for (QChar c : s)
             WriteU16(c.unicode());

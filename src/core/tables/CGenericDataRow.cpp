@@ -42,7 +42,7 @@ void WriteValue(CArchiveWriter& ar, const CVariant& v) {
         break;
     case VT_BSTR:
         ar.WriteU32(quint32(v.AsText().size() * 2));
-        ar.WriteBytes(reinterpret_cast<const char*>(v.AsText().utf16()), v.AsText().size() * 2);
+        ar.WriteBytes(reinterpret_cast<const char*>(v.AsText().constData()), v.AsText().size() * 2);
         break;
     default: // empty, null and unknown codes carry nothing
         break;

@@ -11,7 +11,7 @@
 // buffers are left alone.
 inline void AdviseHugePages(void* data, size_t bytes) {
     const uintptr_t page = uintptr_t(2) << 20;
-    if (bytes < 4 * page)
+    if (bytes < 2 * page)
         return;
     const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + page - 1) & ~(page - 1);
     const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(page - 1);

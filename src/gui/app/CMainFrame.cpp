@@ -105,6 +105,10 @@ CMainFrame::CMainFrame(COrmondDoc* doc, Options options, QWidget* parent)
         if (const auto state = CSettingsStore::Get(SettingsKeys::NormalLayoutState))
             restoreState(*state);
     }
+    // The start view opens the pane where it shows beside it, and its list
+    // is made then; until that view comes the pane stays closed, so that a
+    // start on another view makes no list.
+    m_pBasePane->hide();
 
     RestorePlacement();
     setWindowTitle(ProductTitle());

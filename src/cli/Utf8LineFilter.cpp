@@ -1,0 +1,161 @@
+#include "cli/Utf8LineFilter.h"
+
+#include "cli/CLineFileWriter.h"
+#include "core/lists/TextSearch.h"
+#include "core/util/IProgressSink.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+// A block stays in the processor's cache between its scans.
+constexpr qsizetype kBlock = 1 << 18;
+
+bool IsBreak(char c) {
+    return c == '\n' || c == '\r';
+}
+
+// True when the n bytes at p, which begin a line, are lines as the writer
+// writes them: no carriage return and no empty line.
+bool IsPlain(const char* p, qsizetype n) {
+    if (n > 0 && p[0] == '\n')
+        return false;
+    qsizetype i = 0;
+#ifdef __SSE2__
+    unsigned lastFeed = 0; // the previous 16 bytes ended in a line feed
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const unsigned cr = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))));
+        const unsigned lf = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
+        if (cr | (lf & ((lf << 1) | lastFeed)))
+            return false;
+        lastFeed = lf >> 15;
+    }
+#endif
+    for (; i < n; ++i)
+        if (p[i] == '\r' || (p[i] == '\n' && i > 0 && p[i - 1] == '\n'))
+            return false;
+    return true;
+}
+
+// The entries of a block, and where the terms stand in it.
+class CBlockFilter {
+public:
+    CBlockFilter(const QByteArrayList& terms, CLineFileWriter& out) : m_Terms(terms), m_Out(out) {}
+
+    // Writes the entries of [begin, end) that hold no term; `begin` starts a
+    // line and `end` ends one (or the text).
+    bool Run(const char* begin, const char* end) {
+        m_pEnd = end;
+        m_bPlain = IsPlain(begin, end - begin);
+        for (qsizetype k = 0; k < m_Terms.size(); ++k)
+            m_Next[size_t(k)] = Search(k, begin);
+        const char* kept = begin; // lines from here on are not written yet
+        for (;;) {
+            const char* hit = nullptr;
+            for (qsizetype k = 0; k < m_Terms.size(); ++k)
+                if (m_Next[size_t(k)] && (!hit || m_Next[size_t(k)] < hit))
+                    hit = m_Next[size_t(k)];
+            if (!hit)
+                break;
+            // The hit's entry, from the break before it to the break after it.
+            const char* from = hit;
+            while (from > kept && !IsBreak(from[-1]))
+                --from;
+            const char* to = hit;
+            while (to < end && !IsBreak(*to))
+                ++to;
+            if (!Write(kept, from))
+                return false;
+            kept = to < end ? to + 1 : to; // past the entry's break too
+            for (qsizetype k = 0; k < m_Terms.size(); ++k)
+                if (m_Next[size_t(k)] && m_Next[size_t(k)] < kept)
+                    m_Next[size_t(k)] = Search(k, kept);
+        }
+        return Write(kept, end);
+    }
+
+private:
+    const char* Search(qsizetype k, const char* from) const {
+        const QByteArray& term = m_Terms.at(k);
+        const qsizetype at =
+            TextSearch::FindUnits(from, m_pEnd - from, term.constData(), term.size());
+        return at < 0 ? nullptr : from + at;
+    }
+
+    // The entries of [begin, end), which holds no term.
+    bool Write(const char* begin, const char* end) {
+        if (begin == end)
+            return true;
+        if (m_bPlain) {
+            // Whole lines as they stand; only the text's last line may lack
+            // its line feed.
+            const void* feed = end[-1] == '\n' ? end - 1 : memrchr(begin, '\n', size_t(end - begin));
+            const char* lines = feed ? static_cast<const char*>(feed) + 1 : begin;
+            if (!m_Out.AppendInPlace(QByteArrayView(begin, lines)))
+                return false;
+            return lines == end || m_Out.AppendUtf8(QByteArrayView(lines, end));
+        }
+        // One entry at a time: pieces between breaks, empty pieces skipped.
+        for (const char* p = begin; p < end;) {
+            const char* q = p;
+            while (q < end && !IsBreak(*q))
+                ++q;
+            if (q > p && !m_Out.AppendUtf8(QByteArrayView(p, q)))
+                return false;
+            p = q + 1;
+        }
+        return true;
+    }
+
+    const QByteArrayList& m_Terms;
+    CLineFileWriter& m_Out;
+    const char* m_pEnd = nullptr;
+    bool m_bPlain = false;
+    std::array<const char*, Cli::kMaxInPlaceTerms> m_Next{}; // each term's next place, or null
+};
+
+} // namespace
+
+namespace Cli {
+
+bool RemoveLinesContaining(QByteArrayView text, const QByteArrayList& terms, CLineFileWriter& out,
+                           IProgressSink* sink) {
+    Q_ASSERT(!terms.isEmpty() && terms.size() <= kMaxInPlaceTerms);
+    if (sink)
+        sink->SetStatusText(QStringLiteral("Removing Entries..."));
+    CBlockFilter filter(terms, out);
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    for (const char* p = begin; p < end;) {
+        // Cut after the block's last line feed; a line longer than a block
+        // is taken whole. A carriage return never ends a block, so a CR LF
+        // stays in one.
+        const char* stop = p + std::min<qsizetype>(kBlock, end - p);
+        if (stop < end) {
+            const void* feed = memrchr(p, '\n', size_t(stop - p));
+            if (feed) {
+                stop = static_cast<const char*>(feed) + 1;
+            } else {
+                feed = std::memchr(stop, '\n', size_t(end - stop));
+                stop = feed ? static_cast<const char*>(feed) + 1 : end;
+            }
+        }
+        if (!filter.Run(p, stop))
+            return false;
+        p = stop;
+        if (sink)
+            sink->SetPosition(int((p - begin) * 100 / (end - begin)));
+    }
+    return true;
+}
+
+} // namespace Cli
