@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <cstdio>
@@ -53,6 +54,10 @@ int main(int argc, char** argv) {
     HostFromUrl(host);
     CSettingsStore::WriteProfileInt(host, u"Connection Min Wait", 0);
     CSettingsStore::WriteProfileInt(host, u"Connection Max Wait", 0);
+    // Settings in use were written long before: the store reads a file
+    // changed in the last 2 s again on every look, as its time stamp may not
+    // yet tell a second change from the first.
+    QThread::msleep(2100);
 
     CRequestQueue queue;
     int done = 0, failed = 0;

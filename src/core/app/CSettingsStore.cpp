@@ -621,6 +621,35 @@ std::shared_ptr<const CModel> Load() {
     return LoadCache().Load(CSettingsStore::FilePath());
 }
 
+std::optional<CSettingsStore::Value> ValueIn(const CModel& model, QStringView section, QStringView key) {
+    if (section.isEmpty() || key.isEmpty())
+        return std::nullopt;
+    if (const CSettingsStore::Value* v = model.Find(section, key))
+        return *v;
+    return std::nullopt;
+}
+
+// A string holding a whole decimal number (a hand edit) reads as that number.
+qint32 IntOf(const std::optional<CSettingsStore::Value>& v, qint32 nDefault) {
+    if (!v)
+        return nDefault;
+    if (const qint32* n = std::get_if<qint32>(&*v))
+        return *n;
+    if (const QString* s = std::get_if<QString>(&*v))
+        return ParseInt32(*s).value_or(nDefault);
+    return nDefault;
+}
+
+QString StringOf(const std::optional<CSettingsStore::Value>& v, const QString& strDefault) {
+    if (!v)
+        return strDefault;
+    if (const QString* s = std::get_if<QString>(&*v))
+        return *s;
+    if (const qint32* n = std::get_if<qint32>(&*v))
+        return QString::number(*n);
+    return strDefault;
+}
+
 // Read, change, write back whole. change returns false when there is nothing
 // to write. A file that exists but cannot be read is never overwritten.
 template <typename Change> bool Modify(Change&& change) {
@@ -669,25 +698,11 @@ QString CSettingsStore::FilePath() {
 }
 
 qint32 CSettingsStore::GetProfileInt(QStringView section, QStringView key, qint32 nDefault) {
-    const std::optional<Value> v = GetProfileValue(section, key);
-    if (!v)
-        return nDefault;
-    if (const qint32* n = std::get_if<qint32>(&*v))
-        return *n;
-    if (const QString* s = std::get_if<QString>(&*v))
-        return ParseInt32(*s).value_or(nDefault);
-    return nDefault;
+    return IntOf(GetProfileValue(section, key), nDefault);
 }
 
 QString CSettingsStore::GetProfileString(QStringView section, QStringView key, const QString& strDefault) {
-    const std::optional<Value> v = GetProfileValue(section, key);
-    if (!v)
-        return strDefault;
-    if (const QString* s = std::get_if<QString>(&*v))
-        return *s;
-    if (const qint32* n = std::get_if<qint32>(&*v))
-        return QString::number(*n);
-    return strDefault;
+    return StringOf(GetProfileValue(section, key), strDefault);
 }
 
 std::optional<QByteArray> CSettingsStore::GetProfileBinary(QStringView section, QStringView key) {
@@ -700,12 +715,27 @@ std::optional<QByteArray> CSettingsStore::GetProfileBinary(QStringView section, 
 }
 
 std::optional<CSettingsStore::Value> CSettingsStore::GetProfileValue(QStringView section, QStringView key) {
-    if (section.isEmpty() || key.isEmpty())
-        return std::nullopt;
-    const std::shared_ptr<const CModel> model = Load();
-    if (const Value* v = model->Find(section, key))
-        return *v;
-    return std::nullopt;
+    return ValueIn(*Load(), section, key);
+}
+
+CSettingsStore::Snapshot CSettingsStore::Now() {
+    Snapshot snapshot;
+    snapshot.m_pModel = Load();
+    return snapshot;
+}
+
+std::optional<CSettingsStore::Value> CSettingsStore::Snapshot::GetProfileValue(QStringView section,
+                                                                               QStringView key) const {
+    return ValueIn(*std::static_pointer_cast<const CModel>(m_pModel), section, key);
+}
+
+qint32 CSettingsStore::Snapshot::GetProfileInt(QStringView section, QStringView key, qint32 nDefault) const {
+    return IntOf(GetProfileValue(section, key), nDefault);
+}
+
+QString CSettingsStore::Snapshot::GetProfileString(QStringView section, QStringView key,
+                                                   const QString& strDefault) const {
+    return StringOf(GetProfileValue(section, key), strDefault);
 }
 
 bool CSettingsStore::WriteProfileInt(QStringView section, QStringView key, qint32 nValue) {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <memory>
 #include <optional>
 #include <variant>
 
@@ -76,6 +77,24 @@ public:
     static bool DeleteProfileSection(QStringView section);
     // Leaves the section holding exactly these entries, in one write.
     static bool ReplaceProfileSection(QStringView section, const QList<Entry>& entries);
+
+    // The store as it stood when taken: many keys read with one look at the
+    // file, for callers that ask for a dozen keys at each step.
+    class Snapshot {
+    public:
+        std::optional<Value> GetProfileValue(QStringView section, QStringView key) const;
+        qint32 GetProfileInt(QStringView section, QStringView key, qint32 nDefault) const;
+        QString GetProfileString(QStringView section, QStringView key,
+                                 const QString& strDefault = QString()) const;
+        QString Get(const SettingsKeys::StringKey& k) const {
+            return GetProfileString(k.section, k.key, k.def.toString());
+        }
+
+    private:
+        friend class CSettingsStore;
+        std::shared_ptr<const void> m_pModel;
+    };
+    static Snapshot Now();
 
     // Every section with its keys, in file order.
     static QList<Section> ReadAll();

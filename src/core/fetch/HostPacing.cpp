@@ -11,10 +11,19 @@ namespace {
 constexpr HostPause kSuggestionPause{300, 400};
 
 // The stored integer of a key, or nothing when the key is not set.
-std::optional<qint64> StoredInt(QStringView section, QStringView key) {
-    if (!CSettingsStore::GetProfileValue(section, key))
+std::optional<qint64> StoredInt(const CSettingsStore::Snapshot& store, QStringView section, QStringView key) {
+    if (!store.GetProfileValue(section, key))
         return std::nullopt;
-    return CSettingsStore::GetProfileInt(section, key, 0);
+    return store.GetProfileInt(section, key, 0);
+}
+
+HostPause DefaultHostPause(const CSettingsStore::Snapshot& store, const QString& host) {
+    for (const HostPauseDefault& d : HostPauseDefaults()) {
+        const QString address = store.Get(d.service);
+        if (!address.isEmpty() && AsciiCase::Equal(HostOfAddress(address), host))
+            return d.pause;
+    }
+    return StandardHostPause();
 }
 
 } // namespace
@@ -44,21 +53,18 @@ QString HostOfAddress(const QString& address) {
 }
 
 HostPause DefaultHostPause(const QString& host) {
-    for (const HostPauseDefault& d : HostPauseDefaults()) {
-        const QString address = CSettingsStore::Get(d.service);
-        if (!address.isEmpty() && AsciiCase::Equal(HostOfAddress(address), host))
-            return d.pause;
-    }
-    return StandardHostPause();
+    return DefaultHostPause(CSettingsStore::Now(), host);
 }
 
 HostPause HostPauseFor(const QString& host) {
-    HostPause pause = DefaultHostPause(host);
-    const auto pick = [&host](const SettingsKeys::IntKey& ms, const SettingsKeys::IntKey& seconds,
-                              qint64& into) {
-        if (const auto v = StoredInt(host, ms.key))
+    // The queue asks at every start and completion: one look at the store.
+    const CSettingsStore::Snapshot store = CSettingsStore::Now();
+    HostPause pause = DefaultHostPause(store, host);
+    const auto pick = [&store, &host](const SettingsKeys::IntKey& ms, const SettingsKeys::IntKey& seconds,
+                                      qint64& into) {
+        if (const auto v = StoredInt(store, host, ms.key))
             into = *v;
-        else if (const auto s = StoredInt(host, seconds.key))
+        else if (const auto s = StoredInt(store, host, seconds.key))
             into = *s * 1000;
     };
     if (host.isEmpty())

@@ -6,6 +6,7 @@
 #include "core/util/CaseFold.h"
 
 #include <QSet>
+#include <QVarLengthArray>
 #include <QSysInfo>
 
 #include <algorithm>
@@ -301,9 +302,31 @@ bool ExtractBetween(const QString& openMarker, QString& output, const QString& s
 } // namespace
 
 int CodePageFromCharset(const QString& text) {
-    for (const CharsetRow& row : CharsetTable)
-        if (IndexOfNoCase(text, row.literal) >= 0)
-            return row.codePage;
+    // Every name starts with one of these: the text is searched once for
+    // each, and a name is tried only where its start stands, instead of a
+    // search of the whole page for each of the table's names.
+    static constexpr QStringView kStarts[] = {u"charset=", u"encoding="};
+    QVarLengthArray<qsizetype, 4> at[2];
+    for (int s = 0; s < 2; ++s)
+        for (qsizetype i = IndexOfNoCase(text, kStarts[s]); i >= 0; i = IndexOfNoCase(text, kStarts[s], i + 1))
+            at[s].append(i);
+    if (at[0].isEmpty() && at[1].isEmpty())
+        return 0;
+    const auto standsAt = [&text](qsizetype i, QStringView name) {
+        if (text.size() - i < name.size())
+            return false;
+        for (qsizetype k = 0; k < name.size(); ++k)
+            if (Fold(text[i + k].unicode()) != Fold(name[k].unicode()))
+                return false;
+        return true;
+    };
+    for (const CharsetRow& row : CharsetTable) {
+        const int s = row.literal.startsWith(kStarts[0]) ? 0 : 1;
+        Q_ASSERT(row.literal.startsWith(kStarts[s]));
+        for (const qsizetype i : at[s])
+            if (standsAt(i, row.literal))
+                return row.codePage;
+    }
     return 0;
 }
 

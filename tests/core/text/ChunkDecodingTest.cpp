@@ -65,6 +65,8 @@ TEST(ChunkDecoding, CutCharactersInEveryPosition) {
         {"single-byte code page holds nothing", 28605, {"a\xA4", "b"}, u"a\u20ACb"_s},
         // A NUL ends the chunk's text: nothing after it is carried.
         {"NUL ends the chunk", 65001, {QByteArray("ab\0c\xC3", 5), "\xA9z"}, u"ab\uFFFDz"_s},
+        {"a byte-order mark at the start goes", 65001, {"\xEF\xBB", "\xBFx", "y"}, u"xy"_s},
+        {"bytes that start no character", 65001, {"a\xFF", "b\x80"}, u"a\uFFFDb\uFFFD"_s},
         // A cut character that the next read does not complete stays broken.
         {"next read does not complete it", 65001, {"x\xC3", "z"}, u"x\uFFFDz"_s},
         // The response ends inside a character: its bytes are decoded as they are.
@@ -72,4 +74,12 @@ TEST(ChunkDecoding, CutCharactersInEveryPosition) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(DecodeChunks(c.codePage, c.chunks), c.text) << c.name;
+}
+
+TEST(ChunkDecoding, EverySplitDecodesAsTheWholePage) {
+    const QByteArray page = "\xEF\xBB\xBF<p>gr\xC3\xB6\xC3\x9F"
+                            "e \xE2\x82\xAC 9 \xF0\x9F\x98\x80 \xFF end</p>\n";
+    const QString whole = QString::fromUtf8(page);
+    for (qsizetype cut = 0; cut <= page.size(); ++cut)
+        EXPECT_EQ(DecodeChunks(65001, {page.first(cut), page.sliced(cut)}), whole) << "cut at " << cut;
 }

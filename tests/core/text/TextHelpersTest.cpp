@@ -73,6 +73,11 @@ TEST(CodePage, FromCharset) {
         {u"", 0},
         // First row found wins, wherever it stands in the text.
         {u"charset=ISO-8859-2 ... charset=utf-8", 65001},
+        {u"ENCODING=\"UTF-8\" charset=gb2312", 65001},
+        // A name counts only whole, and where its start repeats.
+        {u"charset=charset=iso-8859-5", 28595},
+        {u"text/html; charset=UTF-", 0},
+        {u"encoding=utf-8", 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CodePageFromCharset(QString::fromUtf16(c.text)), c.codePage)
