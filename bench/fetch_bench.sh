@@ -75,13 +75,16 @@ printf '| fetch of a 20 MB page | s | peak MB |\n|---|---|---|\n'
 printf '| `lexo fetch URL 2>/dev/null` | %s | %s |\n' "$t_ours" "$m_ours"
 printf '| `lexo fetch URL 2>file` (%s status lines) | %s | |\n' "$progress_lines" "$t_quiet"
 printf '| `curl -s -o /dev/null URL` | %s | %s |\n' "$t_peer" "$m_peer"
-awk -v a="$t_ours" -v b="$t_peer" 'BEGIN { printf "\nlexo fetch / curl: %.2fx (goal: within 2x)\n\n", a / b }'
+awk -v a="$t_ours" -v b="$t_peer" 'BEGIN { printf "\nlexo fetch / curl: %.2fx (goal: within 1.5x)\n\n", a / b }'
 
 n=200
 printf '%s small pages (4 KB), one host:\n' "$n"
-for _ in 1 2 3; do
-  "$queue" "$base/page" --requests "$n" --heartbeat-ms 1
+: >"$work/queue.txt"
+for _ in 1 2 3 4 5; do
+  "$queue" "$base/page" --requests "$n" --heartbeat-ms 1 | tee -a "$work/queue.txt"
 done
+# The median of the five runs, in seconds.
+t_queue=$(sed -n 's/.* in \([0-9.]*\) s:.*/\1/p' "$work/queue.txt" | sort -n | sed -n 3p)
 urls=""
 for i in $(seq "$n"); do
   urls="$urls -o /dev/null '$base/page?$i'"
@@ -90,3 +93,4 @@ t_curl=$(mean_of "curl -s --no-progress-meter --parallel --parallel-max 5 $urls"
 m_curl=$(peak_of "curl -s --no-progress-meter --parallel --parallel-max 5 $urls")
 awk -v t="$t_curl" -v n="$n" -v m="$m_curl" \
   'BEGIN { printf "curl --parallel --parallel-max 5, same pages: %.3f s: %.1f requests/s; peak memory %s MB\n", t, n / t, m }'
+awk -v q="$t_queue" -v c="$t_curl" 'BEGIN { printf "queue (median of 5) / curl: %.2fx (goal: within 1.5x)\n", q / c }'
