@@ -45,22 +45,29 @@ bool CLineFileWriter::Reserve(qsizetype need) {
 }
 
 bool CLineFileWriter::AppendUtf8(QByteArrayView entry) {
-    if (!Reserve(entry.size() + 1))
+    // Room for the line feed too, so that the entry's copy stays in place.
+    if (!Reserve(entry.size() + 1) || !AppendBytes(entry))
         return false;
-    char* end = m_Buffer.data() + m_nUsed;
-    std::memcpy(end, entry.data(), size_t(entry.size()));
-    end[entry.size()] = '\n';
-    m_nUsed += entry.size() + 1;
+    m_Buffer.data()[m_nUsed++] = '\n';
     return true;
 }
 
-bool CLineFileWriter::AppendInPlace(QByteArrayView lines) {
+bool CLineFileWriter::AppendBytes(QByteArrayView bytes) {
+    if (!Reserve(bytes.size()))
+        return false;
+    std::memcpy(m_Buffer.data() + m_nUsed, bytes.data(), size_t(bytes.size()));
+    m_nUsed += bytes.size();
+    return true;
+}
+
+bool CLineFileWriter::AppendInPlace(QByteArrayView bytes) {
+    // A piece of a write costs the system more than a copy of a short one.
+    if (bytes.size() < 2048)
+        return AppendBytes(bytes);
     if (m_bFailed)
         return false;
-    if (lines.isEmpty())
-        return true;
     QueueBuffered();
-    m_Pieces.push_back({const_cast<char*>(lines.data()), size_t(lines.size())});
+    m_Pieces.push_back({const_cast<char*>(bytes.data()), size_t(bytes.size())});
     // A write takes at most IOV_MAX pieces.
     return m_Pieces.size() + 1 < IOV_MAX || Flush();
 }

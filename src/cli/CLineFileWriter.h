@@ -25,9 +25,11 @@ public:
     bool Append(QStringView entry);
     // One entry given as UTF-8.
     bool AppendUtf8(QByteArrayView entry);
-    // Whole lines of UTF-8, each ending in a line feed, written where they
-    // stand: `lines` must stay unchanged until Finish.
-    bool AppendInPlace(QByteArrayView lines);
+    // UTF-8 as it is, no line feed added: part of an entry.
+    bool AppendBytes(QByteArrayView bytes);
+    // UTF-8 as it is, written where it stands (a short piece is copied):
+    // `bytes` must stay unchanged until Finish.
+    bool AppendInPlace(QByteArrayView bytes);
     // Writes what is left and, for a file, puts it in place of the target.
     bool Finish();
 

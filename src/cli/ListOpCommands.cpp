@@ -297,6 +297,15 @@ QByteArrayList InPlaceTerms(const CListOp& op, const CListOpParams& params) {
     return terms;
 }
 
+// replace on a UTF-8 list file works on the file's bytes too, where the
+// texts are whole characters and the text looked for holds no line break
+// (which no entry holds).
+bool InPlaceReplace(const CListOp& op, const CListOpParams& params) {
+    return op.m_eId == ListOpId::Replace && !params.m_strFind.isEmpty() && params.m_strFind.isValidUtf16() &&
+           params.m_strWith.isValidUtf16() && !params.m_strFind.contains(u'\n') &&
+           !params.m_strFind.contains(u'\r');
+}
+
 // The options of a parameter, as indices of kOptions: the main one first.
 QList<qsizetype> OptionsFor(ListOpParam param) {
     QList<qsizetype> found;
@@ -468,6 +477,15 @@ int RunListOp(const CListOp& op, bool onProject, const QStringList& args) {
                 if (const QByteArrayList terms = InPlaceTerms(op, params); !terms.isEmpty()) {
                     CLineFileWriter writer(outPath);
                     return writer.Open() && Cli::RemoveLinesContaining(reader.Text(), terms, writer, &progress) &&
+                                   writer.Finish()
+                               ? ExitOk
+                               : ExitFailed;
+                }
+                if (InPlaceReplace(op, params)) {
+                    CLineFileWriter writer(outPath);
+                    return writer.Open() &&
+                                   Cli::ReplaceInLines(reader.Text(), params.m_strFind.toUtf8(),
+                                                       params.m_strWith.toUtf8(), writer, &progress) &&
                                    writer.Finish()
                                ? ExitOk
                                : ExitFailed;

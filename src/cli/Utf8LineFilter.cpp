@@ -46,6 +46,65 @@ bool IsPlain(const char* p, qsizetype n) {
     return true;
 }
 
+// Writes the entries of [begin, end): whole lines as they stand when the
+// block is plain (only the text's last line may lack its line feed), else an
+// entry at a time, the pieces between breaks, empty pieces skipped.
+bool WriteLines(CLineFileWriter& out, const char* begin, const char* end, bool plain) {
+    if (begin == end)
+        return true;
+    if (plain) {
+        const void* feed = end[-1] == '\n' ? end - 1 : memrchr(begin, '\n', size_t(end - begin));
+        const char* lines = feed ? static_cast<const char*>(feed) + 1 : begin;
+        if (!out.AppendInPlace(QByteArrayView(begin, lines)))
+            return false;
+        return lines == end || out.AppendUtf8(QByteArrayView(lines, end));
+    }
+    for (const char* p = begin; p < end;) {
+        const char* q = p;
+        while (q < end && !IsBreak(*q))
+            ++q;
+        if (q > p && !out.AppendUtf8(QByteArrayView(p, q)))
+            return false;
+        p = q + 1;
+    }
+    return true;
+}
+
+// The first place of `find` in [from, end), or null.
+const char* Search(const char* from, const char* end, QByteArrayView find) {
+    const qsizetype at = TextSearch::FindUnits(from, end - from, find.data(), find.size());
+    return at < 0 ? nullptr : from + at;
+}
+
+// Calls fn(begin, end) for each block of the text, a quarter megabyte or so
+// cut after a line feed, with progress; false as soon as fn is.
+template <typename Fn>
+bool ForEachBlock(QByteArrayView text, IProgressSink* sink, Fn&& fn) {
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    for (const char* p = begin; p < end;) {
+        // Cut after the block's last line feed; a line longer than a block
+        // is taken whole. A carriage return never ends a block, so a CR LF
+        // stays in one.
+        const char* stop = p + std::min<qsizetype>(kBlock, end - p);
+        if (stop < end) {
+            const void* feed = memrchr(p, '\n', size_t(stop - p));
+            if (feed) {
+                stop = static_cast<const char*>(feed) + 1;
+            } else {
+                feed = std::memchr(stop, '\n', size_t(end - stop));
+                stop = feed ? static_cast<const char*>(feed) + 1 : end;
+            }
+        }
+        if (!fn(p, stop))
+            return false;
+        p = stop;
+        if (sink)
+            sink->SetPosition(int((p - begin) * 100 / (end - begin)));
+    }
+    return true;
+}
+
 // The entries of a block, and where the terms stand in it.
 class CBlockFilter {
 public:
@@ -73,48 +132,18 @@ public:
             const char* to = hit;
             while (to < end && !IsBreak(*to))
                 ++to;
-            if (!Write(kept, from))
+            if (!WriteLines(m_Out, kept, from, m_bPlain))
                 return false;
             kept = to < end ? to + 1 : to; // past the entry's break too
             for (qsizetype k = 0; k < m_Terms.size(); ++k)
                 if (m_Next[size_t(k)] && m_Next[size_t(k)] < kept)
                     m_Next[size_t(k)] = Search(k, kept);
         }
-        return Write(kept, end);
+        return WriteLines(m_Out, kept, end, m_bPlain);
     }
 
 private:
-    const char* Search(qsizetype k, const char* from) const {
-        const QByteArray& term = m_Terms.at(k);
-        const qsizetype at =
-            TextSearch::FindUnits(from, m_pEnd - from, term.constData(), term.size());
-        return at < 0 ? nullptr : from + at;
-    }
-
-    // The entries of [begin, end), which holds no term.
-    bool Write(const char* begin, const char* end) {
-        if (begin == end)
-            return true;
-        if (m_bPlain) {
-            // Whole lines as they stand; only the text's last line may lack
-            // its line feed.
-            const void* feed = end[-1] == '\n' ? end - 1 : memrchr(begin, '\n', size_t(end - begin));
-            const char* lines = feed ? static_cast<const char*>(feed) + 1 : begin;
-            if (!m_Out.AppendInPlace(QByteArrayView(begin, lines)))
-                return false;
-            return lines == end || m_Out.AppendUtf8(QByteArrayView(lines, end));
-        }
-        // One entry at a time: pieces between breaks, empty pieces skipped.
-        for (const char* p = begin; p < end;) {
-            const char* q = p;
-            while (q < end && !IsBreak(*q))
-                ++q;
-            if (q > p && !m_Out.AppendUtf8(QByteArrayView(p, q)))
-                return false;
-            p = q + 1;
-        }
-        return true;
-    }
+    const char* Search(qsizetype k, const char* from) const { return ::Search(from, m_pEnd, m_Terms.at(k)); }
 
     const QByteArrayList& m_Terms;
     CLineFileWriter& m_Out;
@@ -133,29 +162,52 @@ bool RemoveLinesContaining(QByteArrayView text, const QByteArrayList& terms, CLi
     if (sink)
         sink->SetStatusText(QStringLiteral("Removing Entries..."));
     CBlockFilter filter(terms, out);
-    const char* const begin = text.data();
-    const char* const end = begin + text.size();
-    for (const char* p = begin; p < end;) {
-        // Cut after the block's last line feed; a line longer than a block
-        // is taken whole. A carriage return never ends a block, so a CR LF
-        // stays in one.
-        const char* stop = p + std::min<qsizetype>(kBlock, end - p);
-        if (stop < end) {
-            const void* feed = memrchr(p, '\n', size_t(stop - p));
-            if (feed) {
-                stop = static_cast<const char*>(feed) + 1;
-            } else {
-                feed = std::memchr(stop, '\n', size_t(end - stop));
-                stop = feed ? static_cast<const char*>(feed) + 1 : end;
-            }
+    return ForEachBlock(text, sink, [&](const char* begin, const char* end) { return filter.Run(begin, end); });
+}
+
+bool ReplaceInLines(QByteArrayView text, QByteArrayView find, QByteArrayView with, CLineFileWriter& out,
+                    IProgressSink* sink) {
+    Q_ASSERT(!find.isEmpty());
+    if (sink)
+        sink->SetStatusText(QStringLiteral("Search && Replace..."));
+    // Each place of `find` in [from, to) gives way to `with`; the text
+    // between goes where it stands (`inPlace`) or is copied. Returns the
+    // rest after the last place.
+    auto replace = [&](const char* from, const char* to, bool inPlace, const char*& rest) {
+        for (const char* hit; (hit = Search(from, to, find));) {
+            const QByteArrayView before(from, hit);
+            if (!(inPlace ? out.AppendInPlace(before) : out.AppendBytes(before)) || !out.AppendBytes(with))
+                return false;
+            from = hit + find.size();
         }
-        if (!filter.Run(p, stop))
-            return false;
-        p = stop;
-        if (sink)
-            sink->SetPosition(int((p - begin) * 100 / (end - begin)));
-    }
-    return true;
+        rest = from;
+        return true;
+    };
+    return ForEachBlock(text, sink, [&](const char* begin, const char* end) {
+        const char* rest = begin;
+        if (IsPlain(begin, end - begin)) {
+            // The lines in place; the text's last line, when it lacks its
+            // line feed, as an entry of its own.
+            const char* tail = end;
+            if (end[-1] != '\n') {
+                const void* feed = memrchr(begin, '\n', size_t(end - begin));
+                tail = feed ? static_cast<const char*>(feed) + 1 : begin;
+            }
+            if (!replace(begin, tail, true, rest) || !WriteLines(out, rest, tail, true))
+                return false;
+            return tail == end || (replace(tail, end, false, rest) && out.AppendUtf8(QByteArrayView(rest, end)));
+        }
+        // An entry at a time, as WriteLines writes them.
+        for (const char* p = begin; p < end;) {
+            const char* q = p;
+            while (q < end && !IsBreak(*q))
+                ++q;
+            if (q > p && !(replace(p, q, false, rest) && out.AppendUtf8(QByteArrayView(rest, q))))
+                return false;
+            p = q + 1;
+        }
+        return true;
+    });
 }
 
 } // namespace Cli

@@ -23,4 +23,10 @@ inline constexpr qsizetype kMaxInPlaceTerms = 4;
 bool RemoveLinesContaining(QByteArrayView text, const QByteArrayList& terms, CLineFileWriter& out,
                            IProgressSink* sink);
 
+// replace on a list that is UTF-8 throughout, done on its bytes in the same
+// way: every place of `find` (UTF-8, without line breaks) in an entry, left
+// to right, gives way to `with`, and the entries go to `out` one per line.
+bool ReplaceInLines(QByteArrayView text, QByteArrayView find, QByteArrayView with, CLineFileWriter& out,
+                    IProgressSink* sink);
+
 } // namespace Cli

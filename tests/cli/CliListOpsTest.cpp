@@ -385,14 +385,15 @@ TEST_F(CliListOps, ListFilesReadInBlocksGiveTheWholeListsResult) {
     EXPECT_TRUE(marked.startsWith("\xf0\x9f\x98\x80 ski 0\n"));
 }
 
-// remove-containing --position anywhere with up to four terms searches a
-// UTF-8 file's bytes in blocks of 256 KB and hands the lines between the
-// entries removed on where they stand. The result is the whole list's: with
-// a block ending right after an entry that goes and the next one beginning
-// with one, a term in a line that a block's end cuts, a term that is a whole
-// line, blocks with carriage returns or empty lines beside plain ones, a
-// last line without a line feed, and terms that meet in one line.
-TEST_F(CliListOps, EntriesRemovedFromTheBytesOfAFileAreTheWholeListsResult) {
+// replace, and remove-containing --position anywhere with up to four terms,
+// search a UTF-8 file's bytes in blocks of 256 KB and hand the lines between
+// on where they stand. The result is the whole list's: with a block ending
+// right after an entry that goes and the next one beginning with one, a term
+// in a line that a block's end cuts, a term that is a whole line, blocks with
+// carriage returns or empty lines beside plain ones, a last line without a
+// line feed (with the text looked for at its very end), and terms that meet
+// in one line.
+TEST_F(CliListOps, ListFilesWorkedOnAsBytesGiveTheWholeListsResult) {
     constexpr qsizetype kBlock = 1 << 18;
     QByteArray text;
     auto fillTo = [&](qsizetype size, const char* line) {
@@ -408,23 +409,32 @@ TEST_F(CliListOps, EntriesRemovedFromTheBytesOfAFileAreTheWholeListsResult) {
     fillTo(3 * kBlock, "crlf\r\nka in crlf\r\n\r\n");
     text += "\n\n";
     fillTo(4 * kBlock, "both skate and \xf0\x9f\x98\x80 here\nonly \xf0\x9f\x98\x80 here\nneither\n");
+    fillTo(5 * kBlock, "neither"); // the last block plain
     text += "last line ka then none";
     WriteBytes(File("bytes.txt"), text);
     WriteBytes(File("tail.txt"), text + "\nlast line kept");
 
-    const QList<QStringList> terms{
-        {"ka"},
-        {"\xf0\x9f\x98\x80"},
-        {"ka", "\xf0\x9f\x98\x80", "skate", "here"},
-        {"ka", "\xf0\x9f\x98\x80", "skate", "here", "neither"}, // more terms than the byte search takes
-        {"kayak starts the next block"},
+    auto removing = [](const QStringList& terms) {
+        QStringList op{"remove-containing", "--position", "anywhere"};
+        for (const QString& term : terms)
+            op << "--term" << term;
+        return op;
+    };
+    const QList<QStringList> ops{
+        removing({"ka"}),
+        removing({"\xf0\x9f\x98\x80"}),
+        removing({"ka", "\xf0\x9f\x98\x80", "skate", "here"}),
+        removing({"ka", "\xf0\x9f\x98\x80", "skate", "here", "neither"}), // more terms than the byte search takes
+        removing({"kayak starts the next block"}),
+        {"replace", "--find", "ka", "--with", "ko"},
+        {"replace", "--find", "a", "--with", "aa"},
+        {"replace", "--find", "\xf0\x9f\x98\x80", "--with", "\n"}, // a line feed put in stays as it is
+        {"replace", "--find", "none", "--with", "x"},
     };
     for (const QString& name : {QStringLiteral("bytes.txt"), QStringLiteral("tail.txt")}) {
-        for (const QStringList& t : terms) {
-            QStringList op{"text", "remove-containing", "--position", "anywhere", "--quiet"};
-            for (const QString& term : t)
-                op << "--term" << term;
-            const QString what = name + QLatin1Char(' ') + t.join(' ');
+        for (const QStringList& o : ops) {
+            const QStringList op = QStringList{"text"} + o + QStringList{"--quiet"};
+            const QString what = name + QLatin1Char(' ') + o.join(' ');
             const CliResult whole = Run(op, ReadBytes(File(name)));
             ASSERT_EQ(whole.exitCode, 0) << whole.err.constData();
             const CliResult bytes = Run(op + QStringList{File(name)});
@@ -433,6 +443,8 @@ TEST_F(CliListOps, EntriesRemovedFromTheBytesOfAFileAreTheWholeListsResult) {
             EXPECT_TRUE(bytes.out.endsWith('\n')) << what.toStdString();
         }
     }
+    EXPECT_TRUE(Run({"text", "replace", "--find", "none", "--with", "ka", File("bytes.txt")})
+                    .out.endsWith("\nlast line ka then ka\n"));
     const QByteArray kept =
         Run({"text", "remove-containing", "--position", "anywhere", "--term", "ka", File("tail.txt")}).out;
     EXPECT_FALSE(kept.contains("ka"));
