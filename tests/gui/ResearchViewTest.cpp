@@ -440,12 +440,17 @@ TEST_F(ResearchViewTest, SuggestionsViewShowsItsProgress) {
     EXPECT_TRUE(line->isVisibleTo(view));
     EXPECT_EQ(line->text(), QStringLiteral("Search suggestions for red shoes: 0 of %1").arg(asked));
 
-    // Part way: the line follows the answers counted.
+    // Part way: the line follows the answers counted. The answers after the
+    // first wait at a second gate, so the run is part way however slowly
+    // the test runs.
     CLookupDriver* driver = ResearchLookupDriver();
     ASSERT_TRUE(driver);
     ASSERT_TRUE(suggest.WaitForHeld("s", 1));
+    CFixtureWebServer::Reply later = held;
+    later.gate = "t";
+    suggest.Serve("/complete", later);
     suggest.OpenGate("s");
-    ASSERT_TRUE(TestSupport::RunEventsUntil([&] { return driver->SuggestionsProgress("red shoes").answered >= 3; }));
+    ASSERT_TRUE(TestSupport::RunEventsUntil([&] { return driver->SuggestionsProgress("red shoes").answered >= 1; }));
     const auto lineOf = [&](qsizetype answered) {
         return QStringLiteral("Search suggestions for red shoes: %1 of %2").arg(answered).arg(asked);
     };
@@ -453,7 +458,7 @@ TEST_F(ResearchViewTest, SuggestionsViewShowsItsProgress) {
         [&] { return line->text() == lineOf(driver->SuggestionsProgress("red shoes").answered); }))
         << line->text().toStdString();
     const CLookupDriver::SuggestionProgress now = driver->SuggestionsProgress("red shoes");
-    ASSERT_GE(now.answered, 3);
+    ASSERT_GE(now.answered, 1);
     ASSERT_LT(now.answered, now.asked);
 
     // Another view does not show it; the suggestions view again does.
@@ -464,6 +469,7 @@ TEST_F(ResearchViewTest, SuggestionsViewShowsItsProgress) {
     Settle();
     EXPECT_TRUE(line->isVisibleTo(view));
 
+    suggest.OpenGate("t");
     // Every answer in: the count goes. No answer held a suggestion, so the
     // source stays due and the line says the research is not finished.
     ASSERT_TRUE(RunLookups());
