@@ -503,7 +503,7 @@ TEST_F(TrendsControlsTest, ChoicesRetrievalAndTheDate) {
     // trending-searches feed.
     EXPECT_EQ(Sources()->currentIndex(), 0);
     ASSERT_EQ(Regions()->count(), TrendsFeedCountries().size());
-    EXPECT_EQ(S(Regions()->currentText()), "Albania");
+    EXPECT_EQ(S(Regions()->currentText()), "United States");
     Regions()->setCurrentIndex(Regions()->findText(QStringLiteral("United Kingdom")));
     ASSERT_TRUE(CCommandRouter::Instance().Execute(CommandIds::TrendsRegionBox));
     EXPECT_EQ(S(CSettingsStore::GetProfileString(u"Twitter Trends", u"Region Name")), "United Kingdom");

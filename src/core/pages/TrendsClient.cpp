@@ -85,8 +85,14 @@ SavedTrendsChoice ReadTrendsChoice(int sourceIndex) {
     // The list depends on whether a trends service is set: the name finds
     // the choice again where the index would point elsewhere.
     const QString name = CSettingsStore::Get(SettingsKeys::TrendRegionName.In(section));
-    if (const qsizetype at = TrendsRegions(sourceIndex).indexOf(name); !name.isEmpty() && at >= 0)
+    const QStringList regions = TrendsRegions(sourceIndex);
+    if (const qsizetype at = regions.indexOf(name); !name.isEmpty() && at >= 0)
         choice.nRegion = int(at);
+    else if (name.isEmpty() && !HasTrendsService() && !TrendsSourceFor(sourceIndex).searchRegions)
+        // No country of the feed chosen yet (an index stored before counts
+        // in the service's list): start where the feed itself does, not at
+        // the first name of the alphabet.
+        choice.nRegion = int(qMax<qsizetype>(0, regions.indexOf(QStringLiteral("United States"))));
     return choice;
 }
 

@@ -139,6 +139,15 @@ TEST(TrendsClientTest, ChoicesAreRememberedPerSource) {
     TestSupport::ScopedSettingsHome home;
     using namespace SettingsKeys;
     EXPECT_EQ(ReadTrendsChoice(1).nRegion, 0);
+    // Before any choice the feed's countries start at the United States,
+    // where the feed does, not at the first name of the list; a service's
+    // regions start at the first.
+    EXPECT_EQ(TrendsRegions(0).value(ReadTrendsChoice(0).nRegion), QStringLiteral("United States"));
+    {
+        TestSupport::ScopedSettingsHome withService;
+        ASSERT_TRUE(CSettingsStore::Set(ServiceTrends, QStringLiteral("http://127.0.0.1:9/trends")));
+        EXPECT_EQ(ReadTrendsChoice(0).nRegion, 0);
+    }
     EXPECT_TRUE(ReadTrendsChoice(1).strDate.isEmpty());
     EXPECT_FALSE(RestoreTrendsDate(1));
 
