@@ -504,6 +504,10 @@ TEST_F(TrendsControlsTest, ChoicesRetrievalAndTheDate) {
     EXPECT_EQ(Sources()->currentIndex(), 0);
     ASSERT_EQ(Regions()->count(), TrendsFeedCountries().size());
     EXPECT_EQ(S(Regions()->currentText()), "United States");
+    // The box widens to the longest country ("Bosnia and Herzegovina").
+    for (int i = 0; i < Regions()->count(); ++i)
+        EXPECT_GT(Regions()->width(), Regions()->fontMetrics().horizontalAdvance(Regions()->itemText(i)) + 16)
+            << S(Regions()->itemText(i));
     Regions()->setCurrentIndex(Regions()->findText(QStringLiteral("United Kingdom")));
     ASSERT_TRUE(CCommandRouter::Instance().Execute(CommandIds::TrendsRegionBox));
     EXPECT_EQ(S(CSettingsStore::GetProfileString(u"Twitter Trends", u"Region Name")), "United Kingdom");

@@ -164,6 +164,8 @@ void CTrendsCommands::OnSourceChanged() {
     if (regions) {
         regions->clear();
         regions->addItems(TrendsRegions(index));
+        // The feed's countries are longer than the table's regions.
+        CRibbonBar::WidenToLongestEntry(regions);
         regions->setCurrentIndex(saved.nRegion >= 0 && saved.nRegion < regions->count() ? saved.nRegion : -1);
     }
     if (HasTrendsView())

@@ -490,13 +490,7 @@ void CRibbonBar::BuildPage(int tab) {
         if (row.kind == CRibbonRow::Entry) {
             if (list) {
                 list->addItem(row.caption.toString());
-                // The box is at least as wide as its longest entry.
-                QStyleOptionComboBox option;
-                option.initFrom(list);
-                const QSize text(list->fontMetrics().horizontalAdvance(row.caption.toString()),
-                                 list->fontMetrics().height());
-                const QSize needed = list->style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, list);
-                list->setFixedWidth(qMax(list->width(), needed.width()));
+                WidenToLongestEntry(list);
             }
             continue;
         }
@@ -718,6 +712,18 @@ QList<QWidget*> CRibbonBar::Controls(int id) const {
     for (const Placed& p : m_controls.value(id))
         out.append(p.control);
     return out;
+}
+
+void CRibbonBar::WidenToLongestEntry(QComboBox* list) {
+    int longest = 0;
+    for (int i = 0; i < list->count(); ++i)
+        longest = qMax(longest, list->fontMetrics().horizontalAdvance(list->itemText(i)));
+    QStyleOptionComboBox option;
+    option.initFrom(list);
+    const QSize needed = list->style()->sizeFromContents(QStyle::CT_ComboBox, &option,
+                                                         QSize(longest, list->fontMetrics().height()), list);
+    if (needed.width() > list->width())
+        list->setFixedWidth(needed.width());
 }
 
 QComboBox* CRibbonBar::ComboBox(int id) const {

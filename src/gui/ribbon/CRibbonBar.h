@@ -63,6 +63,9 @@ public:
     QWidget* Control(int id, int tab = -1) const;
     QList<QWidget*> Controls(int id) const;
     QComboBox* ComboBox(int id) const;
+    // Makes a drop-down list at least as wide as its longest entry (it never
+    // narrows), for lists filled from the table or later.
+    static void WidenToLongestEntry(QComboBox* list);
     QDateEdit* DatePicker(int id) const;
     QCheckBox* CheckBox(int id) const;
     // Whether the controls of `id` exist yet without building them: a hidden
