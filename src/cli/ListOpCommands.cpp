@@ -474,22 +474,20 @@ int RunListOp(const CListOp& op, bool onProject, const QStringList& args) {
             CLineFileReader reader(inputPath);
             if (reader.Open()) {
                 CTerminalProgress progress(isQuiet);
-                if (const QByteArrayList terms = InPlaceTerms(op, params); !terms.isEmpty()) {
+                // The output written whole by `work`, or not at all.
+                const auto writeWith = [&outPath](auto&& work) {
                     CLineFileWriter writer(outPath);
-                    return writer.Open() && Cli::RemoveLinesContaining(reader.Text(), terms, writer, &progress) &&
-                                   writer.Finish()
-                               ? ExitOk
-                               : ExitFailed;
-                }
-                if (InPlaceReplace(op, params)) {
-                    CLineFileWriter writer(outPath);
-                    return writer.Open() &&
-                                   Cli::ReplaceInLines(reader.Text(), params.m_strFind.toUtf8(),
-                                                       params.m_strWith.toUtf8(), writer, &progress) &&
-                                   writer.Finish()
-                               ? ExitOk
-                               : ExitFailed;
-                }
+                    return writer.Open() && work(writer) && writer.Finish() ? ExitOk : ExitFailed;
+                };
+                if (const QByteArrayList terms = InPlaceTerms(op, params); !terms.isEmpty())
+                    return writeWith([&](CLineFileWriter& writer) {
+                        return Cli::RemoveLinesContaining(reader.Text(), terms, writer, &progress);
+                    });
+                if (InPlaceReplace(op, params))
+                    return writeWith([&](CLineFileWriter& writer) {
+                        return Cli::ReplaceInLines(reader.Text(), params.m_strFind.toUtf8(), params.m_strWith.toUtf8(),
+                                                   writer, &progress);
+                    });
                 return RunEachEntry(op, reader, params, &progress, outPath) ? ExitOk : ExitFailed;
             }
         }

@@ -46,28 +46,42 @@ bool IsPlain(const char* p, qsizetype n) {
     return true;
 }
 
-// Writes the entries of [begin, end): whole lines as they stand when the
-// block is plain (only the text's last line may lack its line feed), else an
-// entry at a time, the pieces between breaks, empty pieces skipped.
-bool WriteLines(CLineFileWriter& out, const char* begin, const char* end, bool plain) {
-    if (begin == end)
-        return true;
-    if (plain) {
-        const void* feed = end[-1] == '\n' ? end - 1 : memrchr(begin, '\n', size_t(end - begin));
-        const char* lines = feed ? static_cast<const char*>(feed) + 1 : begin;
-        if (!out.AppendInPlace(QByteArrayView(begin, lines)))
-            return false;
-        return lines == end || out.AppendUtf8(QByteArrayView(lines, end));
-    }
+// Where the last line of [begin, end) starts when it lacks its line feed
+// (only the text's last line may); `end` when it has one.
+const char* UnendedLineStart(const char* begin, const char* end) {
+    if (begin == end || end[-1] == '\n')
+        return end;
+    const void* feed = memrchr(begin, '\n', size_t(end - begin));
+    return feed ? static_cast<const char*>(feed) + 1 : begin;
+}
+
+// Calls fn(p, q) for each entry of [begin, end): the pieces between breaks,
+// empty pieces skipped; false as soon as fn is.
+template <typename Fn>
+bool ForEachEntry(const char* begin, const char* end, Fn&& fn) {
     for (const char* p = begin; p < end;) {
         const char* q = p;
         while (q < end && !IsBreak(*q))
             ++q;
-        if (q > p && !out.AppendUtf8(QByteArrayView(p, q)))
+        if (q > p && !fn(p, q))
             return false;
         p = q + 1;
     }
     return true;
+}
+
+// Writes the entries of [begin, end): whole lines as they stand when the
+// block is plain, else an entry at a time.
+bool WriteLines(CLineFileWriter& out, const char* begin, const char* end, bool plain) {
+    if (begin == end)
+        return true;
+    if (plain) {
+        const char* unended = UnendedLineStart(begin, end);
+        return out.AppendInPlace(QByteArrayView(begin, unended)) &&
+               (unended == end || out.AppendUtf8(QByteArrayView(unended, end)));
+    }
+    return ForEachEntry(begin, end,
+                        [&out](const char* p, const char* q) { return out.AppendUtf8(QByteArrayView(p, q)); });
 }
 
 // The first place of `find` in [from, end), or null.
@@ -185,28 +199,20 @@ bool ReplaceInLines(QByteArrayView text, QByteArrayView find, QByteArrayView wit
     };
     return ForEachBlock(text, sink, [&](const char* begin, const char* end) {
         const char* rest = begin;
+        // An entry copied with its places replaced.
+        const auto entry = [&](const char* p, const char* q) {
+            return replace(p, q, false, rest) && out.AppendUtf8(QByteArrayView(rest, q));
+        };
         if (IsPlain(begin, end - begin)) {
             // The lines in place; the text's last line, when it lacks its
             // line feed, as an entry of its own.
-            const char* tail = end;
-            if (end[-1] != '\n') {
-                const void* feed = memrchr(begin, '\n', size_t(end - begin));
-                tail = feed ? static_cast<const char*>(feed) + 1 : begin;
-            }
+            const char* tail = UnendedLineStart(begin, end);
             if (!replace(begin, tail, true, rest) || !WriteLines(out, rest, tail, true))
                 return false;
-            return tail == end || (replace(tail, end, false, rest) && out.AppendUtf8(QByteArrayView(rest, end)));
+            return tail == end || entry(tail, end);
         }
         // An entry at a time, as WriteLines writes them.
-        for (const char* p = begin; p < end;) {
-            const char* q = p;
-            while (q < end && !IsBreak(*q))
-                ++q;
-            if (q > p && !(replace(p, q, false, rest) && out.AppendUtf8(QByteArrayView(rest, q))))
-                return false;
-            p = q + 1;
-        }
-        return true;
+        return ForEachEntry(begin, end, entry);
     });
 }
 

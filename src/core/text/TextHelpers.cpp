@@ -312,19 +312,11 @@ int CodePageFromCharset(const QString& text) {
             at[s].append(i);
     if (at[0].isEmpty() && at[1].isEmpty())
         return 0;
-    const auto standsAt = [&text](qsizetype i, QStringView name) {
-        if (text.size() - i < name.size())
-            return false;
-        for (qsizetype k = 0; k < name.size(); ++k)
-            if (Fold(text[i + k].unicode()) != Fold(name[k].unicode()))
-                return false;
-        return true;
-    };
     for (const CharsetRow& row : CharsetTable) {
         const int s = row.literal.startsWith(kStarts[0]) ? 0 : 1;
         Q_ASSERT(row.literal.startsWith(kStarts[s]));
         for (const qsizetype i : at[s])
-            if (standsAt(i, row.literal))
+            if (Latin1Case::StartsWith(QStringView(text).sliced(i), row.literal))
                 return row.codePage;
     }
     return 0;

@@ -471,6 +471,7 @@ void CRibbonBar::BuildPage(int tab) {
         const SettingsKeys::IntKey* key;
     };
     QList<Initial> initial;
+    QList<QComboBox*> lists; // widened to their entries once all are in
     QLabel* lastLabel = nullptr; // a box is named by the label above it
 
     for (const CRibbonRow& row : rows) {
@@ -488,10 +489,8 @@ void CRibbonBar::BuildPage(int tab) {
             continue;
         }
         if (row.kind == CRibbonRow::Entry) {
-            if (list) {
+            if (list)
                 list->addItem(row.caption.toString());
-                WidenToLongestEntry(list);
-            }
             continue;
         }
         if (!group)
@@ -545,6 +544,7 @@ void CRibbonBar::BuildPage(int tab) {
                 m_editCommands.insert(combo->lineEdit(), id);
             } else {
                 list = combo;
+                lists.append(combo);
                 if (row.nVisibleItems > 0)
                     combo->setMaxVisibleItems(row.nVisibleItems);
                 if (row.initial)
@@ -643,6 +643,8 @@ void CRibbonBar::BuildPage(int tab) {
         group->AddControl(control, placement, row.bOwnSection);
     }
 
+    for (QComboBox* l : lists)
+        WidenToLongestEntry(l);
     // Lists start on their stored selection; a stored value out of range
     // selects the first entry.
     for (const Initial& i : initial) {
