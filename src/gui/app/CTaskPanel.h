@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <functional>
 
+class CTaskItemButton;
 class QPushButton;
 class QVBoxLayout;
 
@@ -32,14 +33,14 @@ public:
     // Highlights one item (0: none).
     void SetHighlightedItem(int id);
     int HighlightedItem() const { return m_nHighlighted; }
-    QPushButton* ItemButton(int id) const { return m_items.value(id); }
+    QPushButton* ItemButton(int id) const;
     bool IsGroupExpanded(int groupId) const;
 
 Q_SIGNALS:
     void ItemClicked(int id);
 
 private:
-    QHash<int, QPushButton*> m_items;
+    QHash<int, CTaskItemButton*> m_items;
     QHash<int, QWidget*> m_groupBodies;
     int m_nHighlighted = 0;
 };

@@ -21,6 +21,7 @@
 #include "gui/ribbon/CRibbonSplitButton.h"
 #include "gui/ribbon/CRibbonStyle.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -33,10 +34,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QPainterPath>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionTab>
+#include <QStyleOptionToolButton>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
@@ -56,6 +60,148 @@ QString StoredText(int id, QStringView caption) {
     return caption.isEmpty() ? CCommandTable::Caption(id) : caption.toString();
 }
 
+// The tabs paint themselves: a caption on the tab row; the selected tab a
+// light face in a frame, open below where it joins the body; the one under
+// the mouse grey.
+class CRibbonTabBar : public QTabBar {
+public:
+    explicit CRibbonTabBar(QWidget* parent) : QTabBar(parent) { setAttribute(Qt::WA_Hover); }
+
+protected:
+    // Around the caption: padding 14 across, 4 above and 5 below; a frame of
+    // 1 but below; 1 apart and 3 down from the row's top.
+    static QRect Face(const QRect& tab) { return tab.adjusted(1, 3, -1, 0); }
+    static QRect Caption(const QRect& tab) { return Face(tab).adjusted(15, 5, -15, -5); }
+
+    QSize tabSizeHint(int index) const override {
+        const QFontMetrics fm = fontMetrics();
+        return {fm.size(Qt::TextShowMnemonic, tabText(index)).width() + 32, fm.height() + 13};
+    }
+    QSize minimumTabSizeHint(int index) const override { return tabSizeHint(index); }
+
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        for (int i = 0; i < count(); ++i) {
+            QStyleOptionTab opt;
+            initStyleOption(&opt, i);
+            const bool selected = opt.state & QStyle::State_Selected;
+            const bool hot = !selected && (opt.state & QStyle::State_MouseOver);
+            const QRectF face(Face(opt.rect));
+            if (selected || hot) {
+                p.save();
+                p.setRenderHint(QPainter::Antialiasing);
+                p.fillPath(TopRounded(face), selected ? CRibbonStyle::Body() : QColor(0xe2, 0xe4, 0xe8));
+                if (selected) {
+                    p.setPen(CRibbonStyle::Border());
+                    p.drawPath(TopRounded(face.adjusted(0.5, 0.5, -0.5, 0)));
+                }
+                p.restore();
+            }
+            p.setPen(selected ? CRibbonStyle::Accent() : QColor(0x3b, 0x3b, 0x3b));
+            int flags = Qt::AlignCenter | Qt::TextShowMnemonic;
+            if (!style()->styleHint(QStyle::SH_UnderlineShortcut, &opt, this))
+                flags |= Qt::TextHideMnemonic;
+            p.drawText(Caption(opt.rect), flags, opt.text);
+        }
+    }
+
+private:
+    // Left, top and right of `r`, the top corners rounded; open below.
+    static QPainterPath TopRounded(const QRectF& r) {
+        constexpr qreal d = 6;
+        QPainterPath path(r.bottomLeft());
+        path.lineTo(r.left(), r.top() + d / 2);
+        path.arcTo(QRectF(r.left(), r.top(), d, d), 180, -90);
+        path.lineTo(r.right() - d / 2, r.top());
+        path.arcTo(QRectF(r.right() - d, r.top(), d, d), 90, -90);
+        path.lineTo(r.bottomRight());
+        return path;
+    }
+};
+
+// A tool button that paints itself and looks different under the mouse.
+class CHotToolButton : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+
+protected:
+    void enterEvent(QEnterEvent* e) override {
+        update();
+        QToolButton::enterEvent(e);
+    }
+    void leaveEvent(QEvent* e) override {
+        update();
+        QToolButton::leaveEvent(e);
+    }
+};
+
+// The system button: the program's mark on a blue field, lighter under the
+// mouse, darker while pressed.
+class CSystemButton : public CHotToolButton {
+public:
+    using CHotToolButton::CHotToolButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        QColor fill = CRibbonStyle::Accent();
+        if (isDown())
+            fill = QColor(0x18, 0x5e, 0xa8);
+        else if (underMouse())
+            fill = QColor(0x2b, 0x7f, 0xd8);
+        p.fillRect(rect(), fill);
+        const QPixmap pixmap =
+            icon().pixmap(iconSize(), devicePixelRatioF(), isEnabled() ? QIcon::Normal : QIcon::Disabled);
+        p.drawPixmap(QStyle::alignedRect(layoutDirection(), Qt::AlignCenter,
+                                         pixmap.deviceIndependentSize().toSize(), rect()),
+                     pixmap);
+    }
+};
+
+// The quick access toolbar's menu button: a small arrow, on a light field
+// under the mouse.
+class CMoreButton : public CHotToolButton {
+public:
+    using CHotToolButton::CHotToolButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        QStyleOptionToolButton opt;
+        initStyleOption(&opt);
+        if (underMouse() && isEnabled()) {
+            p.save();
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0xe5, 0xf1, 0xfb));
+            p.drawRoundedRect(QRectF(rect()), 3, 3);
+            p.restore();
+        }
+        opt.rect = rect();
+        style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &opt, &p, this);
+    }
+};
+
+// A box whose list takes its sheet as it first opens.
+class CRibbonComboBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    void showPopup() override {
+        QWidget* popup = view()->parentWidget();
+        if (popup && popup->styleSheet().isEmpty())
+            popup->setStyleSheet(CRibbonStyle::ListStyleSheet());
+        QComboBox::showPopup();
+    }
+};
+
+// Whether `w` lies under `ancestor`, popups (windows of their own) included.
+bool IsUnder(const QWidget* w, const QWidget* ancestor) {
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (p == ancestor)
+            return true;
+    return false;
+}
+
 } // namespace
 
 CRibbonBar::CRibbonBar(QWidget* parent) : CRibbonBar(CRibbonLayout::Rows(), parent) {}
@@ -65,7 +211,6 @@ CRibbonBar::CRibbonBar(std::span<const CRibbonRow> rows, QWidget* parent)
     CCommandImages::EnsureIconTheme();
     setObjectName(QStringLiteral("ribbonBar"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    setStyleSheet(CRibbonStyle::StyleSheet());
     setAutoFillBackground(false);
 
     auto* outer = new QVBoxLayout(this);
@@ -353,7 +498,7 @@ void CRibbonBar::BuildTabRow() {
     row->setContentsMargins(0, 0, 6, 0);
     row->setSpacing(0);
 
-    m_pSystemButton = new QToolButton(m_pTabRow);
+    m_pSystemButton = new CSystemButton(m_pTabRow);
     m_pSystemButton->setObjectName(QStringLiteral("ribbonSystemButton"));
     m_pSystemButton->setIcon(CCommandImages::Icon(CommandIds::PictureLogo));
     m_pSystemButton->setIconSize(QSize(20, 20));
@@ -364,11 +509,6 @@ void CRibbonBar::BuildTabRow() {
     m_pSystemButton->setMenu(m_pSystemMenu);
     m_pSystemButton->setPopupMode(QToolButton::InstantPopup);
     m_pSystemButton->setFixedSize(46, kTabRowHeight);
-    m_pSystemButton->setStyleSheet(
-        QStringLiteral("QToolButton#ribbonSystemButton { background: #1f6fc5; border: none; }"
-                       "QToolButton#ribbonSystemButton:hover { background: #2b7fd8; }"
-                       "QToolButton#ribbonSystemButton:pressed { background: #185ea8; }"
-                       "QToolButton#ribbonSystemButton::menu-indicator { image: none; width: 0; }"));
     row->addWidget(m_pSystemButton);
 
     // The quick access toolbar sits beside the system button.
@@ -385,7 +525,7 @@ void CRibbonBar::BuildTabRow() {
         QAction* a = CMenuTable::AppendCommand(m_pQuickAccessMenu, id);
         m_pActions->Register(a);
     }
-    auto* more = new QToolButton(m_pTabRow);
+    auto* more = new CMoreButton(m_pTabRow);
     more->setObjectName(QStringLiteral("ribbonQuickAccessMore"));
     more->setMenu(m_pQuickAccessMenu);
     more->setPopupMode(QToolButton::InstantPopup);
@@ -393,13 +533,10 @@ void CRibbonBar::BuildTabRow() {
     more->setAutoRaise(true);
     more->setFixedSize(14, CRibbonButton::kSmallHeight);
     more->setToolTip(CCommandActions::ScreenTip(CommandIds::CustomizeQuickAccess));
-    more->setStyleSheet(QStringLiteral("QToolButton { border: none; }"
-                                       "QToolButton:hover { background: #e5f1fb; border-radius: 3px; }"
-                                       "QToolButton::menu-indicator { image: none; width: 0; }"));
     row->addWidget(more);
     row->addSpacing(10);
 
-    m_pTabs = new QTabBar(m_pTabRow);
+    m_pTabs = new CRibbonTabBar(m_pTabRow);
     m_pTabs->setObjectName(QStringLiteral("ribbonTabs"));
     m_pTabs->setDrawBase(false);
     m_pTabs->setExpanding(false);
@@ -520,6 +657,7 @@ void CRibbonBar::BuildPage(int tab) {
         case CRibbonRow::Label: {
             auto* label = new QLabel(StoredText(row.nID, row.caption));
             label->setObjectName(QStringLiteral("ribbonLabel"));
+            label->setPalette(CRibbonStyle::TextPalette(label->palette(), false));
             label->setFixedHeight(CRibbonButton::kSmallHeight);
             control = label;
             lastLabel = label;
@@ -528,7 +666,9 @@ void CRibbonBar::BuildPage(int tab) {
         case CRibbonRow::ComboBox:
         case CRibbonRow::DropDownList: {
             const int id = row.nID;
-            auto* combo = new QComboBox;
+            auto* combo = new CRibbonComboBox;
+            combo->setStyle(CRibbonStyle::ControlStyle());
+            combo->setPalette(CRibbonStyle::BoxPalette(combo->palette()));
             combo->setFixedSize(row.nWidth, CRibbonButton::kSmallHeight);
             combo->setFocusPolicy(Qt::ClickFocus);
             if (row.kind == CRibbonRow::ComboBox) {
@@ -566,6 +706,8 @@ void CRibbonBar::BuildPage(int tab) {
         case CRibbonRow::CheckBox: {
             const int id = row.nID;
             auto* check = new QCheckBox(StoredText(id, row.caption));
+            check->setStyle(CRibbonStyle::ControlStyle());
+            check->setPalette(CRibbonStyle::TextPalette(check->palette(), true));
             check->setFixedHeight(CRibbonButton::kSmallHeight);
             check->setFocusPolicy(Qt::NoFocus);
             QAction* state = m_pActions->Action(id);
@@ -589,6 +731,11 @@ void CRibbonBar::BuildPage(int tab) {
         }
         case CRibbonRow::DatePicker: {
             auto* date = new QDateEdit(QDate::currentDate());
+            date->setStyle(CRibbonStyle::ControlStyle());
+            // The field takes the box's colours; its calendar, which would
+            // inherit the picker's, keeps the usual ones.
+            if (auto* field = date->findChild<QLineEdit*>())
+                field->setPalette(CRibbonStyle::BoxPalette(field->palette()));
             // Days to come have no data; the owner raises the limit as days pass.
             date->setMaximumDate(QDate::currentDate());
             date->setCalendarPopup(true);
@@ -609,6 +756,7 @@ void CRibbonBar::BuildPage(int tab) {
         case CRibbonRow::MarkupLabel: {
             auto* markup = new QLabel(CRibbonMarkup::ToHtml(row.caption));
             markup->setObjectName(QStringLiteral("ribbonMarkup"));
+            markup->setPalette(CRibbonStyle::TextPalette(markup->palette(), false));
             markup->setTextFormat(Qt::RichText);
             markup->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
             QFont f = markup->font();
@@ -824,6 +972,8 @@ bool CRibbonBar::Customize(int page) {
 }
 
 bool CRibbonBar::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::Polish)
+        StyleMenu(watched);
     if (e->type() == QEvent::ToolTip && !m_bShowScreenTips && watched->isWidgetType() &&
         (watched == this || isAncestorOf(static_cast<QWidget*>(watched))))
         return true;
@@ -849,6 +999,20 @@ bool CRibbonBar::eventFilter(QObject* watched, QEvent* e) {
         }
     }
     return QWidget::eventFilter(watched, e);
+}
+
+void CRibbonBar::StyleMenu(QObject* watched) const {
+    // The ribbon's menus (its own, the edit menus of its boxes, the month
+    // menu of its date picker) take their sheet as they are first shown:
+    // the window polishes the ribbon's menus with the ribbon at start.
+    auto* menu = qobject_cast<QMenu*>(watched);
+    if (!menu || !menu->styleSheet().isEmpty() || qobject_cast<QMenu*>(menu->parentWidget()) ||
+        !IsUnder(menu, this))
+        return; // sub-menus have their menu's sheet
+    connect(menu, &QMenu::aboutToShow, menu, [menu] {
+        if (menu->styleSheet().isEmpty())
+            menu->setStyleSheet(CRibbonStyle::MenuStyleSheet());
+    }, Qt::SingleShotConnection);
 }
 
 void CRibbonBar::showEvent(QShowEvent* e) {

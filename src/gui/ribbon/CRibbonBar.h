@@ -127,6 +127,7 @@ protected:
 
 private:
     void Build(std::span<const CRibbonRow> rows);
+    void StyleMenu(QObject* watched) const;
     // Fills the page of `tab` with its groups and controls, once.
     void BuildPage(int tab);
     // Builds every page that holds a control of `id`.
