@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSplitter>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
@@ -449,4 +450,49 @@ TEST_F(FrameTest, ArrowsOnTheTabRowKeepTheFocusThere) {
     Settle();
     EXPECT_EQ(ribbon->CurrentTab(), 2);
     EXPECT_EQ(QApplication::focusWidget(), tabs);
+}
+
+// The highlighted item stands on its yellow field, the others not; moving the
+// highlight repaints both items at once.
+TEST(TaskPanel, HighlightedItemIsPaintedApartAndRepaintedWhenItMoves) {
+    TestSupport::ScopedSettingsHome home;
+    CTaskPanel panel([](int id) { return QPair<QString, QString>(QString::number(id), QString()); });
+    panel.resize(260, 600);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    QPushButton* first = panel.ItemButton(CommandIds::TaskNewsIdeas);
+    QPushButton* second = panel.ItemButton(CommandIds::TaskProductIdeas);
+    const auto onField = [](QPushButton* item) {
+        const QImage image = item->grab().toImage();
+        return image.pixelColor(image.width() - 4, image.height() / 2) == QColor(0xff, 0xe3, 0x8a);
+    };
+    // Paint events reaching each item.
+    QHash<QObject*, int> paints;
+    struct Counter : QObject {
+        QHash<QObject*, int>* counts;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Paint)
+                ++(*counts)[o];
+            return false;
+        }
+    } counter;
+    counter.counts = &paints;
+    first->installEventFilter(&counter);
+    second->installEventFilter(&counter);
+    EXPECT_FALSE(onField(first));
+
+    paints.clear();
+    panel.SetHighlightedItem(CommandIds::TaskNewsIdeas);
+    TestSupport::ProcessPostedEvents();
+    EXPECT_GT(paints.value(first), 0);
+    EXPECT_TRUE(onField(first));
+    EXPECT_FALSE(onField(second));
+
+    paints.clear();
+    panel.SetHighlightedItem(CommandIds::TaskProductIdeas);
+    TestSupport::ProcessPostedEvents();
+    EXPECT_GT(paints.value(first), 0);
+    EXPECT_GT(paints.value(second), 0);
+    EXPECT_FALSE(onField(first));
+    EXPECT_TRUE(onField(second));
 }

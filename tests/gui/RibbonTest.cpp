@@ -423,6 +423,34 @@ TEST_F(RibbonTest, ComboBoxesSendTheirIdAndStartFromTheSettings) {
     EXPECT_EQ(date->date(), QDate::currentDate());
 }
 
+// Boxes and the date picker show their state in frame and field: idle,
+// with the keyboard, switched off.
+TEST_F(RibbonTest, BoxesShowTheirStateInFrameAndField) {
+    CRibbonBar* ribbon = MakeRibbon();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+    const QList<QWidget*> boxes = {ribbon->ComboBox(CommandIds::ResearchKeywordBox),
+                                   ribbon->ComboBox(CommandIds::TrendsSourceBox),
+                                   ribbon->DatePicker(CommandIds::TrendsDatePicker)};
+    // The frame's top edge and the field beside the arrow.
+    const auto look = [](QWidget* box) {
+        const QImage image = box->grab().toImage();
+        return std::pair(image.pixelColor(image.width() / 2, 0).name(), image.pixelColor(image.width() - 4, 3).name());
+    };
+    using Look = std::pair<QString, QString>;
+    for (QWidget* box : boxes) {
+        ASSERT_TRUE(box);
+        SCOPED_TRACE(box->accessibleName().toStdString());
+        box->setEnabled(true);
+        EXPECT_EQ(look(box), Look("#c8cacd", "#ffffff"));
+        box->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(box->hasFocus());
+        EXPECT_EQ(look(box), Look("#1f6fc5", "#ffffff"));
+        box->clearFocus();
+        box->setEnabled(false);
+        EXPECT_EQ(look(box), Look("#dedede", "#f4f4f4"));
+    }
+}
+
 TEST_F(RibbonTest, MenusAreBuiltFromTheTable) {
     const QList<std::pair<int, QString>> cases = {
         {145, "2240 2241 - 32845 32846 32847 32871 32870 - 32848"},
