@@ -1,4 +1,5 @@
 #include "gui/app/CMainFrame.h"
+#include "gui/ribbon/CCommandImages.h"
 
 #include "core/app/BrowserLinks.h"
 #include "core/app/BuildConfig.h"
@@ -231,7 +232,7 @@ void CMainFrame::CreateStatusBar() {
     m_pLogo = new QToolButton(bar);
     m_pLogo->setText(ProductTitle());
     m_pLogo->setAutoRaise(true);
-    m_pLogo->setIcon(QIcon::fromTheme(QStringLiteral("help-about")));
+    m_pLogo->setIcon(CCommandImages::Named(QStringLiteral("help-about")));
     m_pLogo->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     QFont bold = m_pLogo->font();
     bold.setBold(true);
