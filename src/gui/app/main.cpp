@@ -84,6 +84,11 @@ int main(int argc, char** argv) {
     }
     FontConfigWarmUp::Start();
     QApplication app(argc, argv);
+    FontConfigWarmUp::ApplicationReady();
+    // Ends the warm-up before the application it reads from.
+    const struct CFinishWarmUp {
+        ~CFinishWarmUp() { FontConfigWarmUp::Finish(); }
+    } finishWarmUp;
     QApplication::setOrganizationName(QStringLiteral("Lexo"));
     QApplication::setApplicationName(QStringLiteral("Lexo Workbench Pro"));
     QApplication::setDesktopFileName(QStringLiteral("lexo-workbench"));
