@@ -29,7 +29,11 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 DISPLAY_NUM=":$(head -n1 "$TMP/display")"
-export DISPLAY="$DISPLAY_NUM" LEXO_QUIT_AFTER_PAINT=1 XDG_CONFIG_HOME="$TMP/config" XDG_DATA_HOME="$TMP/data"
+# The store of drawn pictures is kept between runs, as in the user's cache;
+# the warm-up runs fill it. The first start of all, with an empty store, is
+# measured on its own below.
+export DISPLAY="$DISPLAY_NUM" LEXO_QUIT_AFTER_PAINT=1 XDG_CONFIG_HOME="$TMP/config" XDG_DATA_HOME="$TMP/data" \
+  XDG_CACHE_HOME="$TMP/cache"
 
 # The peak memory and the CPU time of the window's thread at the first
 # paint: the medians of five starts. That time leaves out what other threads
@@ -38,9 +42,14 @@ export DISPLAY="$DISPLAY_NUM" LEXO_QUIT_AFTER_PAINT=1 XDG_CONFIG_HOME="$TMP/conf
 at_paint() {
   for _ in 1 2 3 4 5; do
     rm -rf "$TMP/config"
+    [ -z "${CLEAR_CACHE:-}" ] || rm -rf "$TMP/cache"
     "$@" 2>&1 >/dev/null | sed -n "s/^$FIELD: \([0-9]*\) .*$/\1/p"
   done | sort -n | sed -n 3p
 }
+FIELD="main thread cpu"
+CLEAR_CACHE=1
+cpu_first=$(at_paint "$BIN")
+CLEAR_CACHE=
 FIELD="peak memory"
 mem_bench=$(at_paint "$BIN")
 mem_bare=$(at_paint "$BARE")
@@ -51,7 +60,7 @@ cpu_text=$(at_paint "$BARE" --text)
 
 hyperfine ${HYPERFINE_OPTS:-} --warmup 3 --runs "$RUNS" --prepare "rm -rf $TMP/config" --export-json "$TMP/times.json" \
   -n workbench "$BIN" -n "bare window" "$BARE" -n "bare window, text" "$BARE --text"
-python3 - "$TMP/times.json" "$mem_bench" "$mem_bare" "$cpu_bench" "$cpu_bare" "$cpu_text" <<'PY'
+python3 - "$TMP/times.json" "$mem_bench" "$mem_bare" "$cpu_bench" "$cpu_bare" "$cpu_text" "$cpu_first" <<'PY'
 import json, sys
 r = {x["command"]: x for x in json.load(open(sys.argv[1]))["results"]}
 w, b, t = r["workbench"], r["bare window"], r["bare window, text"]
@@ -62,7 +71,8 @@ print(f"bare window with a line of text {t['mean']*1000:.0f} ms (median {t['medi
       f"workbench {w['mean']/t['mean']:.2f}x of it (medians {w['median']/t['median']:.2f}x)")
 print(f"peak memory at first paint: workbench {int(sys.argv[2])/1024:.0f} MB, "
       f"bare window {int(sys.argv[3])/1024:.0f} MB")
-cw, cb, ct = (int(v) / 1000 for v in sys.argv[4:7])
+cw, cb, ct, cf = (int(v) / 1000 for v in sys.argv[4:8])
 print(f"CPU time of the window's thread to first paint: workbench {cw:.1f} ms, bare window {cb:.1f} ms "
       f"({cw/cb:.2f}x), bare window with text {ct:.1f} ms ({cw/ct:.2f}x)")
+print(f"the first start of all (no pictures stored yet): window's thread {cf:.1f} ms")
 PY

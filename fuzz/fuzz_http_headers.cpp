@@ -1,6 +1,7 @@
 // Arbitrary bytes as an answer's header block and as a redirect's location:
 // the Location search, the charset read from the headers, and the
 // resolution of the location against the address that was asked for.
+#include "FuzzCheck.h"
 #include "core/fetch/HttpTransfer.h"
 #include "core/text/TextHelpers.h"
 
@@ -10,15 +11,6 @@
 
 #include <cstddef>
 #include <cstdint>
-
-namespace {
-
-void Check(bool condition) {
-    if (!condition)
-        __builtin_trap();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));

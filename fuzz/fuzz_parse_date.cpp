@@ -1,5 +1,6 @@
 // Arbitrary bytes, read as UTF-8 and as UTF-16, through the date parser with
 // every kind of order hint, and through the month-name helpers.
+#include "FuzzCheck.h"
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -11,11 +12,6 @@
 #include "core/util/DateText.h"
 
 namespace {
-
-void Check(bool condition) {
-    if (!condition)
-        __builtin_trap();
-}
 
 void Exercise(const QString& text) {
     static const char16_t* const kHints[] = {u"", u"ddmm", u"mmdd", u"MmDd", u"abcd", u"dd"};

@@ -1,5 +1,6 @@
 // Arbitrary bytes as a project file: the reader must fail cleanly or load,
 // and whatever it loads must save and load again to the same bytes.
+#include "FuzzCheck.h"
 #include "core/project/COrmondDoc.h"
 
 #include <QBuffer>
@@ -8,11 +9,6 @@
 #include <cstdint>
 
 namespace {
-
-void Check(bool condition) {
-    if (!condition)
-        __builtin_trap();
-}
 
 QByteArray Save(COrmondDoc& doc) {
     QBuffer out;

@@ -1,18 +1,10 @@
 // Arbitrary bytes as the settings file: the reader takes what it can, and
 // what it took writes and reads back unchanged.
+#include "FuzzCheck.h"
 #include "core/app/CSettingsStore.h"
 
 #include <cstddef>
 #include <cstdint>
-
-namespace {
-
-void Check(bool condition) {
-    if (!condition)
-        __builtin_trap();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));

@@ -29,7 +29,11 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QToolTip>
@@ -774,3 +778,66 @@ TEST_F(RibbonTest, TabsSwitchByIndexAndCaption) {
 }
 
 } // namespace
+
+namespace {
+
+// Two pictures (a theme icon and one of ours) drawn as the ribbon and the
+// task panel draw them: painted, and as pixmaps, in both looks and sizes.
+QImage DrawPictures() {
+    QImage out(240, 80, QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::white);
+    QPainter p(&out);
+    int y = 2;
+    for (const QString& name : {QStringLiteral("document-new"), QStringLiteral(":/icons/remove-duplicates.svg")}) {
+        const QIcon icon = CCommandImages::Named(name);
+        int x = 2;
+        for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled}) {
+            for (int size : {CCommandImages::kSmall, CCommandImages::kLarge}) {
+                icon.paint(&p, QRect(x, y, size, size), Qt::AlignCenter, mode);
+                p.drawPixmap(x + size + 2, y, icon.pixmap(QSize(size, size), 1.0, mode));
+                x += 2 * size + 6;
+            }
+        }
+        EXPECT_FALSE(icon.isNull()) << name.toStdString();
+        EXPECT_EQ(icon.actualSize(QSize(16, 16)), QSize(16, 16)) << name.toStdString();
+        y += 38;
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(CommandImagesTest, StoredPicturesDrawAsTheirFilesAndComeBackInTheNextRun) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cache/pictures.cache"));
+    CCommandImages::UseStoreFile(QString());
+    const QImage drawn = DrawPictures();
+
+    // First run: drawn from the files and kept.
+    CCommandImages::UseStoreFile(path);
+    EXPECT_EQ(DrawPictures(), drawn);
+    ASSERT_TRUE(CCommandImages::SaveStore());
+    ASSERT_TRUE(QFile::exists(path));
+
+    // Next run: every picture comes from the store, so nothing new is
+    // written (the file taken away stays away).
+    CCommandImages::UseStoreFile(path);
+    const QImage stored = DrawPictures();
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_EQ(stored, drawn);
+    ASSERT_TRUE(CCommandImages::SaveStore());
+    EXPECT_FALSE(QFile::exists(path));
+
+    // A damaged store is drawn past and written anew, whole.
+    for (const QByteArray& damaged : {QByteArray("LXKB\x01"), QByteArray(4096, '\xff')}) {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(damaged);
+        out.close();
+        CCommandImages::UseStoreFile(path);
+        EXPECT_EQ(DrawPictures(), drawn);
+        ASSERT_TRUE(CCommandImages::SaveStore());
+        EXPECT_GT(QFileInfo(path).size(), 4096);
+    }
+    CCommandImages::UseStoreFile(QString());
+}

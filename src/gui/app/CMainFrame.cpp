@@ -1,4 +1,5 @@
 #include "gui/app/CMainFrame.h"
+#include "gui/ribbon/CCommandImages.h"
 
 #include "core/app/BrowserLinks.h"
 #include "core/app/BuildConfig.h"
@@ -73,7 +74,9 @@ CMainFrame::CMainFrame(COrmondDoc* doc, Options options, QWidget* parent)
     m_pRightSplitter->setHandleWidth(4);
     m_pMainSplitter->addWidget(m_pRightSplitter);
     m_pMainSplitter->setStretchFactor(1, 1);
-    m_pTopView = CView::Create(ViewKind::Results, m_pDoc, m_pRightSplitter);
+    // The view the start shows is the one made now: the first picture then
+    // has no view that is replaced at once.
+    m_pTopView = CView::Create(ResearchStartView(), m_pDoc, m_pRightSplitter);
     m_pTweetsView = CView::Create(ViewKind::Tweets, m_pDoc, m_pRightSplitter);
     m_pRightSplitter->addWidget(m_pTopView);
     m_pRightSplitter->addWidget(m_pTweetsView);
@@ -203,8 +206,12 @@ CMainFrame::CMainFrame(COrmondDoc* doc, Options options, QWidget* parent)
     }
 
     // The tweets row goes out of sight for good; its view keeps working.
-    ReplaceTopView(ViewKind::Results);
+    ReplaceTopView(ResearchStartView());
     RefreshBaseKeywordPane(-1);
+}
+
+ViewKind CMainFrame::ResearchStartView() const {
+    return m_pDoc && m_pDoc->m_ResearchTable.GetRowCount() > 0 ? ViewKind::Results : ViewKind::Strategy;
 }
 
 CXTListCtrlEx* CMainFrame::BaseKeywordListCtrl() const {
@@ -225,7 +232,7 @@ void CMainFrame::CreateStatusBar() {
     m_pLogo = new QToolButton(bar);
     m_pLogo->setText(ProductTitle());
     m_pLogo->setAutoRaise(true);
-    m_pLogo->setIcon(QIcon::fromTheme(QStringLiteral("help-about")));
+    m_pLogo->setIcon(CCommandImages::Named(QStringLiteral("help-about")));
     m_pLogo->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     QFont bold = m_pLogo->font();
     bold.setBold(true);
@@ -423,7 +430,6 @@ void CMainFrame::OnRibbonTabChanged(const QString& caption) {
         return;
     }
     SetTaskPanelShown(true);
-    SelectTaskItem(TaskItems::ItemOfResearchView(m_pDoc->CurrentView()));
     ShowStartView();
 }
 
@@ -445,8 +451,8 @@ void CMainFrame::ShowStartView() {
             return;
         }
     }
-    SelectTaskItem(m_pDoc->m_ResearchTable.GetRowCount() > 0 ? CommandIds::TaskNewsIdeas
-                                                             : CommandIds::TaskStrategyIntroduction);
+    SelectTaskItem(ResearchStartView() == ViewKind::Results ? CommandIds::TaskNewsIdeas
+                                                            : CommandIds::TaskStrategyIntroduction);
 }
 
 void CMainFrame::SelectTaskItem(int id) {

@@ -55,6 +55,9 @@ public:
     void OnRibbonTabChanged(const QString& caption);
     QString CurrentTabCaption() const override { return m_strTab; }
     void ShowStartView();
+    // What the research tab starts on: the news ideas once the project has
+    // research, the introduction before.
+    ViewKind ResearchStartView() const;
     void SelectTaskItem(int id) override;
     int SelectedTaskItem() const { return m_nSelectedTaskItem; }
     CTaskPanel* TaskPanel() const { return m_pTaskPanel; }

@@ -1,6 +1,7 @@
 #include "gui/app/CTaskPanel.h"
 
 #include "gui/command/CommandIds.h"
+#include "gui/ribbon/CCommandImages.h"
 
 #include <QEvent>
 #include <QIcon>
@@ -230,7 +231,7 @@ CTaskPanel::CTaskPanel(TextSource texts, QWidget* parent) : QWidget(parent) {
             b->setText(QString(text).replace(QLatin1Char('&'), QStringLiteral("&&")));
             b->setToolTip(tip);
             b->setStatusTip(tip);
-            b->setIcon(QIcon::fromTheme(QLatin1String(it.icon)));
+            b->setIcon(CCommandImages::Named(QLatin1String(it.icon)));
             b->setFlat(true);
             b->setCursor(Qt::PointingHandCursor);
             b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

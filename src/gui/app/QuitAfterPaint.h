@@ -8,6 +8,7 @@
 #include <QObject>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <sys/resource.h>
 
 // For the start-up benchmark, in the workbench and in the bare window it is
@@ -16,13 +17,16 @@
 // process at once, so that the time measured is the time to the first paint.
 class CQuitAfterPaint : public QObject {
 public:
+    // `beforeExit` runs after the figures are out, before the process ends.
+    explicit CQuitAfterPaint(std::function<void()> beforeExit = {}) : m_beforeExit(std::move(beforeExit)) {}
+
     bool eventFilter(QObject* watched, QEvent* e) override {
         if (e->type() == QEvent::Paint && !m_bDone) {
             m_bDone = true;
             // After the paint event has been handled and flushed.
             QMetaObject::invokeMethod(
                 qApp,
-                [] {
+                [this] {
                     QFile status(QStringLiteral("/proc/self/status"));
                     if (status.open(QIODevice::ReadOnly))
                         for (const QByteArray& line : status.readAll().split('\n'))
@@ -36,6 +40,8 @@ public:
                                      long(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000L +
                                          long(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec));
                     std::fflush(stderr);
+                    if (m_beforeExit)
+                        m_beforeExit();
                     std::_Exit(0);
                 },
                 Qt::QueuedConnection);
@@ -44,5 +50,6 @@ public:
     }
 
 private:
+    std::function<void()> m_beforeExit;
     bool m_bDone = false;
 };

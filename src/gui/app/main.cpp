@@ -8,12 +8,14 @@
 #include "gui/app/QuitAfterPaint.h"
 #include "gui/app/WorkbenchUsage.h"
 #include "gui/pages/CWebPageView.h"
+#include "gui/ribbon/CCommandImages.h"
 #include "gui/ribbon/CRibbonBar.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QStandardPaths>
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
@@ -25,13 +27,14 @@ namespace {
 // window's icon, a vector picture drawn at four sizes for the window system.
 class CFinishStart : public QObject {
 public:
-    explicit CFinishStart(const QIcon& windowIcon) : m_windowIcon(windowIcon) {}
+    // The icon's file is read when it is set: reading it is parsing it.
+    explicit CFinishStart(const QString& windowIconFile) : m_strWindowIcon(windowIconFile) {}
 
     void Finish() {
         if (m_bFinished)
             return;
         m_bFinished = true;
-        QApplication::setWindowIcon(m_windowIcon);
+        QApplication::setWindowIcon(QIcon(m_strWindowIcon));
         CWebPageView::ReleaseBrowsers();
     }
 
@@ -44,7 +47,7 @@ public:
     }
 
 private:
-    QIcon m_windowIcon;
+    QString m_strWindowIcon;
     bool m_bPainted = false;
     bool m_bFinished = false;
 };
@@ -81,13 +84,22 @@ int main(int argc, char** argv) {
     }
     FontConfigWarmUp::Start();
     QApplication app(argc, argv);
+    FontConfigWarmUp::ApplicationReady();
+    // Ends the warm-up before the application it reads from.
+    const struct CFinishWarmUp {
+        ~CFinishWarmUp() { FontConfigWarmUp::Finish(); }
+    } finishWarmUp;
     QApplication::setOrganizationName(QStringLiteral("Lexo"));
     QApplication::setApplicationName(QStringLiteral("Lexo Workbench Pro"));
     QApplication::setDesktopFileName(QStringLiteral("lexo-workbench"));
     // Outside a desktop that names one, use the icon theme we install.
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
         QIcon::setThemeName(QStringLiteral("breeze"));
-    CFinishStart finishStart(QIcon(QStringLiteral(":/icons/lexo-workbench.svg")));
+    // The pictures drawn at the last start are read back, not drawn again.
+    CCommandImages::UseStoreFile(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+                                 QStringLiteral("/pictures.cache"));
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { CCommandImages::SaveStore(); });
+    CFinishStart finishStart(QStringLiteral(":/icons/lexo-workbench.svg"));
 
     CWebPageView::HoldBrowsers();
     COrmondApp workbench;
@@ -99,7 +111,7 @@ int main(int argc, char** argv) {
     // Should no paint come (a window that never shows), the start finishes anyway.
     QTimer::singleShot(3000, &finishStart, [&finishStart] { finishStart.Finish(); });
 
-    CQuitAfterPaint quitAfterPaint;
+    CQuitAfterPaint quitAfterPaint([] { CCommandImages::SaveStore(); });
     if (qEnvironmentVariableIsSet("LEXO_QUIT_AFTER_PAINT"))
         workbench.Frame()->installEventFilter(&quitAfterPaint);
 

@@ -149,6 +149,15 @@ void CResearchCommands::WireWhenFrameReady() {
     });
 }
 
+void CResearchCommands::WireWhenRunning() {
+    QTimer::singleShot(0, qApp, [this] {
+        if (Current() == this && IFrameServices::Instance()) {
+            Driver();
+            EnsureBaseList();
+        }
+    });
+}
+
 CBaseKeywordList* CResearchCommands::EnsureBaseList() {
     if (CBaseKeywordList* list = BaseList())
         return list;

@@ -51,6 +51,9 @@ public:
     // Once the frame being built has its request queue: wires the driver to
     // it, so answers are handled from the first request on.
     void WireWhenFrameReady();
+    // The same for a frame made after this call, whatever view it starts
+    // with: wires once events run, if these are still the current commands.
+    void WireWhenRunning();
 
     // The base keyword list, made when its pane is open but was never shown
     // by the frame; none while the pane is closed.

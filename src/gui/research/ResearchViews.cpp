@@ -9,6 +9,9 @@
 void RegisterResearchViews(IAppRegistry& app) {
     CResearchCommands* commands = CResearchCommands::Attach(app);
     app.AddCommandTarget(commands);
+    // The frame may start on a page, with no results view: answers are
+    // handled from its first request on all the same.
+    commands->WireWhenRunning();
     CView::RegisterFactory(ViewKind::Results, [commands](COrmondDoc* doc, QWidget* parent) -> CView* {
         // The first results view is made with the frame, before its request
         // queue: the driver is wired once the frame is complete.

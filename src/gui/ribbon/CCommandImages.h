@@ -18,4 +18,12 @@ public:
     // The picture of `id` (16 and 32 pixels); a null icon when it has none.
     static QIcon Icon(int id);
     static bool HasPicture(int id);
+    // A theme icon (or a resource path) read when first drawn or measured.
+    static QIcon Named(const QString& name);
+
+    // Pictures as drawn are kept in `path` and read from it in later runs
+    // (empty: none kept). New ones are written a moment after they are made
+    // and by SaveStore, whole or not at all.
+    static void UseStoreFile(const QString& path);
+    static bool SaveStore();
 };
