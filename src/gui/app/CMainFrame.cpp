@@ -77,9 +77,7 @@ CMainFrame::CMainFrame(COrmondDoc* doc, Options options, QWidget* parent)
     // The view the start shows is the one made now: the first picture then
     // has no view that is replaced at once.
     m_pTopView = CView::Create(ResearchStartView(), m_pDoc, m_pRightSplitter);
-    m_pTweetsView = CView::Create(ViewKind::Tweets, m_pDoc, m_pRightSplitter);
     m_pRightSplitter->addWidget(m_pTopView);
-    m_pRightSplitter->addWidget(m_pTweetsView);
     setCentralWidget(m_pMainSplitter);
     RestoreSplitters();
     connect(m_pTaskPanel, &CTaskPanel::ItemClicked, this, &CMainFrame::SelectTaskItem);
@@ -205,7 +203,7 @@ CMainFrame::CMainFrame(COrmondDoc* doc, Options options, QWidget* parent)
         });
     }
 
-    // The tweets row goes out of sight for good; its view keeps working.
+    // The tweets view, made on first use, stays out of sight; it keeps working.
     ReplaceTopView(ResearchStartView());
     RefreshBaseKeywordPane(-1);
 }
@@ -354,15 +352,24 @@ CCommandTarget* CMainFrame::ActiveViewTarget() const {
 }
 
 CView* CMainFrame::FindDocumentView(ViewKind kind) const {
-    for (CView* v : {m_pTopView, m_pTweetsView})
-        if (v && v->Kind() == kind)
-            return v;
-    return nullptr;
+    if (m_pTopView && m_pTopView->Kind() == kind)
+        return m_pTopView;
+    return kind == ViewKind::Tweets ? TweetsView() : nullptr;
+}
+
+CView* CMainFrame::TweetsView() const {
+    // Made when first asked for (a research of the social source): it is
+    // never in sight, and its page browser is a large part of a start.
+    if (!m_pTweetsView) {
+        m_pTweetsView = CView::Create(ViewKind::Tweets, m_pDoc, m_pRightSplitter);
+        m_pTweetsView->hide();
+        m_pRightSplitter->addWidget(m_pTweetsView);
+    }
+    return m_pTweetsView;
 }
 
 void CMainFrame::ReplaceTopView(ViewKind kind) {
     SaveSplitters();
-    m_pTweetsView->hide();
     // While the keyboard walks the ribbon's tabs, the keys stay there.
     const bool takeFocus = !m_pRibbon->IsInKeyboardMode();
     if (m_pTopView && m_pTopView->Kind() == kind) {

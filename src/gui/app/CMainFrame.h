@@ -43,7 +43,7 @@ public:
 
     // Views.
     CView* TopView() const override { return m_pTopView; }
-    CView* TweetsView() const { return m_pTweetsView; }
+    CView* TweetsView() const;
     // The active view's command target (the route's first stop).
     CCommandTarget* ActiveViewTarget() const;
     // The first view of the project of that kind, or none.
@@ -132,7 +132,7 @@ private:
     QSplitter* m_pRightSplitter = nullptr;
     CTaskPanel* m_pTaskPanel = nullptr;
     CView* m_pTopView = nullptr;
-    CView* m_pTweetsView = nullptr;
+    mutable CView* m_pTweetsView = nullptr; // made on first use
     QDockWidget* m_pBasePane = nullptr;
     CBaseKeywordList* m_pBaseList = nullptr; // made when the pane first shows
 

@@ -15,6 +15,7 @@
 #include "gui/command/OpenUrl.h"
 #include "gui/kwdb/KwdbViews.h"
 #include "gui/listui/FileNamePrompt.h"
+#include "gui/listui/PrintModule.h"
 #include "gui/listviews/ListViews.h"
 #include "gui/pages/PageViews.h"
 #include "gui/research/ResearchViews.h"
@@ -22,8 +23,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QPageSetupDialog>
-#include <QPrinter>
 
 namespace {
 
@@ -70,9 +69,8 @@ COrmondApp::COrmondApp() {
     OnCommand(CommandIds::FileSave, [this] { Save(); });
     OnCommand(CommandIds::FileSaveAs, [this] { SaveAs(); });
     OnCommand(CommandIds::FilePrintSetup, [this] {
-        QPrinter printer;
-        QPageSetupDialog dlg(&printer, m_pFrame.get());
-        CModalSeam::Exec(&dlg);
+        if (const CPrintModule* print = PrintModule::Load(m_pFrame.get()))
+            print->m_pfnPageSetup(m_pFrame.get(), [](QDialog* dialog) { return CModalSeam::Exec(dialog); });
     });
     OnCommand(CommandIds::AppAbout, [this] {
         CAboutDlg dlg(m_pFrame.get());

@@ -5,7 +5,8 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QPainter>
-#include <QPrinter>
+#include <QPageRanges>
+#include <QPagedPaintDevice>
 
 #include <cmath>
 
@@ -54,16 +55,18 @@ void CListPrinter::Prepare(const QPaintDevice& printer) {
     m_nPageCount = rows <= 0 ? 0 : int((qint64(rows) + m_nRowsPerPage - 1) / m_nRowsPerPage);
 }
 
-int CListPrinter::Print(QPrinter& printer) {
+int CListPrinter::Print(QPagedPaintDevice& printer) {
     Prepare(printer);
     if (m_nPageCount == 0)
         return 0;
     int first = 0;
     int last = m_nPageCount - 1;
-    if (printer.fromPage() > 0)
-        first = qMin(printer.fromPage() - 1, last);
-    if (printer.toPage() > 0)
-        last = qMin(printer.toPage() - 1, last);
+    // The range chosen in the print dialog (1-based; none: 0).
+    const QPageRanges range = printer.pageRanges();
+    if (range.firstPage() > 0)
+        first = qMin(range.firstPage() - 1, last);
+    if (range.lastPage() > 0)
+        last = qMin(range.lastPage() - 1, last);
     if (first > last)
         return 0;
     QPainter painter;

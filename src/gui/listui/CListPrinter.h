@@ -6,7 +6,7 @@
 class CXTListBase;
 class QPainter;
 class QPaintDevice;
-class QPrinter;
+class QPagedPaintDevice;
 
 // Prints the rows of a list page by page, laid out after the list on
 // screen: the list's width (with three average character widths of margin
@@ -28,7 +28,7 @@ public:
     // Prepares and prints every page, or the printer's page range when one
     // is set. Answers the number of pages printed; 0 when the list is empty
     // or the printer cannot be painted on.
-    int Print(QPrinter& printer);
+    int Print(QPagedPaintDevice& printer);
     // One page (0-based), the painter being on the prepared printer.
     void PrintPage(QPainter& painter, int page);
 

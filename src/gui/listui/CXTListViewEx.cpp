@@ -10,12 +10,10 @@
 #include "gui/listui/CListPrinter.h"
 #include "gui/listui/CXTHeaderCtrlEx.h"
 #include "gui/listui/CXTListModel.h"
+#include "gui/listui/PrintModule.h"
 
 #include <QApplication>
 #include <QMenu>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 
 #include <memory>
 
@@ -138,15 +136,15 @@ void CXTListViewEx::SaveColumns() {
 bool CXTListViewEx::PrintPreviewList() {
     if (GetItemCount() == 0)
         return false;
-    QPrinter printer(QPrinter::HighResolution);
-    if (!printer.isValid()) {
+    const CPrintModule* print = PrintModule::Load(this);
+    if (!print)
+        return false;
+    if (!print->m_pfnPreview(
+            this, [](QDialog* dialog) { return CModalSeam::Exec(dialog); },
+            [this](QPagedPaintDevice& printer) { return PrintToPrinter(printer); })) {
         CModalSeam::Message(this, QStringLiteral("Command failed."), CModalSeam::OkOnly, CModalSeam::Warning);
         return false;
     }
-    QPrintPreviewDialog preview(&printer, this);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter* p) { PrintToPrinter(*p); });
-    CModalSeam::Exec(&preview);
     return true;
 }
 
@@ -220,16 +218,13 @@ QString CXTListViewEx::GetPrintTitle() const {
 bool CXTListViewEx::PrintList(bool showDialog) {
     if (GetItemCount() == 0)
         return false;
-    QPrinter printer(QPrinter::HighResolution);
-    if (showDialog) {
-        QPrintDialog dialog(&printer, this);
-        if (!CModalSeam::Exec(&dialog))
-            return false;
-    }
-    return PrintToPrinter(printer) > 0;
+    const CPrintModule* print = PrintModule::Load(this);
+    return print && print->m_pfnPrint(
+                        this, showDialog, [](QDialog* dialog) { return CModalSeam::Exec(dialog); },
+                        [this](QPagedPaintDevice& printer) { return PrintToPrinter(printer); }) > 0;
 }
 
-int CXTListViewEx::PrintToPrinter(QPrinter& printer) {
+int CXTListViewEx::PrintToPrinter(QPagedPaintDevice& printer) {
     CListPrinter job(*this, GetPrintTitle(), FormatLocalDateTime(CDateValue::Now()));
     return job.Print(printer);
 }

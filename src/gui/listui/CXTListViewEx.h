@@ -8,7 +8,7 @@
 #include <functional>
 
 class COrmondDoc;
-class QPrinter;
+class QPagedPaintDevice;
 
 // The list view every list view of the program derives from. It is on the
 // command route (the frame asks the active view first) and handles the
@@ -122,7 +122,7 @@ public:
     // list is empty, the dialog is cancelled or nothing could be printed.
     bool PrintList(bool showDialog);
     // Lays the rows out on the printer and prints them; the page count.
-    int PrintToPrinter(QPrinter& printer);
+    int PrintToPrinter(QPagedPaintDevice& printer);
     // The title printed on each page: the project's title.
     QString GetPrintTitle() const;
 

@@ -320,13 +320,23 @@ public:
     }
 
 private:
+    // The kind of answer, the name, then size, scale (hundredths), mode
+    // and state as little-endian words.
     QByteArray Key(char kind, QSize size, qreal scale, QIcon::Mode mode, QIcon::State state) const {
+        if (m_nameBytes.isEmpty())
+            m_nameBytes = m_strName.toUtf8();
+        const qint32 fields[] = {size.width(), size.height(), qint32(qRound(scale * 100)), qint32(mode),
+                                 qint32(state)};
         QByteArray key;
+        key.reserve(1 + m_nameBytes.size() + 1 + qsizetype(sizeof fields));
         key += kind;
-        key += m_strName.toUtf8();
-        key += '|' + QByteArray::number(size.width()) + 'x' + QByteArray::number(size.height()) + '@' +
-               QByteArray::number(qRound(scale * 100)) + ' ' + QByteArray::number(int(mode)) + ' ' +
-               QByteArray::number(int(state));
+        key += m_nameBytes;
+        key += '\0';
+        for (qint32 field : fields) {
+            char bytes[4];
+            qToLittleEndian(field, bytes);
+            key.append(bytes, 4);
+        }
         return key;
     }
 
@@ -354,6 +364,7 @@ private:
     }
 
     QString m_strName;
+    mutable QByteArray m_nameBytes;
     QIcon m_picture;
     bool m_bRead = false;
 };

@@ -64,16 +64,15 @@ QStringList CRibbonButton::WrapCaption(const QString& caption) {
 }
 
 QSize CRibbonButton::sizeHint() const {
-    const QFontMetrics fm(font());
     switch (m_mode) {
     case Large: {
         int w = CCommandImages::kLarge;
         for (const QString& line : WrapCaption(m_strCaption))
-            w = qMax(w, fm.horizontalAdvance(line));
+            w = qMax(w, m_widths.Width(font(), line));
         return {w + 12, kLargeHeight};
     }
     case Small: {
-        const int text = m_strCaption.isEmpty() ? 0 : fm.horizontalAdvance(m_strCaption) + 6;
+        const int text = m_strCaption.isEmpty() ? 0 : m_widths.Width(font(), m_strCaption) + 6;
         const int pic = m_pAction && !m_pAction->icon().isNull() ? CCommandImages::kSmall + 4 : 0;
         return {pic + text + 8, kSmallHeight};
     }

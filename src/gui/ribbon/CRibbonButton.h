@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/ribbon/CTextWidthMemo.h"
+
 #include <QAbstractButton>
 #include <QPointer>
 
@@ -43,5 +45,6 @@ private:
 
     QPointer<QAction> m_pAction;
     QString m_strCaption;
+    CTextWidthMemo m_widths;
     Mode m_mode;
 };

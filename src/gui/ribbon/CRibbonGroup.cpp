@@ -135,7 +135,7 @@ int CRibbonGroup::Arrange(bool apply) {
     }
     flush();
     const int content = x - kSpacing + kPad;
-    const int captionWidth = QFontMetrics(font()).horizontalAdvance(m_strCaption) + 2 * kPad + 4;
+    const int captionWidth = m_widths.Width(font(), m_strCaption) + 2 * kPad + 4;
     const int width = qMax(content, captionWidth);
     if (apply) {
         const int shift = (width - content) / 2;

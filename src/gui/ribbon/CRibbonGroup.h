@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/ribbon/CTextWidthMemo.h"
+
 #include <QList>
 #include <QWidget>
 
@@ -55,6 +57,7 @@ private:
     void ApplyLevel(Level level);
 
     QString m_strCaption;
+    CTextWidthMemo m_widths;
     QList<Cell> m_cells;
     QList<int> m_separators; // x of the lines between sections
     Level m_level = Full;

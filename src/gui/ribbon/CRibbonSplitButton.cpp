@@ -57,16 +57,15 @@ void CRibbonSplitButton::SyncFromAction() {
 }
 
 QSize CRibbonSplitButton::sizeHint() const {
-    const QFontMetrics fm(font());
     if (m_mode == CRibbonButton::Large) {
         const QStringList lines = CRibbonButton::WrapCaption(m_strCaption);
         int w = CCommandImages::kLarge;
         for (int i = 0; i < lines.size(); ++i)
-            w = qMax(w, fm.horizontalAdvance(lines[i]) + (i == 1 ? 12 : 0));
+            w = qMax(w, m_widths.Width(font(), lines[i]) + (i == 1 ? 12 : 0));
         return {w + 12, CRibbonButton::kLargeHeight};
     }
     const int pic = HasPicture() ? CCommandImages::kSmall + 4 : 0;
-    const int text = m_mode == CRibbonButton::Small ? fm.horizontalAdvance(m_strCaption) + 6 : 0;
+    const int text = m_mode == CRibbonButton::Small ? m_widths.Width(font(), m_strCaption) + 6 : 0;
     return {4 + pic + text + kArrowWidth, CRibbonButton::kSmallHeight};
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/ribbon/CTextWidthMemo.h"
+
 #include "gui/ribbon/CRibbonButton.h"
 
 #include <QPointer>
@@ -51,6 +53,7 @@ private:
     QPointer<QAction> m_pAction;
     QMenu* m_pPopup; // owned by the ribbon, as the button is
     QString m_strCaption;
+    CTextWidthMemo m_widths;
     CRibbonButton::Mode m_mode;
     Part m_hot = None;
     Part m_pressed = None;
