@@ -13,6 +13,7 @@
 #include "gui/app/COrmondApp.h"
 #include "gui/command/CCommandRouter.h"
 #include "gui/command/CModalSeam.h"
+#include "gui/app/CTaskPanel.h"
 #include "gui/command/CommandIds.h"
 #include "gui/command/IFrameServices.h"
 #include "gui/command/OpenUrl.h"
@@ -480,6 +481,21 @@ protected:
 };
 
 } // namespace
+
+TEST_F(TrendsControlsTest, TheStartShowsTheIntroductionOnceTheBrowserComes) {
+    // As the program starts: the window is built and painted before the
+    // browser engine is loaded.
+    CWebPageView::HoldBrowsers();
+    Start();
+    Frame()->show();
+    auto* view = dynamic_cast<CStrategyView*>(Frame()->TopView());
+    ASSERT_TRUE(view);
+    QApplication::processEvents();
+    EXPECT_EQ(Frame()->TopView(), view) << "the start's view is made once";
+    CWebPageView::ReleaseBrowsers();
+    ASSERT_TRUE(WaitForBody(*view, QStringLiteral("Strategic Keyword Brainstorming and Idea Generation Software!")));
+    EXPECT_EQ(Frame()->TaskPanel()->HighlightedItem(), CommandIds::TaskStrategyIntroduction);
+}
 
 TEST_F(TrendsControlsTest, ChoicesRetrievalAndTheDate) {
     // Every outside service is this server: the research an Analyze link

@@ -205,6 +205,9 @@ CMainFrame::CMainFrame(COrmondDoc* doc, Options options, QWidget* parent)
 
     // The tweets view, made on first use, stays out of sight; it keeps working.
     ReplaceTopView(ResearchStartView());
+    // The start's view, made with the window, starts as a view made later
+    // does (a page view goes to its page).
+    m_pTopView->OnInitialUpdate();
     RefreshBaseKeywordPane(-1);
 }
 
