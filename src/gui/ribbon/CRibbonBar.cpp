@@ -39,6 +39,7 @@
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionFocusRect>
 #include <QStyleOptionTab>
 #include <QStyleOptionToolButton>
 #include <QTabBar>
@@ -101,7 +102,17 @@ protected:
             int flags = Qt::AlignCenter | Qt::TextShowMnemonic;
             if (!style()->styleHint(QStyle::SH_UnderlineShortcut, &opt, this))
                 flags |= Qt::TextHideMnemonic;
-            p.drawText(Caption(opt.rect), flags, opt.text);
+            const QRect caption = Caption(opt.rect);
+            p.drawText(caption, flags, opt.text);
+            if (opt.state & QStyle::State_HasFocus) {
+                // The keyboard's mark, around the caption, as the platform draws it.
+                const int inset = 1 + style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, this);
+                QStyleOptionFocusRect focus;
+                focus.QStyleOption::operator=(opt);
+                focus.rect = QRect(caption.left() + 1 + inset, caption.top() + inset,
+                                   caption.width() - 2 - 2 * inset, caption.height() - 2 * inset);
+                style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
+            }
         }
     }
 
