@@ -32,6 +32,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -453,6 +454,23 @@ TEST_F(RibbonTest, BoxesShowTheirStateInFrameAndField) {
         box->setEnabled(false);
         EXPECT_EQ(look(box), Look("#dedede", "#f4f4f4"));
     }
+}
+
+// In keyboard mode the tab with the keyboard carries a mark, gone again
+// when the mode ends.
+TEST_F(RibbonTest, TheTabWithTheKeyboardIsMarked) {
+    CRibbonBar* ribbon = MakeRibbon();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+    auto* tabs = ribbon->findChild<QTabBar*>(QStringLiteral("ribbonTabs"));
+    ASSERT_TRUE(tabs);
+    const QRect current = tabs->tabRect(tabs->currentIndex());
+    const QImage plain = tabs->grab(current).toImage();
+    ribbon->EnterKeyboardMode();
+    ASSERT_TRUE(tabs->hasFocus());
+    EXPECT_NE(tabs->grab(current).toImage(), plain);
+    ribbon->LeaveKeyboardMode(true);
+    ASSERT_FALSE(tabs->hasFocus());
+    EXPECT_EQ(tabs->grab(current).toImage(), plain);
 }
 
 TEST_F(RibbonTest, MenusAreBuiltFromTheTable) {
