@@ -23,6 +23,10 @@ void CStrategyView::SetPageResource(int resource) {
 }
 
 void CStrategyView::OnUpdate() {
+    // The page's text goes into the template once it has loaded; it comes
+    // here again then.
+    if (!IsDocumentComplete())
+        return;
     QString text;
     PageResources::LoadTextResource(m_nPage, text);
     SetPageBody(text);
