@@ -372,7 +372,6 @@ CView* CMainFrame::TweetsView() const {
 }
 
 void CMainFrame::ReplaceTopView(ViewKind kind) {
-    SaveSplitters();
     // While the keyboard walks the ribbon's tabs, the keys stay there.
     const bool takeFocus = !m_pRibbon->IsInKeyboardMode();
     if (m_pTopView && m_pTopView->Kind() == kind) {
@@ -380,6 +379,9 @@ void CMainFrame::ReplaceTopView(ViewKind kind) {
             m_pTopView->setFocus();
         return;
     }
+    // The sizes as the user left them, before another view changes them
+    // (the same view changes nothing: no settings write).
+    SaveSplitters();
     CView* old = m_pTopView;
     // A list in the new view shows its count again when it fills.
     m_pListCount->hide();
