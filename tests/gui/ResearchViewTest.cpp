@@ -445,7 +445,9 @@ TEST_F(ResearchViewTest, SuggestionsViewShowsItsProgress) {
     // the test runs.
     CLookupDriver* driver = ResearchLookupDriver();
     ASSERT_TRUE(driver);
-    ASSERT_TRUE(suggest.WaitForHeld("s", 1));
+    // The queue starts the first request from this thread's events: they run
+    // while the test waits for it to arrive.
+    ASSERT_TRUE(TestSupport::RunEventsUntil([&] { return suggest.WaitForHeld("s", 1, 0); }));
     CFixtureWebServer::Reply later = held;
     later.gate = "t";
     suggest.Serve("/complete", later);
