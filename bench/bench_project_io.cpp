@@ -100,54 +100,45 @@ int main(int argc, char** argv) {
 
     std::vector<double> save, load, saveOpened, cp, cpSync;
     std::vector<double> saveCpu, loadCpu, saveOpenedCpu, cpCpu, cpSyncCpu;
-    for (int run = 0; run < 5; ++run) {
+    // Runs `step` and keeps its wall and processor seconds (this process's,
+    // or its children's for the tools it runs); false when the step failed.
+    const auto timed = [](std::vector<double>& wall, std::vector<double>& cpu, int who, const auto& step) {
         QElapsedTimer t;
         t.start();
-        double cpu = CpuSeconds(RUSAGE_SELF);
-        if (!doc.SaveDocument(path).ok) {
-            std::fprintf(stderr, "save failed\n");
-            return 1;
-        }
-        save.push_back(t.nsecsElapsed() / 1e9);
-        saveCpu.push_back(CpuSeconds(RUSAGE_SELF) - cpu);
-
+        const double before = CpuSeconds(who);
+        if (!step())
+            return false;
+        wall.push_back(t.nsecsElapsed() / 1e9);
+        cpu.push_back(CpuSeconds(who) - before);
+        return true;
+    };
+    const auto failed = [](const char* what) {
+        std::fprintf(stderr, "%s failed\n", what);
+        return 1;
+    };
+    for (int run = 0; run < 5; ++run) {
+        if (!timed(save, saveCpu, RUSAGE_SELF, [&] { return doc.SaveDocument(path).ok; }))
+            return failed("save");
         {
-            t.restart();
-            cpu = CpuSeconds(RUSAGE_SELF);
             COrmondDoc back;
-            if (!back.OpenDocument(path).ok) {
-                std::fprintf(stderr, "load failed\n");
-                return 1;
-            }
-            load.push_back(t.nsecsElapsed() / 1e9);
-            loadCpu.push_back(CpuSeconds(RUSAGE_SELF) - cpu);
-
-            t.restart();
-            cpu = CpuSeconds(RUSAGE_SELF);
-            if (!back.SaveDocument(again).ok) {
-                std::fprintf(stderr, "save failed\n");
-                return 1;
-            }
-            saveOpened.push_back(t.nsecsElapsed() / 1e9);
-            saveOpenedCpu.push_back(CpuSeconds(RUSAGE_SELF) - cpu);
+            if (!timed(load, loadCpu, RUSAGE_SELF, [&] { return back.OpenDocument(path).ok; }))
+                return failed("load");
+            if (!timed(saveOpened, saveOpenedCpu, RUSAGE_SELF, [&] { return back.SaveDocument(again).ok; }))
+                return failed("save");
         }
 
         QFile::remove(copy);
-        t.restart();
-        cpu = CpuSeconds(RUSAGE_CHILDREN);
-        QProcess::execute(QStringLiteral("cp"), {path, copy});
-        cp.push_back(t.nsecsElapsed() / 1e9);
-        cpCpu.push_back(CpuSeconds(RUSAGE_CHILDREN) - cpu);
-
+        timed(cp, cpCpu, RUSAGE_CHILDREN, [&] {
+            QProcess::execute(QStringLiteral("cp"), {path, copy});
+            return true;
+        });
         // The save's durability: the copy on disk before it counts.
         QFile::remove(copy);
-        t.restart();
-        cpu = CpuSeconds(RUSAGE_CHILDREN);
-        QProcess::execute(
-            QStringLiteral("sh"),
-            {QStringLiteral("-c"), QStringLiteral("cp \"$0\" \"$1\" && sync \"$1\""), path, copy});
-        cpSync.push_back(t.nsecsElapsed() / 1e9);
-        cpSyncCpu.push_back(CpuSeconds(RUSAGE_CHILDREN) - cpu);
+        timed(cpSync, cpSyncCpu, RUSAGE_CHILDREN, [&] {
+            QProcess::execute(QStringLiteral("sh"),
+                              {QStringLiteral("-c"), QStringLiteral("cp \"$0\" \"$1\" && sync \"$1\""), path, copy});
+            return true;
+        });
     }
     const double mb = QFileInfo(path).size() / 1e6;
     const double s = Median(save), l = Median(load), c = Median(cp), cs = Median(cpSync);

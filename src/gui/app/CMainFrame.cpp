@@ -203,11 +203,11 @@ CMainFrame::CMainFrame(COrmondDoc* doc, Options options, QWidget* parent)
         });
     }
 
-    // The tweets view, made on first use, stays out of sight; it keeps working.
-    ReplaceTopView(ResearchStartView());
     // The start's view, made with the window, starts as a view made later
-    // does (a page view goes to its page).
+    // does (a page view goes to its page). The tweets view, made on first
+    // use, stays out of sight; it keeps working.
     m_pTopView->OnInitialUpdate();
+    m_pTopView->setFocus();
     RefreshBaseKeywordPane(-1);
 }
 

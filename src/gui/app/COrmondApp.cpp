@@ -70,7 +70,7 @@ COrmondApp::COrmondApp() {
     OnCommand(CommandIds::FileSaveAs, [this] { SaveAs(); });
     OnCommand(CommandIds::FilePrintSetup, [this] {
         if (const CPrintModule* print = PrintModule::Load(m_pFrame.get()))
-            print->m_pfnPageSetup(m_pFrame.get(), [](QDialog* dialog) { return CModalSeam::Exec(dialog); });
+            print->m_pfnPageSetup(m_pFrame.get(), &CModalSeam::Exec);
     });
     OnCommand(CommandIds::AppAbout, [this] {
         CAboutDlg dlg(m_pFrame.get());

@@ -140,7 +140,7 @@ bool CXTListViewEx::PrintPreviewList() {
     if (!print)
         return false;
     if (!print->m_pfnPreview(
-            this, [](QDialog* dialog) { return CModalSeam::Exec(dialog); },
+            this, &CModalSeam::Exec,
             [this](QPagedPaintDevice& printer) { return PrintToPrinter(printer); })) {
         CModalSeam::Message(this, QStringLiteral("Command failed."), CModalSeam::OkOnly, CModalSeam::Warning);
         return false;
@@ -220,7 +220,7 @@ bool CXTListViewEx::PrintList(bool showDialog) {
         return false;
     const CPrintModule* print = PrintModule::Load(this);
     return print && print->m_pfnPrint(
-                        this, showDialog, [](QDialog* dialog) { return CModalSeam::Exec(dialog); },
+                        this, showDialog, &CModalSeam::Exec,
                         [this](QPagedPaintDevice& printer) { return PrintToPrinter(printer); }) > 0;
 }
 

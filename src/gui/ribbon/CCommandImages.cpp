@@ -344,11 +344,11 @@ private:
     QPixmap Stored(char kind, QSize size, qreal scale, QIcon::Mode mode, QIcon::State state, Make make) {
         const QByteArray key = Key(kind, size, scale, mode, state);
         if (const auto blob = CPictureStore::Instance().Find(key)) {
-            if (blob->size() == 8 && BlobImage(*blob).isNull())
-                return QPixmap();
             const QImage image = BlobImage(*blob);
             if (!image.isNull())
                 return QPixmap::fromImage(image);
+            if (blob->size() == 8) // stored as no picture
+                return QPixmap();
         }
         const QPixmap made = make();
         CPictureStore::Instance().Add(key, ImageBlob(made.toImage()));
